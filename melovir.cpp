@@ -1,0 +1,30 @@
+// Melovir: the program body. Sets the application title, creates the four windows in
+// order and runs the event loop until the main window closes.
+#include <QApplication>
+
+#include "forms/About.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "model/float_environment.h"
+#include "platform/message_box.h"
+
+int main(int argc, char* argv[]) {
+  melovir::MaskFloatingPointExceptions();
+  QApplication application(argc, argv);
+  platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
+
+  Form1 = new TForm1;  // its creation starts the animation timer
+  Form2 = new TForm2;  // loads "View.rtf"
+  Form3 = new TForm3;  // loads "help.rtf"
+  AboutBox = new TAboutBox;
+
+  Form1->showMaximized();
+  application.exec();
+
+  delete AboutBox;
+  delete Form3;
+  delete Form2;
+  delete Form1;
+  return 0;
+}

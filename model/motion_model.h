@@ -1,0 +1,141 @@
+// The motion model of a cone rolling without slipping on the outside of a fixed cone with
+// a common apex: parameters, derived geometry, the tracked point, the motion law, the
+// point's kinematics and the recorded trajectory.
+//
+// One MotionModel is the whole state; the operations below are the only writers besides
+// the plain assignments of CoefA, CoefB, PowerN, Duration and TimeStep. Every formula is
+// evaluated in long double (a 64-bit significand on x86-64) and each named value is
+// rounded to its declared width when stored; later steps read the stored value.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace melovir {
+
+// Extended precision in which every formula is evaluated.
+using Extended = long double;
+
+inline constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+
+// One trajectory entry: a position in scene units (world coordinates / DrawScale).
+struct TPoint3 {
+  float X = 0;
+  float Y = 0;
+  float Z = 0;
+  friend bool operator==(const TPoint3&, const TPoint3&) = default;
+};
+
+// The recorded path of the tracked point.
+//
+// Length is the buffer's nominal capacity, round(Duration / TimeStep); it is honoured for
+// what is read back (entries below it that were never written read as zero) but storage is
+// only held for the entries in use, so a huge capacity costs no memory. Entries is never
+// shorter than the entries in use, so every entry 0 .. TrajCount - 1 may be indexed.
+struct TrajectoryBuffer {
+  std::int64_t Length = 0;      // nominal capacity, entries
+  std::vector<TPoint3> Entries{TPoint3{}};  // stored entries; size() == TrajCount
+};
+
+struct MotionModel {
+  // Parameters (set by SetDefaults and the parameter rules, or by plain assignment).
+  float ConeHeight = 0;     // H, height of the moving cone, apex to base centre; length
+  float HalfAngleDeg = 0;   // alpha, half-angle at the apex of the moving cone; degrees
+  double HalfAngle = 0;     // alpha; radians
+  float SlopeDeg = 0;       // beta, fixed cone's generatrix to the horizontal plane; degrees
+  double Slope = 0;         // beta; radians
+  float AxisAngleDeg = 0;   // theta = 90 - beta + alpha, angle between the two axes; degrees
+  double AxisAngle = 0;     // theta; radians
+  double CoefA = 0;         // A of the spin law fi = A*t + B*t^n
+  double CoefB = 0;         // B of the spin law
+  double PowerN = 0;        // n of the spin law
+  double Duration = 0;      // length of a run; time
+  double TimeStep = 0;      // advance of model time per step; time
+  float DrawScale = 0;      // model length units per scene unit (always 60)
+
+  // Derived geometry (written only by CalcGeometry).
+  float BaseRadius = 0;       // R = H * tan(alpha), base radius of the moving cone; length
+  float SlantLength = 0;      // L = H / cos(alpha), common generatrix of both cones; length
+  float FixedRadius = 0;      // L * cos(beta), base radius of the fixed cone; length
+  float FixedHeight = 0;      // L * sin(beta), height of the common apex above the plane
+  float DrawConeHeight = 0;   // H / DrawScale; scene units
+  float DrawBaseRadius = 0;   // R / DrawScale; scene units
+  float DrawFixedRadius = 0;  // FixedRadius / DrawScale; scene units
+  float DrawFixedHeight = 0;  // FixedHeight / DrawScale; scene units
+
+  // Tracked point in the cone frame (written by the point rules).
+  double PointDepth = 0;  // d, distance from the apex along the moving cone's axis; length
+  double PointX = 0;      // offset from the axis in the plane y = 0; length
+  double PointY = 0;      // always 0
+  double PointZ = 0;      // height above the moving cone's base plane, H - d; length
+
+  // Run values (written by StepMotion; CurTime also by the restart and SetDefaults).
+  double CurTime = 0;   // t, model time of the current step
+  double Fi = 0;        // spin angle about the moving cone's own axis; radians
+  double FiDot = 0;     // d(fi)/dt
+  double FiDDot = 0;    // d2(fi)/dt2
+  float FiDeg = 0;      // fi in degrees, for drawing
+  double Psi = 0;       // precession of the moving cone's axis about the world z axis; radians
+  double PsiDot = 0;    // d(psi)/dt
+  double PsiDDot = 0;   // d2(psi)/dt2
+  double PsiDeg = 0;    // psi in degrees, for drawing
+  double VelX = 0, VelY = 0, VelZ = 0;  // velocity of the point, world frame; length/time
+  double VelModule = 0;                 // |velocity|
+  double AccX = 0, AccY = 0, AccZ = 0;  // acceleration of the point, world frame; length/time^2
+  double AccModule = 0;                 // |acceleration|
+
+  // Trajectory (written by StepMotion and the trajectory operations).
+  TrajectoryBuffer Trajectory;  // entry 0 is a start marker, entry k the position after step k
+  std::int32_t TrajCount = 1;   // entries in use, never below 1
+};
+
+// All defaults, the derived geometry and the default point (the base-rim contact point).
+// Leaves the trajectory, the other run values and TrajCount alone.
+void SetDefaults(MotionModel& m);
+
+// Derived geometry from ConeHeight, HalfAngle, Slope and DrawScale.
+void CalcGeometry(MotionModel& m);
+
+// New height; the point placed on the surface by the percentage; geometry.
+void SetConeHeight(MotionModel& m, Extended height, Extended percent);
+// New half-angle, axis angle, point refitted onto the surface, geometry.
+void SetHalfAngle(MotionModel& m, Extended degrees);
+// New slope, axis angle, geometry; the point stays.
+void SetSlope(MotionModel& m, Extended degrees);
+
+// The point rules.
+void PlaceContactPoint(MotionModel& m);                   // base rim, contact generatrix
+void PlaceBaseCenter(MotionModel& m);                     // centre of the base
+void PlaceSurfacePoint(MotionModel& m, Extended percent);  // surface, percent of H from apex
+void RefitSurfacePoint(MotionModel& m);                   // same depth, onto the surface
+
+// One step: advance CurTime, the spin law, the precession, then CalcPointMotion.
+void StepMotion(MotionModel& m);
+// Position (appended to the trajectory), velocity and acceleration of the cone-frame
+// point (x, y, -d) for the current spin and precession.
+void CalcPointMotion(MotionModel& m, double x, double y, double d);
+
+// Outcome of sizing the trajectory buffer.
+enum class ResizeResult { Ok, NegativeLength, OutOfMemory };
+
+// round(Duration / TimeStep) in extended precision, halves to even, as a length request:
+// +infinity and values beyond the int64 range saturate; NaN gives 0; negative is kept.
+std::int64_t TrajectoryCapacity(const MotionModel& m);
+
+// Sizes the buffer by the capacity rule (all entries zero), then entry 0 = start marker.
+void CreateTrajectory(MotionModel& m);
+// Sizes the buffer by the capacity rule, keeping the entries in use. A negative capacity
+// (or memory running short) leaves the buffer as it was and is returned as an error.
+[[nodiscard]] ResizeResult ResizeTrajectory(MotionModel& m);
+// Entries 0 .. TrajCount - 1 become (0, 0, 0), then TrajCount = 1; the length stays.
+void ClearTrajectory(MotionModel& m);
+// Releases the trajectory storage (down to the one start entry that TrajCount 1 needs);
+// releasing an empty buffer does nothing.
+void ReleaseTrajectory(MotionModel& m);
+
+// Entry k of the buffer as read back: stored entries, zero for the rest of the length.
+TPoint3 TrajectoryEntry(const MotionModel& m, std::int64_t k);
+// The newest entry, k = TrajCount - 1.
+TPoint3 CurrentPosition(const MotionModel& m);
+
+}  // namespace melovir

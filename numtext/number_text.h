@@ -1,0 +1,28 @@
+// Conversions between numbers and the texts the user types and reads, with the decimal
+// separator as a parameter (the window passes the user's locale's; the tools pass ".").
+// Independent of the C library's locale.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace numtext {
+
+// A text that is not a number: what() is "'<text>' is not a valid floating point value".
+class ConversionError : public std::runtime_error {
+ public:
+  explicit ConversionError(std::string_view text);
+};
+
+// The whole text as a number: optional spaces, an optional sign, digits with at most one
+// decimal separator anywhere among them (at least one digit or the separator), an optional
+// exponent ("E" or "e", optional sign, digits), optional spaces, nothing else. A value
+// beyond the long double range is an error. Throws ConversionError.
+long double StrToFloat(std::string_view text, std::string_view decimalSeparator);
+
+// Fixed format, 6 significant digits, 4 decimals: "10,8000", "0,0000", "-20,5212";
+// magnitudes from 999999.5 up in scientific form ("1,23457E0006"); "INF", "-INF", "NAN".
+std::string FloatToStrF(long double value, std::string_view decimalSeparator);
+
+}  // namespace numtext

@@ -1,0 +1,18 @@
+// Number texts in the user's locale: the number-text rules with the decimal separator of
+// the default QLocale (the system locale unless a test pins another with QLocale::setDefault).
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The decimal separator in force, e.g. "," for Russian.
+QString DecimalSeparator();
+
+// The whole text as a number; throws numtext::ConversionError.
+long double StrToFloat(const QString& text);
+
+// Fixed format, precision 6, 4 digits, with the locale's separator.
+QString FloatToStrF(long double value);
+
+}  // namespace platform
