@@ -1,0 +1,1 @@
+# Documents next to the built program, installation and desktop integration.

@@ -1,0 +1,155 @@
+// Unit1: the main window. Settings panel on the left, the 3D view in the middle, the
+// control and results panel on the right; owns the motion model and the view state.
+#pragma once
+
+#include <QMainWindow>
+
+#include "model/motion_model.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace platform {
+class TCloseUpComboBox;
+class TUpDown;
+}  // namespace platform
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Menu.
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+
+  // Settings panel.
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLabel* Label29 = nullptr;
+  QLabel* Label30 = nullptr;
+  QLabel* Label38 = nullptr;
+  QLineEdit* Edit25 = nullptr;
+  QGroupBox* GroupBox7 = nullptr;
+  platform::TCloseUpComboBox* ComboBox1 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  platform::TUpDown* UpDown1 = nullptr;
+  QGroupBox* GroupBox4 = nullptr;
+  QLabel* Label34 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label27 = nullptr;
+  QLabel* Label26 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLineEdit* Edit6 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLineEdit* Edit8 = nullptr;
+  QGroupBox* GroupBox6 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLineEdit* Edit10 = nullptr;
+  QLabel* Label11 = nullptr;
+  QLineEdit* Edit11 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QLabel* Image1 = nullptr;
+
+  // Control and results panel.
+  QGroupBox* GroupBox2 = nullptr;
+  QGroupBox* GroupBox10 = nullptr;
+  QLineEdit* Edit12 = nullptr;
+  QGroupBox* GroupBox9 = nullptr;
+  QLabel* Label35 = nullptr;
+  QLabel* Label36 = nullptr;
+  QLabel* Label37 = nullptr;
+  QLabel* Label13 = nullptr;
+  QLineEdit* Edit13 = nullptr;
+  QLabel* Label14 = nullptr;
+  QLineEdit* Edit14 = nullptr;
+  QLabel* Label15 = nullptr;
+  QLineEdit* Edit15 = nullptr;
+  QLabel* Label16 = nullptr;
+  QLineEdit* Edit16 = nullptr;
+  QLabel* Label17 = nullptr;
+  QLineEdit* Edit17 = nullptr;
+  QLabel* Label18 = nullptr;
+  QLineEdit* Edit18 = nullptr;
+  QLabel* Label22 = nullptr;
+  QLineEdit* Edit22 = nullptr;
+  QLabel* Label19 = nullptr;
+  QLineEdit* Edit19 = nullptr;
+  QLabel* Label20 = nullptr;
+  QLineEdit* Edit20 = nullptr;
+  QLabel* Label21 = nullptr;
+  QLineEdit* Edit21 = nullptr;
+  QLabel* Label23 = nullptr;
+  QLineEdit* Edit23 = nullptr;
+  QGroupBox* GroupBox8 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+
+  QTimer* Timer1 = nullptr;
+
+  // The one motion model of the program.
+  melovir::MotionModel Model;
+  // False only while the run is paused with Button1.
+  bool Running = true;
+
+  // Run control and results.
+  void Timer1Timer();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void CheckBox1Click();
+  void CheckBox2Click();
+
+  // Parameter entry (Unit1_entry.cpp).
+  void Edit2Change();
+  void Edit3Change();
+  void Edit25Change();
+  void Edit1Change();
+  void Edit4Change();
+  void Edit6Change();
+  void Edit8Change();
+  void Edit10Change();
+  void Edit11Change();
+  void ComboBox1Change();
+  void ComboBox1CloseUp();
+
+  // Menu.
+  void N2Click();
+  void N3Click();
+  void N4Click();
+
+ private:
+  // Connects the entry fields and the point list to their handlers (Unit1_entry.cpp).
+  void WireParameterEntry();
+  void ShowResults();
+};
+
+extern TForm1* Form1;
