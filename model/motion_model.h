@@ -109,8 +109,11 @@ void PlaceBaseCenter(MotionModel& m);                     // centre of the base
 void PlaceSurfacePoint(MotionModel& m, Extended percent);  // surface, percent of H from apex
 void RefitSurfacePoint(MotionModel& m);                   // same depth, onto the surface
 
-// One step: advance CurTime, the spin law, the precession, then CalcPointMotion.
+// One step: advance CurTime by TimeStep, then the state at the new time.
 void StepMotion(MotionModel& m);
+// The state at time t in closed form: CurTime = t, the spin law, the precession, then
+// CalcPointMotion with the tracked point (appending one trajectory entry).
+void EvaluateMotionAt(MotionModel& m, double t);
 // Position (appended to the trajectory), velocity and acceleration of the cone-frame
 // point (x, y, -d) for the current spin and precession.
 void CalcPointMotion(MotionModel& m, double x, double y, double d);
