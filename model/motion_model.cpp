@@ -1,0 +1,262 @@
+#include "model/motion_model.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace melovir {
+
+namespace {
+
+// Storage reserved ahead for the trajectory: the capacity rounded down to this bound, so a
+// typical run appends without reallocating while a huge capacity costs nothing.
+constexpr std::int64_t kReserveBound = std::int64_t{1} << 16;
+
+double ToRadians(float degrees) { return static_cast<double>(Pi * degrees / 180); }
+
+// AxisAngleDeg = 90 - beta + alpha from the stored degrees, then its radians.
+void UpdateAxisAngle(MotionModel& m) {
+  m.AxisAngleDeg = static_cast<float>(Extended{90} - m.SlopeDeg + m.HalfAngleDeg);
+  m.AxisAngle = ToRadians(m.AxisAngleDeg);
+}
+
+// The point on the cone's surface at depth d below the apex.
+void PlaceAtDepth(MotionModel& m, Extended d) {
+  m.PointDepth = static_cast<double>(d);
+  m.PointX = static_cast<double>(std::tan(Extended{m.HalfAngle}) * d);
+  m.PointY = 0;
+  m.PointZ = static_cast<double>(m.ConeHeight - d);
+}
+
+// t^k formed as exp(k * ln t).
+Extended Power(Extended t, Extended k) { return std::exp(k * std::log(t)); }
+
+// Appends one entry; at the int32 limit of TrajCount the newest entry is replaced instead.
+void AppendEntry(MotionModel& m, const TPoint3& point) {
+  if (m.TrajCount == std::numeric_limits<std::int32_t>::max()) {
+    m.Trajectory.Entries.back() = point;
+    return;
+  }
+  m.Trajectory.Entries.push_back(point);
+  ++m.TrajCount;
+}
+
+void ReserveFor(TrajectoryBuffer& buffer, std::int64_t length) {
+  if (length > 0) {
+    buffer.Entries.reserve(static_cast<std::size_t>(std::min(length, kReserveBound)));
+  }
+}
+
+}  // namespace
+
+void SetDefaults(MotionModel& m) {
+  m.ConeHeight = 30;
+  m.SlopeDeg = 50;
+  m.Slope = ToRadians(m.SlopeDeg);
+  m.HalfAngleDeg = 20;
+  m.HalfAngle = ToRadians(m.HalfAngleDeg);
+  UpdateAxisAngle(m);
+  m.DrawScale = static_cast<float>(Extended{2} * m.ConeHeight);
+  CalcGeometry(m);
+  m.CoefA = 1;
+  m.CoefB = 3;
+  m.PowerN = 2;
+  m.Duration = 10.8;
+  m.TimeStep = 0.02;
+  m.CurTime = 0;
+  m.FiDeg = 0;
+  m.PsiDeg = 0;
+  // The base-rim contact point, with x from the double-width tangent, not from BaseRadius.
+  PlaceAtDepth(m, m.ConeHeight);
+}
+
+void CalcGeometry(MotionModel& m) {
+  const Extended height = m.ConeHeight;
+  m.BaseRadius = static_cast<float>(std::tan(Extended{m.HalfAngle}) * height);
+  m.SlantLength = static_cast<float>(height / std::cos(Extended{m.HalfAngle}));
+  m.FixedRadius = static_cast<float>(std::cos(Extended{m.Slope}) * m.SlantLength);
+  m.FixedHeight = static_cast<float>(std::sin(Extended{m.Slope}) * m.SlantLength);
+  const Extended scale = m.DrawScale;
+  m.DrawConeHeight = static_cast<float>(height / scale);
+  m.DrawBaseRadius = static_cast<float>(m.BaseRadius / scale);
+  m.DrawFixedHeight = static_cast<float>(m.FixedHeight / scale);
+  m.DrawFixedRadius = static_cast<float>(m.FixedRadius / scale);
+}
+
+void SetConeHeight(MotionModel& m, Extended height, Extended percent) {
+  m.ConeHeight = static_cast<float>(height);
+  PlaceSurfacePoint(m, percent);
+  CalcGeometry(m);
+}
+
+void SetHalfAngle(MotionModel& m, Extended degrees) {
+  m.HalfAngleDeg = static_cast<float>(degrees);
+  m.HalfAngle = ToRadians(m.HalfAngleDeg);
+  UpdateAxisAngle(m);
+  RefitSurfacePoint(m);
+  CalcGeometry(m);
+}
+
+void SetSlope(MotionModel& m, Extended degrees) {
+  m.SlopeDeg = static_cast<float>(degrees);
+  m.Slope = ToRadians(m.SlopeDeg);
+  UpdateAxisAngle(m);
+  CalcGeometry(m);
+}
+
+void PlaceContactPoint(MotionModel& m) {
+  m.PointDepth = m.ConeHeight;
+  m.PointX = m.BaseRadius;
+  m.PointY = 0;
+  m.PointZ = 0;
+}
+
+void PlaceBaseCenter(MotionModel& m) {
+  m.PointDepth = m.ConeHeight;
+  m.PointX = 0;
+  m.PointY = 0;
+  m.PointZ = 0;
+}
+
+void PlaceSurfacePoint(MotionModel& m, Extended percent) {
+  PlaceAtDepth(m, percent * m.ConeHeight / 100);
+}
+
+void RefitSurfacePoint(MotionModel& m) { PlaceAtDepth(m, m.PointDepth); }
+
+void StepMotion(MotionModel& m) {
+  EvaluateMotionAt(m, static_cast<double>(Extended{m.CurTime} + m.TimeStep));
+}
+
+void EvaluateMotionAt(MotionModel& m, double t) {
+  m.CurTime = t;
+
+  // The spin law and its two derivatives.
+  const Extended time = m.CurTime;
+  const Extended a = m.CoefA;
+  const Extended b = m.CoefB;
+  const Extended n = m.PowerN;
+  m.Fi = static_cast<double>(b * Power(time, n) + a * time);
+  m.FiDeg = static_cast<float>(m.Fi * Extended{180} / Pi);
+  m.FiDot = static_cast<double>(b * n * Power(time, n - 1) + a);
+  m.FiDDot = static_cast<double>(b * n * (n - 1) * Power(time, n - 2));
+
+  // Rolling without slipping: psi = fi * sin(alpha) / cos(beta).
+  const Extended sinAlpha = std::sin(Extended{m.HalfAngle});
+  const Extended cosBeta = std::cos(Extended{m.Slope});
+  m.Psi = static_cast<double>(sinAlpha * m.Fi / cosBeta);
+  m.PsiDeg = static_cast<double>(m.Psi * Extended{180} / Pi);
+  m.PsiDot = static_cast<double>(sinAlpha * m.FiDot / cosBeta);
+  m.PsiDDot = static_cast<double>(sinAlpha * m.FiDDot / cosBeta);
+
+  CalcPointMotion(m, m.PointX, m.PointY, m.PointDepth);
+}
+
+void CalcPointMotion(MotionModel& m, double x, double y, double d) {
+  const Extended fi = m.Fi, fiDot = m.FiDot, fiDDot = m.FiDDot;
+  const Extended psiDot = m.PsiDot, psiDDot = m.PsiDDot;
+  const Extended cosFi = std::cos(fi), sinFi = std::sin(fi);
+  const Extended cosTheta = std::cos(Extended{m.AxisAngle});
+  const Extended sinTheta = std::sin(Extended{m.AxisAngle});
+  const Extended cosPsi = std::cos(Extended{m.Psi}), sinPsi = std::sin(Extended{m.Psi});
+  const Extended depth = d;
+
+  // Position: spin about the cone's axis, tilt by theta and lift to the apex, precession.
+  const Extended a = x * cosFi - y * sinFi;
+  const Extended b = x * sinFi + y * cosFi;
+  const Extended x1 = a * cosTheta - depth * sinTheta;
+  const Extended y1 = b;
+  const Extended z1 = Extended{m.FixedHeight} - a * sinTheta - depth * cosTheta;
+  const Extended px = x1 * cosPsi - y1 * sinPsi;
+  const Extended py = x1 * sinPsi + y1 * cosPsi;
+  const Extended pz = z1;
+  const Extended scale = m.DrawScale;
+  AppendEntry(m, TPoint3{static_cast<float>(px / scale), static_cast<float>(py / scale),
+                         static_cast<float>(pz / scale)});
+
+  // Velocity: the exact first derivative.
+  const Extended aDot = -fiDot * b;
+  const Extended bDot = fiDot * a;
+  const Extended x1Dot = aDot * cosTheta;
+  const Extended y1Dot = bDot;
+  const Extended z1Dot = -aDot * sinTheta;
+  m.VelX = static_cast<double>(x1Dot * cosPsi - y1Dot * sinPsi - psiDot * py);
+  m.VelY = static_cast<double>(x1Dot * sinPsi + y1Dot * cosPsi + psiDot * px);
+  m.VelZ = static_cast<double>(z1Dot);
+  m.VelModule = static_cast<double>(std::sqrt(Extended{m.VelX} * m.VelX +
+                                              Extended{m.VelY} * m.VelY +
+                                              Extended{m.VelZ} * m.VelZ));
+
+  // Acceleration: the exact second derivative.
+  const Extended aDDot = -fiDDot * b - fiDot * fiDot * a;
+  const Extended bDDot = fiDDot * a - fiDot * fiDot * b;
+  const Extended x1DDot = aDDot * cosTheta;
+  const Extended y1DDot = bDDot;
+  const Extended z1DDot = -aDDot * sinTheta;
+  m.AccX = static_cast<double>(x1DDot * cosPsi - y1DDot * sinPsi -
+                               2 * psiDot * (x1Dot * sinPsi + y1Dot * cosPsi) - psiDDot * py -
+                               psiDot * psiDot * px);
+  m.AccY = static_cast<double>(x1DDot * sinPsi + y1DDot * cosPsi +
+                               2 * psiDot * (x1Dot * cosPsi - y1Dot * sinPsi) + psiDDot * px -
+                               psiDot * psiDot * py);
+  m.AccZ = static_cast<double>(z1DDot);
+  m.AccModule = static_cast<double>(std::sqrt(Extended{m.AccX} * m.AccX +
+                                              Extended{m.AccY} * m.AccY +
+                                              Extended{m.AccZ} * m.AccZ));
+}
+
+std::int64_t TrajectoryCapacity(const MotionModel& m) {
+  // nearbyint rounds in the current mode, which stays round-to-nearest (halves to even).
+  const Extended length = std::nearbyint(Extended{m.Duration} / m.TimeStep);
+  if (std::isnan(length)) return 0;
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  if (length >= static_cast<Extended>(kMax)) return kMax;
+  if (length <= static_cast<Extended>(kMin)) return kMin;
+  return static_cast<std::int64_t>(length);
+}
+
+void CreateTrajectory(MotionModel& m) {
+  const std::int64_t length = TrajectoryCapacity(m);
+  TrajectoryBuffer& buffer = m.Trajectory;
+  buffer.Length = std::max<std::int64_t>(length, 0);
+  buffer.Entries.assign(static_cast<std::size_t>(m.TrajCount), TPoint3{});
+  ReserveFor(buffer, buffer.Length);
+  buffer.Entries[0] = TPoint3{-m.DrawFixedRadius, 0, 0};
+}
+
+ResizeResult ResizeTrajectory(MotionModel& m) {
+  const std::int64_t length = TrajectoryCapacity(m);
+  if (length < 0) return ResizeResult::NegativeLength;
+  try {
+    ReserveFor(m.Trajectory, length);
+  } catch (const std::bad_alloc&) {
+    return ResizeResult::OutOfMemory;
+  }
+  // Entries past TrajCount are zero, so keeping the first min(old, new) and zero-filling
+  // the rest holds for the read-back; the entries in use always stay.
+  m.Trajectory.Length = length;
+  return ResizeResult::Ok;
+}
+
+void ClearTrajectory(MotionModel& m) {
+  m.Trajectory.Entries.assign(1, TPoint3{});
+  m.TrajCount = 1;
+}
+
+void ReleaseTrajectory(MotionModel& m) {
+  m.Trajectory.Entries.assign(1, TPoint3{});
+  m.Trajectory.Entries.shrink_to_fit();
+  m.Trajectory.Length = 0;
+  m.TrajCount = 1;
+}
+
+TPoint3 TrajectoryEntry(const MotionModel& m, std::int64_t k) {
+  const auto& entries = m.Trajectory.Entries;
+  if (k < 0 || k >= static_cast<std::int64_t>(entries.size())) return TPoint3{};
+  return entries[static_cast<std::size_t>(k)];
+}
+
+TPoint3 CurrentPosition(const MotionModel& m) { return m.Trajectory.Entries.back(); }
+
+}  // namespace melovir
