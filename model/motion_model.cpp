@@ -28,8 +28,6 @@ void PlaceAtDepth(MotionModel& m, Extended d) {
   m.PointZ = static_cast<double>(m.ConeHeight - d);
 }
 
-// t^k formed as exp(k * ln t).
-Extended Power(Extended t, Extended k) { return std::exp(k * std::log(t)); }
 
 // Appends one entry; at the int32 limit of TrajCount the newest entry is replaced instead.
 void AppendEntry(MotionModel& m, const TPoint3& point) {
@@ -131,15 +129,16 @@ void StepMotion(MotionModel& m) {
 void EvaluateMotionAt(MotionModel& m, double t) {
   m.CurTime = t;
 
-  // The spin law and its two derivatives.
+  // The spin law and its two derivatives; every power t^k is exp(k * ln t).
   const Extended time = m.CurTime;
+  const Extended lnTime = std::log(time);
   const Extended a = m.CoefA;
   const Extended b = m.CoefB;
   const Extended n = m.PowerN;
-  m.Fi = static_cast<double>(b * Power(time, n) + a * time);
+  m.Fi = static_cast<double>(b * std::exp(n * lnTime) + a * time);
   m.FiDeg = static_cast<float>(m.Fi * Extended{180} / Pi);
-  m.FiDot = static_cast<double>(b * n * Power(time, n - 1) + a);
-  m.FiDDot = static_cast<double>(b * n * (n - 1) * Power(time, n - 2));
+  m.FiDot = static_cast<double>(b * n * std::exp((n - 1) * lnTime) + a);
+  m.FiDDot = static_cast<double>(b * n * (n - 1) * std::exp((n - 2) * lnTime));
 
   // Rolling without slipping: psi = fi * sin(alpha) / cos(beta).
   const Extended sinAlpha = std::sin(Extended{m.HalfAngle});
