@@ -1,16 +1,193 @@
-// Parameter entry of the main window: the entry fields and the point list change the model.
+// Parameter entry of the main window: the entry fields and the point list change the model
+// while the user types, and restart the run where the model has changed.
 #include "forms/Unit1.h"
 
-void TForm1::WireParameterEntry() {}
+#include <QLabel>
+#include <QLineEdit>
+#include <new>
+#include <utility>
 
-void TForm1::Edit2Change() {}
-void TForm1::Edit3Change() {}
-void TForm1::Edit25Change() {}
-void TForm1::Edit1Change() {}
-void TForm1::Edit4Change() {}
-void TForm1::Edit6Change() {}
-void TForm1::Edit8Change() {}
-void TForm1::Edit10Change() {}
-void TForm1::Edit11Change() {}
-void TForm1::ComboBox1Change() {}
-void TForm1::ComboBox1CloseUp() {}
+#include "numtext/number_text.h"
+#include "platform/close_up_combo_box.h"
+#include "platform/locale_numbers.h"
+#include "platform/message_box.h"
+#include "platform/up_down.h"
+
+namespace {
+
+using melovir::Extended;
+
+// The items of the point list, in list order.
+enum PointChoice { kContactPoint = 0, kBaseCenter = 1, kSurfacePoint = 2 };
+
+// A trajectory buffer that could not take its new length; the message of a bad entry
+// covers it like a bad number.
+struct TrajectoryResizeError {};
+
+// The whole text of a field as a number; throws numtext::ConversionError.
+Extended FieldValue(const QLineEdit* field) { return platform::StrToFloat(field->text()); }
+
+void RequireResized(melovir::ResizeResult result) {
+  if (result != melovir::ResizeResult::Ok) throw TrajectoryResizeError{};
+}
+
+// The one message for a bad entry. It names the decimal separator actually in force, so
+// the advice stays right where the user's locale does not use a comma.
+QString BadEntryMessage() {
+  return QStringLiteral("Некорректно введены данные! Введите действительное число! "
+                        "В качестве разделителя целой и дробной части используйте \"%1\"!")
+      .arg(platform::DecimalSeparator());
+}
+
+// Runs the body of a field handler. A text that is not a number, a buffer that cannot be
+// resized or memory running short ends it where it stands, keeps what it stored so far,
+// and shows the message once the error has been left behind.
+template <typename Body>
+void ApplyEntry(QWidget* window, Body body) {
+  bool failed = false;
+  try {
+    body();
+  } catch (const numtext::ConversionError&) {
+    failed = true;
+  } catch (const TrajectoryResizeError&) {
+    failed = true;
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  if (failed) platform::ShowMessage(BadEntryMessage(), window);
+}
+
+// The distance of the point from the apex is set by these four, enabled only together.
+void SetDepthControlsEnabled(TForm1& form, bool enabled) {
+  form.Label6->setEnabled(enabled);
+  form.Label7->setEnabled(enabled);
+  form.Edit1->setEnabled(enabled);
+  form.UpDown1->setEnabled(enabled);
+}
+
+}  // namespace
+
+void TForm1::WireParameterEntry() {
+  if (UpDown1->associate() == nullptr) {
+    UpDown1->setRange(0, 100);
+    UpDown1->setIncrement(1);
+    UpDown1->setPosition(100);
+    UpDown1->setAssociate(Edit1);
+  }
+  const std::pair<QLineEdit*, void (TForm1::*)()> fields[] = {
+      {Edit2, &TForm1::Edit2Change},   {Edit3, &TForm1::Edit3Change},
+      {Edit25, &TForm1::Edit25Change}, {Edit1, &TForm1::Edit1Change},
+      {Edit4, &TForm1::Edit4Change},   {Edit6, &TForm1::Edit6Change},
+      {Edit8, &TForm1::Edit8Change},   {Edit10, &TForm1::Edit10Change},
+      {Edit11, &TForm1::Edit11Change},
+  };
+  for (const auto& [field, handler] : fields) {
+    connect(field, &QLineEdit::textChanged, this, handler);
+  }
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
+  connect(ComboBox1, &platform::TCloseUpComboBox::closedUp, this, &TForm1::ComboBox1CloseUp);
+}
+
+// The height is stored before the percent is read: a bad percent leaves the new height in
+// force with the point, the geometry and the run as they were.
+void TForm1::Edit2Change() {
+  ApplyEntry(this, [this] {
+    const Extended height = FieldValue(Edit2);
+    Model.ConeHeight = static_cast<float>(height);
+    const Extended percent = FieldValue(Edit1);
+    melovir::SetConeHeight(Model, height, percent);
+    Button2Click();
+  });
+}
+
+void TForm1::Edit3Change() {
+  ApplyEntry(this, [this] {
+    melovir::SetHalfAngle(Model, FieldValue(Edit3));
+    Button2Click();
+  });
+}
+
+void TForm1::Edit25Change() {
+  ApplyEntry(this, [this] {
+    melovir::SetSlope(Model, FieldValue(Edit25));
+    Button2Click();
+  });
+}
+
+// The percent places a surface point whichever item the point list shows.
+void TForm1::Edit1Change() {
+  ApplyEntry(this, [this] {
+    melovir::PlaceSurfacePoint(Model, FieldValue(Edit1));
+    Button2Click();
+  });
+}
+
+void TForm1::Edit4Change() {
+  ApplyEntry(this, [this] {
+    Model.CoefA = static_cast<double>(FieldValue(Edit4));
+    Button2Click();
+  });
+}
+
+void TForm1::Edit6Change() {
+  ApplyEntry(this, [this] {
+    Model.CoefB = static_cast<double>(FieldValue(Edit6));
+    Button2Click();
+  });
+}
+
+void TForm1::Edit8Change() {
+  ApplyEntry(this, [this] {
+    Model.PowerN = static_cast<double>(FieldValue(Edit8));
+    Button2Click();
+  });
+}
+
+// Duration and time step only resize the buffer: the run goes on, stays paused or stays
+// finished. A failed resize keeps the new value and the buffer as it was.
+void TForm1::Edit10Change() {
+  ApplyEntry(this, [this] {
+    Model.Duration = static_cast<double>(FieldValue(Edit10));
+    RequireResized(melovir::ResizeTrajectory(Model));
+  });
+}
+
+void TForm1::Edit11Change() {
+  ApplyEntry(this, [this] {
+    Model.TimeStep = static_cast<double>(FieldValue(Edit11));
+    RequireResized(melovir::ResizeTrajectory(Model));
+  });
+}
+
+// The percent of the third item is read without the entry message: a bad one goes to the
+// default error report and changes nothing, not even the enabled state of the four.
+void TForm1::ComboBox1Change() {
+  switch (ComboBox1->currentIndex()) {
+    case kContactPoint:
+      melovir::PlaceContactPoint(Model);
+      SetDepthControlsEnabled(*this, false);
+      break;
+    case kBaseCenter:
+      melovir::PlaceBaseCenter(Model);
+      SetDepthControlsEnabled(*this, false);
+      break;
+    case kSurfacePoint: {
+      Extended percent = 0;
+      try {
+        percent = FieldValue(Edit1);
+      } catch (const numtext::ConversionError& error) {
+        platform::ShowErrorReport(QString::fromStdString(error.what()), this);
+        return;
+      }
+      melovir::PlaceSurfacePoint(Model, percent);
+      SetDepthControlsEnabled(*this, true);
+      break;
+    }
+    default:
+      break;
+  }
+  Button2Click();
+}
+
+// Closing the list restarts the run even when the choice stayed the same.
+void TForm1::ComboBox1CloseUp() { Button2Click(); }
