@@ -1,0 +1,20 @@
+// Number texts with the decimal separator of the default locale.
+#include "platform/locale_numbers.h"
+
+#include <QLocale>
+
+#include "numtext/number_text.h"
+
+namespace platform {
+
+QString DecimalSeparator() { return QLocale().decimalPoint(); }
+
+long double StrToFloat(const QString& text) {
+  return numtext::StrToFloat(text.toStdString(), DecimalSeparator().toStdString());
+}
+
+QString FloatToStrF(long double value) {
+  return QString::fromStdString(numtext::FloatToStrF(value, DecimalSeparator().toStdString()));
+}
+
+}  // namespace platform
