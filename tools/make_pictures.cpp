@@ -1,0 +1,272 @@
+// make-pictures: draws the program's pictures into a folder: the axis legend of the main
+// window, the task illustration and its reduced copy, and the 16-colour program icon (PNG
+// and Windows .ico). The scene is computed with the motion model itself.
+//
+//   make-pictures <folder>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <numbers>
+
+#include "model/motion_model.h"
+#include "tools/icon_file.h"
+#include "tools/scene_raster.h"
+
+namespace {
+
+using pictures::Vec3;
+
+// Colours of the scene, as the program draws it.
+const QColor kFixedCone = QColor::fromRgbF(0.19f, 0.43f, 0.55f);
+const QColor kMovingCone = QColor::fromRgbF(0.656f, 0.75f, 0.8f);
+const QColor kAxisX(255, 255, 0);
+const QColor kAxisY(255, 0, 0);
+const QColor kAxisZ(0, 0, 255);
+const QColor kTrajectory(255, 0, 0);
+const QColor kLegendBackground(224, 223, 227);
+
+constexpr int kSlices = 96;
+
+// How strongly a surface's colour follows its turn to the light.
+struct Lighting {
+  double ambient;
+  double diffuse;
+};
+constexpr Lighting kSoftLight{0.72, 0.38};
+
+// A flat colour lit from the upper left, so the round surfaces read as round.
+QColor Shade(QColor color, Vec3 viewNormal, Lighting lighting) {
+  const Vec3 light = pictures::Normalized({-0.45, 0.55, -0.7});
+  const double lit = lighting.ambient +
+      lighting.diffuse * std::abs(pictures::Dot(pictures::Normalized(viewNormal), light));
+  const auto channel = [lit](float c) { return static_cast<float>(std::min(1.0, c * lit)); };
+  return QColor::fromRgbF(channel(color.redF()), channel(color.greenF()), channel(color.blueF()));
+}
+
+// A cone of the given base radius and height in its own frame (base centre at the origin,
+// apex on +z), placed in the world by pose; with a base disc when closed.
+void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radius, double height,
+             QColor color, Lighting lighting, const std::function<Vec3(Vec3)>& pose,
+             bool closed) {
+  const Vec3 apex = pose({0, 0, height});
+  const Vec3 centre = pose({0, 0, 0});
+  const auto rim = [&](int i) {
+    const double angle = 2 * std::numbers::pi * i / kSlices;
+    return pose({radius * std::cos(angle), radius * std::sin(angle), 0});
+  };
+  const auto viewNormal = [&](Vec3 a, Vec3 b, Vec3 c) {
+    return pictures::Cross(camera.View(b) - camera.View(a), camera.View(c) - camera.View(a));
+  };
+  for (int i = 0; i < kSlices; ++i) {
+    const Vec3 a = rim(i), b = rim(i + 1);
+    scene.triangles.push_back({a, b, apex, Shade(color, viewNormal(a, b, apex), lighting)});
+    if (closed) {
+      scene.triangles.push_back({a, b, centre, Shade(color.darker(108), viewNormal(a, b, centre), lighting)});
+    }
+  }
+}
+
+// Where a point of the moving cone's own frame is for the model's current spin and precession.
+Vec3 MovingConePose(const melovir::MotionModel& m, Vec3 v) {
+  constexpr double toRadians = std::numbers::pi / 180;
+  const double theta = m.AxisAngleDeg * toRadians;
+  const Vec3 shift = {-std::sin(theta) * m.ConeHeight / m.DrawScale, 0,
+                      m.DrawFixedHeight - std::cos(theta) * m.DrawConeHeight};
+  const Vec3 turned = pictures::RotateY(pictures::RotateZ(v, m.FiDeg * toRadians), theta);
+  return pictures::RotateZ(shift + turned, m.PsiDeg * toRadians);
+}
+
+void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
+                  const melovir::MotionModel& m, Lighting lighting) {
+  AddCone(scene, camera, m.DrawFixedRadius, m.DrawFixedHeight, kFixedCone, lighting,
+          [](Vec3 v) { return v; }, false);
+  AddCone(scene, camera, m.DrawBaseRadius, m.DrawConeHeight, kMovingCone, lighting,
+          [&m](Vec3 v) { return MovingConePose(m, v); }, true);
+}
+
+// The three axes with the program's arrowheads; returns the length of an axis.
+double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m) {
+  const double a = 1.3 * std::max(m.DrawFixedRadius, m.DrawFixedHeight);
+  const double b = a - 0.07 * a;
+  constexpr double spread = 0.03, width = 2.2;
+  const Vec3 o{};
+  scene.lines.push_back({o, {a, 0, 0}, width, kAxisX});
+  scene.lines.push_back({{a, 0, 0}, {b, spread, 0}, width, kAxisX});
+  scene.lines.push_back({{a, 0, 0}, {b, -spread, 0}, width, kAxisX});
+  scene.lines.push_back({o, {0, a, 0}, width, kAxisY});
+  scene.lines.push_back({{0, a, 0}, {spread, b, 0}, width, kAxisY});
+  scene.lines.push_back({{0, a, 0}, {-spread, b, 0}, width, kAxisY});
+  scene.lines.push_back({o, {0, 0, a}, width, kAxisZ});
+  scene.lines.push_back({{0, 0, a}, {spread, 0, b}, width, kAxisZ});
+  scene.lines.push_back({{0, 0, a}, {-spread, 0, b}, width, kAxisZ});
+  return a;
+}
+
+// The red line from the moving cone's apex to the tracked point.
+void AddApexLine(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
+  const Vec3 apex = MovingConePose(m, {0, 0, m.DrawConeHeight});
+  const Vec3 point = MovingConePose(
+      m, {m.PointX / m.DrawScale, m.PointY / m.DrawScale, m.PointZ / m.DrawScale});
+  scene.lines.push_back({apex, point, width, kTrajectory});
+}
+
+// The recorded path as a red line with a dot at every step.
+void AddTrajectory(pictures::Scene& scene, const melovir::MotionModel& m) {
+  const auto entry = [&m](int k) {
+    const melovir::TPoint3 p = melovir::TrajectoryEntry(m, k);
+    return Vec3{p.X, p.Y, p.Z};
+  };
+  for (int k = 1; k + 1 < m.TrajCount; ++k) {
+    scene.lines.push_back({entry(k), entry(k + 1), 1.1, kTrajectory});
+  }
+  for (int k = 0; k < m.TrajCount; ++k) scene.dots.push_back({entry(k), 1.5, kTrajectory});
+}
+
+// The default model, run until the moving cone has gone once and a half round the fixed one.
+melovir::MotionModel RunDefaultModel() {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  melovir::CreateTrajectory(m);
+  while (m.Psi < 3.6 * std::numbers::pi) melovir::StepMotion(m);
+  return m;
+}
+
+QImage MakeIllustration() {
+  constexpr int width = 260, height = 300;
+  const melovir::MotionModel m = RunDefaultModel();
+  const pictures::Camera camera{200, -62};
+  pictures::Scene scene;
+  const double axis = AddAxes(scene, m);
+  AddTrajectory(scene, m);
+  AddApexLine(scene, m, 1.1);
+  AddBothCones(scene, camera, m, kSoftLight);
+  const pictures::Projection projection(camera, scene, width, height, 20);
+  QImage picture = pictures::Rasterize(scene, projection, width, height, Qt::white, 4);
+
+  // Axis names: x and y just beyond their arrowheads, z to the right of its arrowhead.
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font(QStringLiteral("DejaVu Serif"));
+  font.setPixelSize(14);
+  font.setItalic(true);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const double beyond = 1.12 * axis;
+  const auto name = [&painter](QPointF at, const char* text) {
+    painter.drawText(QRectF(at.x() - 10, at.y() - 10, 20, 20), Qt::AlignCenter,
+                     QString::fromLatin1(text));
+  };
+  name(projection.ToPicturePoint({beyond, 0, 0}), "x");
+  name(projection.ToPicturePoint({0, beyond, 0}), "y");
+  name(projection.ToPicturePoint({0, 0, axis}) + QPointF(11, 3), "z");
+  return picture;
+}
+
+// Three thin arrows pointing right, one above the other, each followed by its axis name.
+QImage MakeLegend() {
+  QImage legend(157, 40, QImage::Format_ARGB32);
+  legend.fill(kLegendBackground);
+  QPainter painter(&legend);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(11);
+  painter.setFont(font);
+  const struct {
+    QColor color;
+    const char* name;
+  } rows[] = {{kAxisX, "ось X"}, {kAxisY, "ось Y"}, {kAxisZ, "ось Z"}};
+  for (int row = 0; row < 3; ++row) {
+    const double y = 7.5 + 12 * row;
+    painter.setPen(QPen(rows[row].color, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawLine(QPointF(6, y), QPointF(50, y));
+    QPainterPath head;
+    head.moveTo(44, y - 3.5);
+    head.lineTo(51, y);
+    head.lineTo(44, y + 3.5);
+    painter.drawPath(head);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(60, y - 6, 95, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(rows[row].name));
+  }
+  return legend;
+}
+
+// Opaque pixels at the edge of the figure turn black, as the outline of a classic icon.
+void OutlineSilhouette(QImage& icon) {
+  const QImage source = icon;
+  const auto transparent = [&source](int x, int y) {
+    return !source.rect().contains(x, y) || qAlpha(source.pixel(x, y)) == 0;
+  };
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) {
+      if (transparent(x, y)) continue;
+      if (transparent(x - 1, y) || transparent(x + 1, y) || transparent(x, y - 1) ||
+          transparent(x, y + 1)) {
+        icon.setPixel(x, y, qRgb(0, 0, 0));
+      }
+    }
+  }
+}
+
+// The two cones alone, large, steeper than the defaults so that they fill the square, on a
+// transparent ground; reduced to the 16 VGA colours and outlined.
+QImage MakeIcon() {
+  constexpr int size = 32;
+  constexpr Lighting kStrongLight{0.4, 1.0};
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  melovir::SetSlope(m, 70);
+  melovir::SetHalfAngle(m, 15);
+  m.FiDeg = 90;
+  m.PsiDeg = 160;
+  const pictures::Camera camera{0, -78};
+  pictures::Scene scene;
+  AddBothCones(scene, camera, m, kStrongLight);
+  AddApexLine(scene, m, 1.0);
+  const pictures::Projection projection(camera, scene, size, size, 0.5);
+  QImage icon = pictures::ReduceToVgaPalette(
+      pictures::Rasterize(scene, projection, size, size, Qt::transparent, 8));
+  OutlineSilhouette(icon);
+  return icon;
+}
+
+bool Save(const QImage& picture, const QString& path) {
+  if (picture.save(path, "PNG")) return true;
+  std::fprintf(stderr, "make-pictures: cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+bool SaveBytes(const QByteArray& bytes, const QString& path) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) return true;
+  std::fprintf(stderr, "make-pictures: cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make-pictures <folder>\n");
+    return 2;
+  }
+  // Text needs a GUI application, but never a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+
+  const QImage illustration = MakeIllustration();
+  const QImage small = illustration.scaled(100, 115, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage icon = MakeIcon();
+  const bool written = Save(MakeLegend(), folder + QStringLiteral("legend.png")) &&
+                       Save(illustration, folder + QStringLiteral("illustration.png")) &&
+                       Save(small, folder + QStringLiteral("illustration_small.png")) &&
+                       Save(icon, folder + QStringLiteral("melovir_icon.png")) &&
+                       SaveBytes(pictures::IcoFile16(icon), folder + QStringLiteral("melovir.ico"));
+  return written ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+// A small depth-buffered rasterizer for the program's still pictures: flat triangles, round
+// lines and dots, drawn supersampled and averaged down, so the pictures need no GL context.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+
+#include <vector>
+
+namespace pictures {
+
+struct Vec3 {
+  double x = 0, y = 0, z = 0;
+};
+
+Vec3 operator+(Vec3 a, Vec3 b);
+Vec3 operator-(Vec3 a, Vec3 b);
+Vec3 operator*(double k, Vec3 v);
+double Dot(Vec3 a, Vec3 b);
+Vec3 Cross(Vec3 a, Vec3 b);
+Vec3 Normalized(Vec3 v);
+// Turns v by the angle (radians) about the z or the y axis, counter-clockwise seen from +axis.
+Vec3 RotateZ(Vec3 v, double angle);
+Vec3 RotateY(Vec3 v, double angle);
+
+// An orthographic camera: the scene is turned by SpinZ about its vertical axis, then tilted
+// by TiltX about the screen's horizontal axis (the order of the program's own view), then
+// scaled and moved so that a given box of the screen plane fills the picture.
+struct Camera {
+  double SpinZ = 0;  // degrees
+  double TiltX = 0;  // degrees
+  // Screen-plane position of v (x right, y up) and its distance from the eye (larger = farther).
+  Vec3 View(Vec3 v) const;
+};
+
+// Everything the picture shows, in world coordinates, before rasterizing.
+struct Scene {
+  struct Triangle {
+    Vec3 a, b, c;
+    QColor color;
+  };
+  struct Line {
+    Vec3 a, b;
+    double width;  // output pixels
+    QColor color;
+  };
+  struct Dot {
+    Vec3 at;
+    double radius;  // output pixels
+    QColor color;
+  };
+  std::vector<Triangle> triangles;
+  std::vector<Line> lines;
+  std::vector<Dot> dots;
+
+  // Every vertex the scene holds, for fitting the picture.
+  std::vector<Vec3> Vertices() const;
+};
+
+// Where world points land in the output picture.
+class Projection {
+ public:
+  // Fits the vertices of scene, seen by camera, into a width x height picture with margin
+  // pixels free on every side, keeping the proportions.
+  Projection(const Camera& camera, const Scene& scene, int width, int height, double margin);
+  // Output-pixel position and eye distance of a world point.
+  Vec3 ToPicture(Vec3 world) const;
+  QPointF ToPicturePoint(Vec3 world) const;
+
+ private:
+  Camera camera_;
+  double scale_ = 1;
+  double offsetX_ = 0, offsetY_ = 0;
+};
+
+// Rasterizes a scene. The result has the background colour where nothing was drawn; with a
+// transparent background, coverage shows in the alpha channel.
+QImage Rasterize(const Scene& scene, const Projection& projection, int width, int height,
+                 QColor background, int supersampling);
+
+}  // namespace pictures
