@@ -1,0 +1,288 @@
+#include "numtext/number_text.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace numtext {
+
+namespace {
+
+// The digit text is rebuilt as a C-locale number and read with the C locale object, so
+// neither the separator nor the result depends on the locale the process runs in.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the accepted grammar from the text, writing a C-locale copy of the number.
+class NumberScanner {
+ public:
+  NumberScanner(std::string_view text, std::string_view separator)
+      : text_(text), separator_(separator) {}
+
+  // The C-locale copy ("-0123.45e-6"), or false when the text is not a number.
+  bool Scan(std::string& number) {
+    number.clear();
+    SkipSpaces();
+    if (Accept('-')) {
+      number += '-';
+    } else {
+      Accept('+');
+    }
+    if (!ScanMantissa(number) || !ScanExponent(number)) return false;
+    SkipSpaces();
+    return position_ == text_.size();
+  }
+
+ private:
+  bool AtEnd() const { return position_ >= text_.size(); }
+  char Peek() const { return text_[position_]; }
+
+  bool Accept(char c) {
+    if (AtEnd() || Peek() != c) return false;
+    ++position_;
+    return true;
+  }
+
+  void SkipSpaces() {
+    while (Accept(' ')) {
+    }
+  }
+
+  bool AcceptSeparator() {
+    if (separator_.empty() || !text_.substr(position_).starts_with(separator_)) return false;
+    position_ += separator_.size();
+    return true;
+  }
+
+  // Digits containing at most one separator; the separator alone counts as a number (0).
+  bool ScanMantissa(std::string& number) {
+    number += '0';  // gives ",5" and "," an integer part
+    bool seenSeparator = false;
+    bool seenAny = false;
+    while (!AtEnd()) {
+      if (IsDigit(Peek())) {
+        number += text_[position_++];
+      } else if (!seenSeparator && AcceptSeparator()) {
+        number += '.';
+        seenSeparator = true;
+      } else {
+        break;
+      }
+      seenAny = true;
+    }
+    return seenAny;
+  }
+
+  // "E" or "e", an optional sign and at least one digit; absent is fine.
+  bool ScanExponent(std::string& number) {
+    if (!Accept('E') && !Accept('e')) return true;
+    number += 'e';
+    if (Accept('-')) {
+      number += '-';
+    } else {
+      Accept('+');
+    }
+    const std::size_t firstDigit = position_;
+    while (!AtEnd() && IsDigit(Peek())) number += text_[position_++];
+    return position_ > firstDigit;
+  }
+
+  std::string_view text_;
+  std::string_view separator_;
+  std::size_t position_ = 0;
+};
+
+static_assert(std::numeric_limits<long double>::radix == 2 &&
+                  std::numeric_limits<long double>::digits <= 64,
+              "the exact digit extraction holds the significand in 64 bits");
+
+using Wide = unsigned __int128;
+
+// A finite positive value as mantissa * 2^exponent with a 64-bit mantissa, exactly.
+struct BinaryValue {
+  std::uint64_t mantissa;
+  int exponent;
+};
+
+BinaryValue Decompose(long double magnitude) {
+  int exponent = 0;
+  const long double fraction = std::frexp(magnitude, &exponent);
+  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+}
+
+// Values from here up need more than 6 digits before the separator once rounded.
+constexpr long double kScientificFrom = 999999.5L;
+// Values below this round to zero at 4 decimals (it lies below 0.00005).
+constexpr long double kZeroBelow = 0x1p-15L;
+constexpr int kSignificantDigits = 6;
+constexpr int kDecimals = 4;
+constexpr int kMinExponentDigits = 4;
+
+int DigitCount(std::uint64_t n) {
+  int count = 0;
+  for (; n != 0; n /= 10) ++count;
+  return count;
+}
+
+void AppendPadded(std::string& out, std::uint64_t n, int width) {
+  std::string digits = n == 0 ? std::string() : std::to_string(n);
+  out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), '0');
+  out += digits;
+}
+
+// The fraction bits of mantissa * 2^-shift as a stream of exact decimal digits.
+class FractionDigits {
+ public:
+  FractionDigits(Wide fraction, int shift) : fraction_(fraction), shift_(shift) {}
+  unsigned Next() {
+    fraction_ *= 10;
+    const auto digit = static_cast<unsigned>(fraction_ >> shift_);
+    fraction_ &= (Wide{1} << shift_) - 1;
+    return digit;
+  }
+
+ private:
+  Wide fraction_;
+  int shift_;
+};
+
+// The usual form for magnitudes below kScientificFrom: rounded to 6 significant digits
+// and 4 decimals, halves away from zero, decided on the exact binary value.
+std::string FixedText(long double magnitude, bool negative, std::string_view separator) {
+  std::uint64_t scaled = 0;  // the rounded magnitude times 10^decimals
+  int decimals = kDecimals;
+  if (magnitude >= kZeroBelow) {
+    // 2^-15 <= magnitude < 2^20, so the shift lies between 44 and 79 bits.
+    const BinaryValue binary = Decompose(magnitude);
+    const int shift = -binary.exponent;
+    const Wide mantissa = binary.mantissa;
+    scaled = static_cast<std::uint64_t>(mantissa >> shift);
+    decimals = std::min(kDecimals, kSignificantDigits - DigitCount(scaled));
+    FractionDigits fraction(mantissa & ((Wide{1} << shift) - 1), shift);
+    for (int i = 0; i < decimals; ++i) scaled = scaled * 10 + fraction.Next();
+    if (fraction.Next() >= 5) ++scaled;
+  }
+  std::uint64_t unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+
+  std::string out;
+  if (negative && scaled != 0) out += '-';
+  out += std::to_string(scaled / unit);
+  out += separator;
+  AppendPadded(out, scaled % unit, decimals);
+  out.append(static_cast<std::size_t>(kDecimals - decimals), '0');
+  return out;
+}
+
+// The leading `count` decimal digits (truncated, not rounded) of an exact value of at
+// least 1, and the power of ten of the first of them.
+struct LeadingDigits {
+  std::string digits;
+  int exponent;
+};
+
+constexpr std::uint32_t kLimbBase = 1000000000;  // base of the big integer, 9 digits a limb
+constexpr int kLimbDigits = 9;
+constexpr int kDoublingsPerPass = 29;  // a limb times 2^29 plus a carry fits in 64 bits
+
+// mantissa * 2^exponent for exponent >= 0, as decimal digits (all of them).
+std::string BigIntegerDigits(std::uint64_t mantissa, int exponent) {
+  std::vector<std::uint64_t> limbs;  // little-endian, base kLimbBase
+  for (; mantissa != 0; mantissa /= kLimbBase) limbs.push_back(mantissa % kLimbBase);
+  for (int left = exponent; left > 0; left -= kDoublingsPerPass) {
+    const int bits = std::min(left, kDoublingsPerPass);
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : limbs) {
+      const std::uint64_t product = (limb << bits) + carry;
+      limb = product % kLimbBase;
+      carry = product / kLimbBase;
+    }
+    for (; carry != 0; carry /= kLimbBase) limbs.push_back(carry % kLimbBase);
+  }
+  std::string digits = std::to_string(limbs.back());
+  for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+    AppendPadded(digits, *limb, kLimbDigits);
+  }
+  return digits;
+}
+
+LeadingDigits Leading(long double magnitude, int count) {
+  const BinaryValue binary = Decompose(magnitude);
+  if (binary.exponent >= 0) {
+    std::string digits = BigIntegerDigits(binary.mantissa, binary.exponent);
+    const int exponent = static_cast<int>(digits.size()) - 1;
+    digits.resize(static_cast<std::size_t>(count));
+    return {digits, exponent};
+  }
+  // Below 2^64: a 64-bit integer part, then exact fraction digits as far as needed.
+  const int shift = -binary.exponent;
+  const Wide mantissa = binary.mantissa;
+  std::string digits = std::to_string(static_cast<std::uint64_t>(mantissa >> shift));
+  const int exponent = static_cast<int>(digits.size()) - 1;
+  FractionDigits fraction(mantissa & ((Wide{1} << shift) - 1), shift);
+  while (static_cast<int>(digits.size()) < count) digits += static_cast<char>('0' + fraction.Next());
+  digits.resize(static_cast<std::size_t>(count));
+  return {digits, exponent};
+}
+
+// The scientific form: 6 significant digits at most, trailing zeros dropped, an exponent
+// of at least 4 digits ("1,23457E0006", "-2,5E0007").
+std::string ScientificText(long double magnitude, bool negative, std::string_view separator) {
+  const LeadingDigits leading = Leading(magnitude, kSignificantDigits + 1);
+  std::uint32_t rounded = 0;
+  for (int i = 0; i < kSignificantDigits; ++i) rounded = rounded * 10 + (leading.digits[i] - '0');
+  int exponent = leading.exponent;
+  if (leading.digits[kSignificantDigits] >= '5' && ++rounded == 1000000) {
+    rounded = 100000;
+    ++exponent;
+  }
+  std::string digits = std::to_string(rounded);
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  std::string out;
+  if (negative) out += '-';
+  out += digits[0];
+  if (digits.size() > 1) {
+    out += separator;
+    out.append(digits, 1);
+  }
+  out += 'E';
+  if (exponent < 0) out += '-';
+  AppendPadded(out, static_cast<std::uint64_t>(std::abs(exponent)), kMinExponentDigits);
+  return out;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view text)
+    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+
+long double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
+  std::string number;
+  if (!NumberScanner(text, decimalSeparator).Scan(number)) throw ConversionError(text);
+  // The scanned copy is a plain decimal, so strtold reads all of it; it only overflows to
+  // infinity (a value beyond the range) and underflows gradually to zero.
+  const long double value = strtold_l(number.c_str(), nullptr, CLocale());
+  if (std::isinf(value)) throw ConversionError(text);
+  return value;
+}
+
+std::string FloatToStrF(long double value, std::string_view decimalSeparator) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  const bool negative = std::signbit(value);
+  const long double magnitude = std::fabs(value);
+  return magnitude < kScientificFrom ? FixedText(magnitude, negative, decimalSeparator)
+                                     : ScientificText(magnitude, negative, decimalSeparator);
+}
+
+}  // namespace numtext
