@@ -81,7 +81,9 @@ void TUpDown::placeAgainstAssociate() {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == associate_) {
+  // Cast first: an edit in the middle of its destruction is no longer a QLineEdit.
+  const auto* edit = qobject_cast<const QLineEdit*>(watched);
+  if (edit && edit == associate_) {
     switch (event->type()) {
       case QEvent::KeyPress:
         return handleAssociateKey(*static_cast<QKeyEvent*>(event));
