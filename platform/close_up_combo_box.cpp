@@ -6,7 +6,7 @@
 
 namespace platform {
 
-TCloseUpComboBox::TCloseUpComboBox(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+TCloseUpComboBox::TCloseUpComboBox(QWidget* parent) : QComboBox(parent) {}
 
 // The list lives in a pop-up window of its own around the view.
 bool TCloseUpComboBox::isListOpen() const {

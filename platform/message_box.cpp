@@ -13,8 +13,7 @@ QString& StoredTitle() {
 }
 
 // Shows one modal box with a single OK button and waits for it to close.
-void RunBox(QMessageBox::Icon icon, const char* objectName, const QString& text,
-            QWidget* parent) {
+void RunBox(QMessageBox::Icon icon, const char* objectName, const QString& text, QWidget* parent) {
   QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
   box.setObjectName(QString::fromLatin1(objectName));
   box.setTextFormat(Qt::PlainText);

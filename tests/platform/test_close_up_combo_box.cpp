@@ -12,7 +12,16 @@ using platform::TCloseUpComboBox;
 
 namespace {
 
-enum class Close { Escape, Enter, AltUp, AltDown, F4, ClickOutside, ChooseWithMouse, ChooseWithKeys };
+enum class Close {
+  Escape,
+  Enter,
+  AltUp,
+  AltDown,
+  F4,
+  ClickOutside,
+  ChooseWithMouse,
+  ChooseWithKeys
+};
 
 }  // namespace
 
@@ -41,7 +50,8 @@ void TestCloseUpComboBox::init() {
   window_->resize(300, 200);
   combo_ = new TCloseUpComboBox(window_);
   combo_->setGeometry(13, 26, 212, 21);
-  combo_->addItems({QStringLiteral("точка контакта на основании"), QStringLiteral("центр основания"),
+  combo_->addItems({QStringLiteral("точка контакта на основании"),
+                    QStringLiteral("центр основания"),
                     QStringLiteral("любая на поверхности конуса")});
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_));

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
-
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -39,9 +38,12 @@ void TestLocaleNumbers::cleanup() {
 void TestLocaleNumbers::separatorFollowsTheDefaultLocale_data() {
   QTest::addColumn<QString>("locale");
   QTest::addColumn<QString>("separator");
-  QTest::newRow("russian-comma") << "ru_RU" << ",";
-  QTest::newRow("english-point") << "en_US" << ".";
-  QTest::newRow("german-comma") << "de_DE" << ",";
+  QTest::newRow("russian-comma") << "ru_RU"
+                                 << ",";
+  QTest::newRow("english-point") << "en_US"
+                                 << ".";
+  QTest::newRow("german-comma") << "de_DE"
+                                << ",";
 }
 
 void TestLocaleNumbers::separatorFollowsTheDefaultLocale() {
@@ -55,12 +57,18 @@ void TestLocaleNumbers::textsReadWithTheLocaleSeparator_data() {
   QTest::addColumn<QString>("locale");
   QTest::addColumn<QString>("text");
   QTest::addColumn<std::optional<long double>>("value");
-  QTest::newRow("russian-comma") << "ru_RU" << "10,8" << std::optional(10.8L);
-  QTest::newRow("russian-point-is-an-error") << "ru_RU" << "10.8" << std::optional<long double>();
-  QTest::newRow("russian-lone-comma-is-zero") << "ru_RU" << "," << std::optional(0.0L);
-  QTest::newRow("english-point") << "en_US" << "0.02" << std::optional(0.02L);
-  QTest::newRow("english-comma-is-an-error") << "en_US" << "10,8" << std::optional<long double>();
-  QTest::newRow("empty-is-an-error") << "ru_RU" << "" << std::optional<long double>();
+  QTest::newRow("russian-comma") << "ru_RU"
+                                 << "10,8" << std::optional(10.8L);
+  QTest::newRow("russian-point-is-an-error") << "ru_RU"
+                                             << "10.8" << std::optional<long double>();
+  QTest::newRow("russian-lone-comma-is-zero") << "ru_RU"
+                                              << "," << std::optional(0.0L);
+  QTest::newRow("english-point") << "en_US"
+                                 << "0.02" << std::optional(0.02L);
+  QTest::newRow("english-comma-is-an-error") << "en_US"
+                                             << "10,8" << std::optional<long double>();
+  QTest::newRow("empty-is-an-error") << "ru_RU"
+                                     << "" << std::optional<long double>();
 }
 
 void TestLocaleNumbers::textsReadWithTheLocaleSeparator() {

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 #include "platform/message_box.h"
@@ -120,10 +119,14 @@ void TestMessageBox::errorReportEndsTheTextWithAFullStop_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("adds-full-stop") << "'' is not a valid floating point value"
                                   << "'' is not a valid floating point value.";
-  QTest::newRow("keeps-full-stop") << "Cannot open file." << "Cannot open file.";
-  QTest::newRow("keeps-exclamation") << "Stop!" << "Stop!";
-  QTest::newRow("ends-in-quote") << "'x'" << "'x'.";
-  QTest::newRow("empty-stays-empty") << "" << "";
+  QTest::newRow("keeps-full-stop") << "Cannot open file."
+                                   << "Cannot open file.";
+  QTest::newRow("keeps-exclamation") << "Stop!"
+                                     << "Stop!";
+  QTest::newRow("ends-in-quote") << "'x'"
+                                 << "'x'.";
+  QTest::newRow("empty-stays-empty") << ""
+                                     << "";
 }
 
 void TestMessageBox::errorReportEndsTheTextWithAFullStop() {

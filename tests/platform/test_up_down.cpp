@@ -81,12 +81,14 @@ void TestUpDown::clicksStepWithinRange_data() {
   QTest::addColumn<int>("startPosition");
   QTest::addColumn<QList<int>>("clicks");
   QTest::addColumn<QStringList>("texts");
-  QTest::newRow("up-at-maximum-stays") << "100" << 100 << QList<int>{1, 1} << QStringList{"100", "100"};
+  QTest::newRow("up-at-maximum-stays")
+      << "100" << 100 << QList<int>{1, 1} << QStringList{"100", "100"};
   QTest::newRow("down-from-maximum-counts-down")
       << "100" << 100 << QList<int>{-1, -1, -1} << QStringList{"99", "98", "97"};
   QTest::newRow("down-at-minimum-stays") << "1" << 1 << QList<int>{-1, -1} << QStringList{"0", "0"};
   QTest::newRow("down-then-up") << "100" << 100 << QList<int>{-1, 1} << QStringList{"99", "100"};
-  QTest::newRow("starts-from-typed-whole-number") << "50" << 100 << QList<int>{1} << QStringList{"51"};
+  QTest::newRow("starts-from-typed-whole-number")
+      << "50" << 100 << QList<int>{1} << QStringList{"51"};
   QTest::newRow("typed-zero-counts") << "0" << 100 << QList<int>{1} << QStringList{"1"};
   QTest::newRow("typed-out-of-range-starts-from-position")
       << "150" << 100 << QList<int>{-1} << QStringList{"99"};
