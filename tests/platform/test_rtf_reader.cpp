@@ -1,0 +1,388 @@
+// The RTF reader: text, code pages and Unicode, character and paragraph formats, groups and
+// skipped destinations; invalid, truncated and hostile input; the plain-text fallback and the
+// loading of document files.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include "platform/rtf_reader.h"
+
+namespace {
+
+// The character properties of a fragment that differ from plain text, comma-separated.
+QString DescribeCharFormat(const QTextCharFormat& format) {
+  QStringList properties;
+  if (format.fontWeight() == QFont::Bold) properties << QStringLiteral("b");
+  if (format.fontItalic()) properties << QStringLiteral("i");
+  if (format.fontUnderline()) properties << QStringLiteral("ul");
+  if (format.fontStrikeOut()) properties << QStringLiteral("strike");
+  if (format.hasProperty(QTextFormat::FontPointSize)) {
+    properties << QStringLiteral("pt=%1").arg(format.fontPointSize());
+  }
+  if (format.hasProperty(QTextFormat::FontFamilies)) {
+    properties << QStringLiteral("font=%1").arg(format.fontFamilies().toStringList().join('/'));
+  }
+  if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+    properties << QStringLiteral("color=%1").arg(format.foreground().color().name());
+  }
+  return properties.join(',');
+}
+
+// The paragraph properties of a block that differ from a plain left-aligned paragraph,
+// lengths in pixels.
+QString DescribeBlockFormat(const QTextBlockFormat& format) {
+  QStringList properties;
+  switch (format.alignment() & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignHCenter: properties << QStringLiteral("center"); break;
+    case Qt::AlignRight: properties << QStringLiteral("right"); break;
+    case Qt::AlignJustify: properties << QStringLiteral("justify"); break;
+    default: break;
+  }
+  const std::pair<const char*, double> lengths[] = {
+      {"li", format.leftMargin()}, {"ri", format.rightMargin()}, {"fi", format.textIndent()},
+      {"sb", format.topMargin()},  {"sa", format.bottomMargin()},
+  };
+  for (const auto& [name, value] : lengths) {
+    if (value != 0) properties << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+  }
+  return properties.join(' ');
+}
+
+// The whole document as one line: blocks separated by " | ", each "[paragraph properties]"
+// when it has any, then its fragments, each "<character properties>" followed by its text.
+QString Describe(const QTextDocument& document) {
+  QStringList blocks;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QString line;
+    const QString paragraph = DescribeBlockFormat(block.blockFormat());
+    if (!paragraph.isEmpty()) line += '[' + paragraph + ']';
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QString character = DescribeCharFormat(fragment.fragment().charFormat());
+      line += '<' + character + '>' + fragment.fragment().text();
+    }
+    blocks << line;
+  }
+  return blocks.join(QStringLiteral(" | "));
+}
+
+QByteArray Repeated(const char* piece, int count) { return QByteArray(piece).repeated(count); }
+
+// The character that glibc's iconv gives for byte in codePage ("CP1251"); an empty string
+// where the code page leaves the byte undefined.
+QString IconvCharacter(const char* codePage, unsigned char byte) {
+  iconv_t converter = iconv_open("UTF-16LE", codePage);
+  char input[1] = {static_cast<char>(byte)};
+  char16_t output[2] = {};
+  char* in = input;
+  char* out = reinterpret_cast<char*>(output);
+  size_t inLeft = 1;
+  size_t outLeft = sizeof output;
+  const size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+  iconv_close(converter);
+  if (converted == static_cast<size_t>(-1)) return {};
+  return QString(QChar(output[0]));
+}
+
+void WriteFile(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(contents), contents.size());
+}
+
+}  // namespace
+
+class TestRtfReader : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsDocument_data();
+  void readsDocument();
+  void codePagesMatchTheSystemTables_data();
+  void codePagesMatchTheSystemTables();
+  void invalidRtfLeavesTheDocumentUnchanged_data();
+  void invalidRtfLeavesTheDocumentUnchanged();
+  void hostileInputIsReadInBoundedTime_data();
+  void hostileInputIsReadInBoundedTime();
+  void loadingDisablesUndo();
+  void plainText_data();
+  void plainText();
+  void loadsFileAsRtfOrAsPlainText_data();
+  void loadsFileAsRtfOrAsPlainText();
+  void unopenableFileIsReported_data();
+  void unopenableFileIsReported();
+};
+
+void TestRtfReader::readsDocument_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::addColumn<QString>("expected");
+
+  // Text, code pages and Unicode.
+  QTest::newRow("plain-ascii") << QByteArray(R"({\rtf1 Hello, world.})") << u"<>Hello, world."_qs;
+  QTest::newRow("cyrillic-hex-ansicpg1251")
+      << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'b8\'c0\'ff\'b9})")
+      << u"Привет, ёАя№"_qs;
+  QTest::newRow("cyrillic-hex-font-charset204")
+      << QByteArray(R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset204 Tahoma;}}\'d8\'e0\'f0})")
+      << u"<font=Tahoma>Шар"_qs;
+  QTest::newRow("western-hex-ansi")
+      << QByteArray(R"({\rtf1\ansi caf\'e9 \'80\'96\'85})") << u"café €–…"_qs;
+  QTest::newRow("charset0-font-in-cyrillic-document")
+      << QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset1 Arial;}}\f0\'e9\f1\'e9})")
+      << u"<font=Arial>éй"_qs;
+  QTest::newRow("unicode-with-fallback")
+      << QByteArray(R"({\rtf1\uc1\u1050?\u1086?\u1085?\u1091?\u1089? ok})") << u"Конус ok"_qs;
+  QTest::newRow("unicode-fallback-of-two-hex")
+      << QByteArray(R"({\rtf1\uc2\u1058\'3f\'3fx})") << u"Тx"_qs;
+  QTest::newRow("unicode-no-fallback")
+      << QByteArray(R"({\rtf1\uc0\u1044\u1072})") << u"Да"_qs;
+  QTest::newRow("unicode-negative-value") << QByteArray(R"({\rtf1\u-255?})") << u"！"_qs;
+  QTest::newRow("unicode-surrogate-pair")
+      << QByteArray(R"({\rtf1\u-10179?\u-8694?})") << u"\U0001F60A"_qs;
+  QTest::newRow("unicode-lone-surrogates-replaced")
+      << QByteArray(R"({\rtf1\u-10179?a\u-8694?})") << u"\uFFFDa\uFFFD"_qs;
+  QTest::newRow("unicode-uc-scoped-to-group")
+      << QByteArray(R"({\rtf1{\uc2\u1040 xy}\u1041 xy})") << u"АБy"_qs;
+  QTest::newRow("unicode-fallback-stops-at-group-end")
+      << QByteArray(R"({\rtf1\uc3{\u1042 a}bc})") << u"Вbc"_qs;
+  QTest::newRow("escaped-symbols")
+      << QByteArray(R"({\rtf1 \{a\}\\b\~c\_d})") << u"{a}\\b\u00A0c\u2011d"_qs;
+  QTest::newRow("typographic-words")
+      << QByteArray(R"({\rtf1 \ldblquote x\rdblquote \emdash\endash\bullet\lquote\rquote})")
+      << u"“x”—–•‘’"_qs;
+  QTest::newRow("source-line-ends-ignored")
+      << QByteArray("{\\rtf1 con\r\ntin\nued}") << u"continued"_qs;
+  QTest::newRow("word-delimiters")
+      << QByteArray(R"({\rtf1\b0 a\b0\i0;b})") << u"a;b"_qs;
+
+  // Paragraphs, line breaks and tabs.
+  QTest::newRow("par-line-tab")
+      << QByteArray(R"({\rtf1 one\par two\line three\tab four\par})")
+      << u"<>one | <>two\u2028three\tfour | "_qs;
+  QTest::newRow("backslash-newline-is-par")
+      << QByteArray("{\\rtf1 a\\\nb}") << u"<>a | <>b"_qs;
+
+  // Character formatting.
+  QTest::newRow("bold-italic-runs")
+      << QByteArray(R"({\rtf1 a{\b b{\i c}}\b d\b0 e})") << u"<>a<b>b<b,i>c<b>d<>e"_qs;
+  QTest::newRow("underline-and-strike")
+      << QByteArray(R"({\rtf1\ul u\ulnone n\uldb d\ul0 \strike s\strike0 x})")
+      << u"<ul>u<>n<ul>d<strike>s<>x"_qs;
+  QTest::newRow("plain-resets-character-format")
+      << QByteArray(R"({\rtf1\deff0{\fonttbl{\f0 Arial;}{\f1 Courier New;}}\f1\b\i\fs32 a\plain b})")
+      << u"<b,i,pt=16,font=Courier New>a<font=Arial>b"_qs;
+  QTest::newRow("font-size-half-points")
+      << QByteArray(R"({\rtf1\fs20 ten\fs0 default})") << u"<pt=10>ten<pt=12>default"_qs;
+  QTest::newRow("font-table-without-groups")
+      << QByteArray(R"({\rtf1{\fonttbl\f0\froman Times New Roman;\f1\fswiss Arial;}\f1 x})")
+      << u"<font=Arial>x"_qs;
+  QTest::newRow("colour-table")
+      << QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue128;}\cf1 r\cf2 n\cf0 a\cf9 z})")
+      << u"<color=#ff0000>r<color=#000080>n<>az"_qs;
+
+  // Paragraph formatting: lengths in twips, 15 to a pixel.
+  QTest::newRow("alignment-indents-spacing")
+      << QByteArray(R"({\rtf1\pard\qc\li720\ri360\fi-150\sb150\sa300 c\par\pard\qr r\par\qj j})")
+      << u"[center li=48 ri=24 fi=-10 sb=10 sa=20]<>c | [right]<>r | [justify]<>j"_qs;
+  QTest::newRow("paragraph-format-at-its-end")
+      << QByteArray(R"({\rtf1 a\qc\par b})") << u"[center]<>a | [center]<>b"_qs;
+
+  // Groups and skipped destinations.
+  QTest::newRow("ignorable-destination")
+      << QByteArray(R"({\rtf1{\*\generator Writer 1.0;}{\*\unknown {nested} text}a})") << u"a"_qs;
+  QTest::newRow("skipped-destinations")
+      << QByteArray(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}})"
+                    R"({\header H}{\footer F}{\pict\pngblip 89504e47}body})")
+      << u"body"_qs;
+  QTest::newRow("binary-data-with-braces-skipped")
+      << QByteArray("{\\rtf1 a{\\pict\\bin5 }{\\{x}b}") << u"ab"_qs;
+  QTest::newRow("field-result-shown")
+      << QByteArray(R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})") << u"link"_qs;
+  QTest::newRow("unknown-words-ignored-text-kept")
+      << QByteArray(R"({\rtf1\viewkind4\lang1049\f0 a{\pntext b}})") << u"ab"_qs;
+  QTest::newRow("text-after-outer-group-ignored")
+      << QByteArray("{\\rtf1 a}\r\n") + QByteArray(1, '\0') + "garbage{" << u"a"_qs;
+  QTest::newRow("bom-and-leading-space")
+      << QByteArray("\xEF\xBB\xBF \r\n{\\rtf1 a}") << u"a"_qs;
+  QTest::newRow("deep-but-allowed-nesting")
+      << "{\\rtf1" + Repeated("{", platform::kMaxRtfGroupDepth - 1) + "x" +
+             Repeated("}", platform::kMaxRtfGroupDepth)
+      << u"x"_qs;
+
+  // Absurd parameters are clamped: sizes to 1638 pt, lengths to 22 inches.
+  QTest::newRow("huge-numbers-clamped")
+      << QByteArray(R"({\rtf1\fs99999999999999999999\li-99999999999\sa99999\u99999999999?x})")
+      << u"[li=-2112 sa=2112]<pt=1638>\uFFFDx"_qs;
+  QTest::newRow("nul-dropped") << "{\\rtf1 a" + QByteArray(1, '\0') + "b\\u0?c}" << u"abc"_qs;
+}
+
+void TestRtfReader::readsDocument() {
+  QFETCH(QByteArray, rtf);
+  QFETCH(QString, expected);
+  QTextDocument document;
+  QVERIFY(platform::ReadRtf(rtf, document));
+  // Rows without markup name only the text: check the text alone for them.
+  const bool textOnly = !expected.contains('<') && !expected.contains('[') && !expected.contains('|');
+  QCOMPARE(textOnly ? document.toRawText() : Describe(document), expected);
+}
+
+void TestRtfReader::codePagesMatchTheSystemTables_data() {
+  QTest::addColumn<QByteArray>("header");
+  QTest::addColumn<QByteArray>("iconvName");
+  QTest::newRow("windows-1251") << QByteArray(R"(\ansi\ansicpg1251)") << QByteArray("CP1251");
+  QTest::newRow("windows-1252") << QByteArray(R"(\ansi)") << QByteArray("CP1252");
+}
+
+void TestRtfReader::codePagesMatchTheSystemTables() {
+  QFETCH(QByteArray, header);
+  QFETCH(QByteArray, iconvName);
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const QByteArray rtf = "{\\rtf1" + header + " \\'" + QByteArray::number(byte, 16) + "}";
+    QTextDocument document;
+    QVERIFY(platform::ReadRtf(rtf, document));
+    const QString expected = IconvCharacter(iconvName.constData(), static_cast<unsigned char>(byte));
+    QCOMPARE(document.toRawText(), expected.isEmpty() ? u"\uFFFD"_qs : expected);
+  }
+}
+
+void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::newRow("plain-text") << QByteArray("Hello {\\rtf1 x}");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("no-rtf-word") << QByteArray("{\\fonttbl x}");
+  QTest::newRow("truncated-text") << QByteArray("{\\rtf1\\ansi Hello");
+  QTest::newRow("truncated-in-control-word") << QByteArray("{\\rtf1\\b");
+  QTest::newRow("truncated-in-hex") << QByteArray("{\\rtf1 \\'c");
+  QTest::newRow("truncated-after-backslash") << QByteArray("{\\rtf1 a\\");
+  QTest::newRow("truncated-inner-group") << QByteArray("{\\rtf1{\\b a}{\\i b");
+  QTest::newRow("binary-runs-past-end") << QByteArray("{\\rtf1 \\bin999999999 ab}");
+  QTest::newRow("nesting-too-deep")
+      << "{\\rtf1" + Repeated("{", platform::kMaxRtfGroupDepth) + "x" +
+             Repeated("}", platform::kMaxRtfGroupDepth + 1);
+}
+
+void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged() {
+  QFETCH(QByteArray, contents);
+  QTextDocument document(u"previous"_qs);
+  QVERIFY(!platform::ReadRtf(contents, document));
+  QCOMPARE(document.toPlainText(), u"previous"_qs);
+}
+
+// Generous bounds that a quadratic or exponential reader would exceed by far; the speed
+// itself is measured by the benchmark.
+void TestRtfReader::hostileInputIsReadInBoundedTime_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<bool>("valid");
+  QTest::newRow("100000-nested-groups")
+      << "{\\rtf1" + Repeated("{", 100000) + "x" + Repeated("}", 100001) << false;
+  QTest::newRow("100000-unclosed-groups") << "{\\rtf1" + Repeated("{\\b ", 100000) << false;
+  QTest::newRow("100000-sibling-groups-with-formats")
+      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true;
+  QTest::newRow("huge-uc-skip") << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true;
+  QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true;
+  QByteArray everyByte;
+  for (int i = 0; i < 256; ++i) everyByte.append(static_cast<char>(i));
+  QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true;
+  QTest::newRow("binary-data-as-plain-text") << everyByte.repeated(400) << false;
+}
+
+void TestRtfReader::hostileInputIsReadInBoundedTime() {
+  QFETCH(QByteArray, contents);
+  QFETCH(bool, valid);
+  QTextDocument document;
+  QElapsedTimer timer;
+  timer.start();
+  QCOMPARE(platform::ReadRtf(contents, document), valid);
+  if (!valid) platform::ReadPlainText(contents, document);
+  QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+  QVERIFY(!document.isEmpty());
+}
+
+void TestRtfReader::loadingDisablesUndo() {
+  QTextDocument document;
+  QVERIFY(platform::ReadRtf(R"({\rtf1 a\par b})", document));
+  QVERIFY(document.isUndoRedoEnabled());
+  QVERIFY(!document.isUndoAvailable());
+  QVERIFY(!document.isModified());
+}
+
+void TestRtfReader::plainText_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("utf8") << QByteArray("Конус\nкатится") << u"Конус\nкатится"_qs;
+  QTest::newRow("utf8-with-bom") << QByteArray("\xEF\xBB\xBFКонус") << u"Конус"_qs;
+  QTest::newRow("windows-1251") << QByteArray("\xCA\xEE\xED\xF3\xF1 \xB9\xB8") << u"Конус №ё"_qs;
+  QTest::newRow("crlf-line-ends") << QByteArray("a\r\nb\rc") << u"a\nb\nc"_qs;
+  QTest::newRow("looks-like-rtf-but-truncated") << QByteArray("{\\rtf1 a") << u"{\\rtf1 a"_qs;
+}
+
+void TestRtfReader::plainText() {
+  QFETCH(QByteArray, contents);
+  QFETCH(QString, expected);
+  QTextDocument document;
+  platform::ReadPlainText(contents, document);
+  QCOMPARE(document.toPlainText(), expected);
+  QVERIFY(!document.isUndoAvailable());
+}
+
+void TestRtfReader::loadsFileAsRtfOrAsPlainText_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("rtf") << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'c4\'e0\par})") << u"Да\n"_qs;
+  QTest::newRow("not-rtf") << QByteArray("just text") << u"just text"_qs;
+  QTest::newRow("truncated-rtf") << QByteArray("{\\rtf1 \\b a") << u"{\\rtf1 \\b a"_qs;
+  QTest::newRow("empty-file") << QByteArray() << QString();
+}
+
+void TestRtfReader::loadsFileAsRtfOrAsPlainText() {
+  QFETCH(QByteArray, contents);
+  QFETCH(QString, expected);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(u"View.rtf"_qs);
+  WriteFile(path, contents);
+  QTextDocument document(u"previous"_qs);
+  QString error = u"untouched"_qs;
+  QVERIFY(platform::LoadDocumentFile(path, document, &error));
+  QCOMPARE(document.toPlainText(), expected);
+  QCOMPARE(error, u"untouched"_qs);
+}
+
+void TestRtfReader::unopenableFileIsReported_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing") << u"missing"_qs << u"No such file or directory"_qs;
+  QTest::newRow("directory") << u"directory"_qs << u"Not a regular file"_qs;
+  QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Not a regular file"_qs;
+}
+
+// Opened by bare name from the current folder, as at start-up: the report names the full path.
+void TestRtfReader::unopenableFileIsReported() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(folder.path()));
+  if (kind == u"directory"_qs) QVERIFY(QDir(folder.path()).mkdir(u"help.rtf"_qs));
+  if (kind == u"fifo"_qs) QCOMPARE(mkfifo("help.rtf", 0644), 0);
+
+  QTextDocument document(u"previous"_qs);
+  QString error;
+  const bool loaded = platform::LoadDocumentFile(u"help.rtf"_qs, document, &error);
+  QDir::setCurrent(previous);
+
+  QVERIFY(!loaded);
+  QVERIFY(document.isEmpty());
+  const QString fullPath = QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs);
+  QVERIFY2(error.startsWith(u"Cannot open file \""_qs + fullPath + u"\". "_qs), qPrintable(error));
+  QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "test_rtf_reader.moc"
