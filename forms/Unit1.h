@@ -16,6 +16,11 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+struct GLUquadric;
+
+namespace view {
+class TSceneView;
+}  // namespace view
 
 namespace platform {
 class TCloseUpComboBox;
@@ -114,10 +119,49 @@ class TForm1 : public QMainWindow {
 
   QTimer* Timer1 = nullptr;
 
+  // The 3D view: a native OpenGL window in the strip between the two panels.
+  view::TSceneView* FView = nullptr;
+  QWidget* FViewContainer = nullptr;
+
+  // View state.
+  float FSpinZ = 220;     // turn of the scene about its vertical z axis; degrees
+  float FTiltX = -60;     // tilt about the screen's horizontal axis; degrees
+  float FTurnY = 0;       // turn about the vertical axis against FSpinZ; degrees
+  float FShiftX = 0;      // translation of the scene; scene units
+  float FShiftY = 0;
+  float FShiftZ = 0;
+  GLUquadric* FQuadric = nullptr;  // the one quadric both cones are drawn with
+  int FViewWidth = 0;     // width of the 3D viewport; pixels, taken once
+  float FovY = 50;        // vertical field of view; degrees (10 once FormCreate has run)
+
+  // Navigation state.
+  bool SilhouetteNext = true;  // Enter switches to outlines next (else to filled)
+  bool MouseHeld = false;      // a drag is under way
+  int DownX = 0;               // press point of the drag, client pixels
+  int DownY = 0;
+
   // The one motion model of the program.
   melovir::MotionModel Model;
   // False only while the run is paused with Button1.
   bool Running = true;
+
+  // Window events.
+  void FormCreate();
+  void FormResize();
+  void FormDestroy();
+  void FormPaint();
+  // key is a Qt::Key; keys without an action only repaint.
+  void FormKeyDown(int key);
+  // Client-area coordinates.
+  void FormMouseDown(int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp();
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+
+  // The client area below the menu bar.
+  int ClientWidth() const;
+  int ClientHeight() const;
 
   // Run control and results.
   void Timer1Timer();
@@ -146,10 +190,35 @@ class TForm1 : public QMainWindow {
   void N3Click();
   void N4Click();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
+  // Builds the menu, the two panels with every control, the 3D view and the timer.
+  void CreateControls();
+  void CreateView();
+  void SetTabOrder();
+  void ConnectHandlers();
   // Connects the entry fields and the point list to their handlers (Unit1_entry.cpp).
   void WireParameterEntry();
+  // Panels along the left and right edges, the view between them, all at full height.
+  void LayoutClientArea();
+  // FViewWidth from the strip between the panels as the client area is now.
+  void TakeViewWidth();
   void ShowResults();
+  // The run state "running": Running, Button1 and Timer1.
+  void SetRunning();
+  // A viewport in client pixels, put into device pixels of the view window.
+  void SetViewport(int x, int y, int width, int height);
+  // Wheel rotation from the view or from a control that left it: one notch per 120 units.
+  void AccumulateWheel(int angleDelta);
+  // A press on the view: the window takes the keyboard focus from its controls.
+  void ViewMousePressed(QPoint position);
+
+  bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
+  int WheelRemainder = 0;       // wheel rotation not yet counted as a notch
 };
 
 extern TForm1* Form1;

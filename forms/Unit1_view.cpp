@@ -1,0 +1,193 @@
+// The 3D view of the main window: projection, frames, and navigation with the keyboard,
+// the mouse and the wheel.
+#include <GL/glu.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "forms/Unit1.h"
+#include "view/scene_drawing.h"
+#include "view/scene_view.h"
+
+namespace {
+
+// Wheel rotation of one notch, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+// Steps of the view values.
+constexpr float kKeyTurn = 5;
+constexpr float kDragTurn = 1;
+constexpr float kKeyZoom = 0.5f;
+constexpr float kWheelZoom = 1.5f;
+
+}  // namespace
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  LayoutClientArea();
+  // Qt creates the window before it is shown: the strip of the maximized window is known
+  // only at the first resize of the shown, maximized window, and is taken then, once.
+  if (!ViewWidthTaken && isVisible() && isMaximized()) {
+    TakeViewWidth();
+    ViewWidthTaken = true;
+  }
+  FormResize();
+}
+
+void TForm1::LayoutClientArea() {
+  const int height = ClientHeight();
+  GroupBox1->setGeometry(0, 0, GroupBox1->width(), height);
+  GroupBox2->setGeometry(ClientWidth() - GroupBox2->width(), 0, GroupBox2->width(), height);
+  const int stripWidth = std::max(0, GroupBox2->x() - GroupBox1->width());
+  FViewContainer->setGeometry(GroupBox1->width(), 0, stripWidth, height);
+}
+
+void TForm1::SetViewport(int x, int y, int width, int height) {
+  const qreal ratio = FView->devicePixelRatio();
+  glViewport(qRound((x - FViewContainer->x()) * ratio), qRound(y * ratio), qRound(width * ratio),
+             qRound(height * ratio));
+}
+
+// Viewport at the strip's left edge, FViewWidth wide, the projection for FovY, the eye
+// translation; then a repaint. Before the context exists it does nothing.
+void TForm1::FormResize() {
+  if (!FView->MakeCurrent()) return;
+  const int height = ClientHeight();
+  SetViewport(GroupBox1->width(), 0, FViewWidth, height);
+  view::SetProjection(FovY, static_cast<double>(FViewWidth) / height);
+  FView->RequestRepaint();
+}
+
+void TForm1::FormPaint() {
+  if (!FView->BeginFrame()) return;
+  view::TSceneValues values;
+  values.SpinZ = FSpinZ;
+  values.TiltX = FTiltX;
+  values.TurnY = FTurnY;
+  values.ShiftX = FShiftX;
+  values.ShiftY = FShiftY;
+  values.ShiftZ = FShiftZ;
+  values.DrawPoints = CheckBox2->isChecked();
+  values.DrawLines = CheckBox1->isChecked();
+  view::DrawScene(Model, values, FQuadric);
+  FView->EndFrame();
+}
+
+// Keys reach the window only while none of its controls holds the focus; the window does
+// not take them from the controls, which keep Home, End, the arrows and the rest.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const QWidget* holder = QApplication::focusWidget();
+  if (holder == nullptr || holder == this) FormKeyDown(event->key());
+  QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::FormKeyDown(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      gluQuadricDrawStyle(FQuadric, SilhouetteNext ? GLU_SILHOUETTE : GLU_FILL);
+      SilhouetteNext = !SilhouetteNext;
+      break;
+    case Qt::Key_Escape:
+      close();
+      break;
+    case Qt::Key_End:
+      FSpinZ = FSpinZ - kKeyTurn;
+      break;
+    case Qt::Key_Home:
+      FSpinZ = FSpinZ + kKeyTurn;
+      break;
+    case Qt::Key_Left:
+      FTurnY = FTurnY + kKeyTurn;
+      break;
+    case Qt::Key_Up:
+      FTiltX = FTiltX + kKeyTurn;
+      break;
+    case Qt::Key_Right:
+      FTurnY = FTurnY - kKeyTurn;
+      break;
+    case Qt::Key_Down:
+      FTiltX = FTiltX - kKeyTurn;
+      break;
+    case Qt::Key_Insert:
+      FovY = FovY - kKeyZoom;
+      FormResize();
+      break;
+    case Qt::Key_Delete:
+      FovY = FovY + kKeyZoom;
+      FormResize();
+      break;
+    default:
+      break;
+  }
+  FView->RequestRepaint();
+}
+
+// A press on the view takes the keyboard focus from the controls to the window, so that
+// the view keys work after a click on the picture.
+void TForm1::ViewMousePressed(QPoint position) {
+  setFocus(Qt::MouseFocusReason);
+  FormMouseDown(position.x() + FViewContainer->x(), position.y() + FViewContainer->y());
+}
+
+void TForm1::FormMouseDown(int x, int y) {
+  MouseHeld = true;
+  DownX = x;
+  DownY = y;
+}
+
+void TForm1::FormMouseUp() { MouseHeld = false; }
+
+// A drag turns the scene one degree per move event by the side of the press point the
+// pointer is on, or moves the picture's centre under the pointer.
+void TForm1::FormMouseMove(int x, int y) {
+  if (!MouseHeld) return;
+  if (RadioButton1->isChecked()) {
+    if (x > DownX) {
+      FTurnY = FTurnY + kDragTurn;
+    } else {
+      FSpinZ = FSpinZ + kDragTurn;
+    }
+    FTiltX = y > DownY ? FTiltX + kDragTurn : FTiltX - kDragTurn;
+  } else if (FView->MakeCurrent()) {
+    // The window's outer height: the picture sits higher than the pointer by the frame,
+    // caption and menu bar, as the viewport is measured from the client area's bottom.
+    const int outerHeight = frameGeometry().height();
+    SetViewport(x - FViewWidth / 2, outerHeight / 2 - y, FViewWidth, outerHeight);
+  }
+  FView->RequestRepaint();
+}
+
+void TForm1::FormMouseWheelDown() {
+  FovY = FovY + kWheelZoom;
+  FormResize();
+}
+
+void TForm1::FormMouseWheelUp() {
+  FovY = FovY - kWheelZoom;
+  FormResize();
+}
+
+// A wheel turn over a control that does not take it reaches the window.
+void TForm1::wheelEvent(QWheelEvent* event) {
+  AccumulateWheel(event->angleDelta().y());
+  event->ignore();
+}
+
+// Positive rotation is away from the user. Fine-grained wheels and touchpads send less
+// than a notch per event; the rest waits for the next events.
+void TForm1::AccumulateWheel(int angleDelta) {
+  WheelRemainder += angleDelta;
+  while (WheelRemainder >= kWheelNotch) {
+    WheelRemainder -= kWheelNotch;
+    FormMouseWheelUp();
+  }
+  while (WheelRemainder <= -kWheelNotch) {
+    WheelRemainder += kWheelNotch;
+    FormMouseWheelDown();
+  }
+}

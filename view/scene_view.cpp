@@ -1,0 +1,80 @@
+#include "view/scene_view.h"
+
+#include <QExposeEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QWheelEvent>
+
+namespace view {
+
+TSceneView::TSceneView(QWindow* parent) : QWindow(parent) {
+  setSurfaceType(QSurface::OpenGLSurface);
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  format.setDepthBufferSize(24);
+  // A compatibility context: the scene is drawn in immediate mode.
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  setFormat(format);
+}
+
+TSceneView::~TSceneView() { ReleaseContext(); }
+
+bool TSceneView::CreateContext() {
+  if (!handle()) create();
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(requestedFormat());
+  if (!context->create()) return false;
+  context_ = std::move(context);
+  return context_->makeCurrent(this);
+}
+
+bool TSceneView::MakeCurrent() {
+  if (!context_) return false;
+  if (!context_->isValid()) {
+    if (!CreateContext()) return false;
+    emit contextRecreated();
+  }
+  return context_->makeCurrent(this);
+}
+
+void TSceneView::ReleaseContext() {
+  if (!context_) return;
+  context_->doneCurrent();
+  context_.reset();
+}
+
+bool TSceneView::BeginFrame() { return isExposed() && MakeCurrent(); }
+
+void TSceneView::EndFrame() {
+  context_->swapBuffers(this);
+  ++presentedFrames_;
+}
+
+void TSceneView::RequestRepaint() { requestUpdate(); }
+
+bool TSceneView::event(QEvent* event) {
+  if (event->type() == QEvent::UpdateRequest) {
+    emit paintRequested();
+    return true;
+  }
+  return QWindow::event(event);
+}
+
+void TSceneView::exposeEvent(QExposeEvent*) {
+  if (isExposed()) emit paintRequested();
+}
+
+void TSceneView::mousePressEvent(QMouseEvent* event) {
+  emit mousePressed(event->position().toPoint());
+}
+
+void TSceneView::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMoved(event->position().toPoint());
+}
+
+void TSceneView::mouseReleaseEvent(QMouseEvent*) { emit mouseReleased(); }
+
+void TSceneView::wheelEvent(QWheelEvent* event) { emit wheelTurned(event->angleDelta().y()); }
+
+}  // namespace view

@@ -1,0 +1,69 @@
+// The native OpenGL window of the 3D view, with its own rendering context.
+//
+// The window is embedded in the main window's strip between the panels. The main window
+// draws into it through BeginFrame / EndFrame; the window itself only reports what needs
+// the main window: a repaint (expose or requested update), a context made anew, and the
+// mouse and wheel input that lands on it.
+#pragma once
+
+#include <QPoint>
+#include <QWindow>
+#include <memory>
+
+class QOpenGLContext;
+
+namespace view {
+
+class TSceneView : public QWindow {
+  Q_OBJECT
+
+ public:
+  explicit TSceneView(QWindow* parent = nullptr);
+  ~TSceneView() override;
+
+  // Creates the native window (when it does not exist yet) and the rendering context with
+  // a 24-bit depth buffer and double buffering, and makes the context current. False when
+  // no context could be had: drawing then does nothing.
+  bool CreateContext();
+  // Makes the context current on this window. A context that was lost is made anew first
+  // (contextRecreated() tells the owner to rebuild its GL state); false without a context.
+  bool MakeCurrent();
+  // Releases the context: not current any more, then deleted.
+  void ReleaseContext();
+
+  // Starts a frame: true, with the context current, when the window can show one.
+  bool BeginFrame();
+  // Presents the frame drawn since BeginFrame with one buffer swap.
+  void EndFrame();
+  // Frames presented so far.
+  long long PresentedFrames() const { return presentedFrames_; }
+
+  // Asks for one repaint through the event loop; several requests make one repaint.
+  void RequestRepaint();
+
+ signals:
+  // The window needs its picture drawn: it was exposed, or a repaint was requested.
+  void paintRequested();
+  // The context was created anew after a loss; GL state set earlier is gone.
+  void contextRecreated();
+  // Mouse input in logical pixels of this window.
+  void mousePressed(QPoint position);
+  void mouseMoved(QPoint position);
+  void mouseReleased();
+  // Wheel rotation in eighths of a degree, positive away from the user.
+  void wheelTurned(int angleDelta);
+
+ protected:
+  bool event(QEvent* event) override;
+  void exposeEvent(QExposeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  std::unique_ptr<QOpenGLContext> context_;
+  long long presentedFrames_ = 0;
+};
+
+}  // namespace view
