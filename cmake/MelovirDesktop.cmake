@@ -1,1 +1,49 @@
 # Documents next to the built program, installation and desktop integration.
+include(GNUInstallDirs)
+
+# The program reads its two documents from the current folder at start-up: keep copies beside
+# the built executable, refreshed at every build, so that it can be started from there.
+set(MELOVIR_DOCUMENTS
+  ${PROJECT_SOURCE_DIR}/docs/View.rtf
+  ${PROJECT_SOURCE_DIR}/docs/help.rtf
+)
+add_custom_target(melovir_documents
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:melovir>
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MELOVIR_DOCUMENTS} $<TARGET_FILE_DIR:melovir>
+  COMMENT "Copying View.rtf and help.rtf beside melovir"
+  VERBATIM
+)
+add_dependencies(melovir melovir_documents)
+
+# The programs, the documents in their own folder, the icon in the hicolor theme.
+install(TARGETS melovir RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET melovir-table)
+  install(TARGETS melovir-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${MELOVIR_DOCUMENTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/melovir)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/melovir_icon.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
+  RENAME melovir.png
+)
+
+# The menu entry names the installed paths, so it is written at install time, when the
+# prefix (`cmake --install <build> --prefix <dir>`) is known; its Path= is the documents'
+# folder, from where the program finds them.
+install(CODE "
+  set(MELOVIR_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/resources/melovir.desktop.in\")
+  set(MELOVIR_DESKTOP_STAGED \"${CMAKE_CURRENT_BINARY_DIR}/melovir.desktop\")
+  set(MELOVIR_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(MELOVIR_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/MelovirDesktopEntry.cmake\")
+")
+
+# Windows (untested here): the executable carries the icon and the manifest that asks for
+# version 6 of the common controls; the linker's own manifest is turned off so that the
+# resource one is the only one.
+if(WIN32)
+  target_sources(melovir PRIVATE ${PROJECT_SOURCE_DIR}/resources/melovir.rc)
+  set_target_properties(melovir PROPERTIES WIN32_EXECUTABLE ON)
+  if(MSVC)
+    target_link_options(melovir PRIVATE /MANIFEST:NO)
+  endif()
+endif()

@@ -1,0 +1,89 @@
+# `cmake --install` into scratch prefixes: the programs, the two documents (unchanged), the
+# icon, and a menu entry named after the application whose Path= is the installed documents'
+# folder and whose Exec= and Icon= name the installed files, also for a prefix with a space
+# and for a staged install (DESTDIR), where the entry must name the final prefix.
+#
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DWITH_TABLE=0|1 [-DVALIDATOR=...] -P ...
+
+function(expect condition_text)
+  if(NOT (${ARGN}))
+    message(FATAL_ERROR "${case_name}: ${condition_text}")
+  endif()
+endfunction()
+
+# Installs the build with the prefix, staged under destdir when it is not empty.
+function(install_build prefix destdir)
+  if(destdir STREQUAL "")
+    set(environment --unset=DESTDIR)
+  else()
+    set(environment "DESTDIR=${destdir}")
+  endif()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${environment}
+            ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  expect("cmake --install failed:\n${output}" result EQUAL 0)
+endfunction()
+
+function(expect_same_file installed original)
+  expect("missing ${installed}" EXISTS "${installed}")
+  file(SHA256 "${installed}" installed_hash)
+  file(SHA256 "${original}" original_hash)
+  expect("${installed} differs from ${original}" installed_hash STREQUAL original_hash)
+endfunction()
+
+# The value of key in the [Desktop Entry] lines.
+function(entry_value lines key result)
+  set(value "<no ${key}=>")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^${key}=(.*)$")
+      set(value "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${result} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(check_installation prefix root)
+  expect("missing bin/melovir" EXISTS "${root}/bin/melovir")
+  if(WITH_TABLE)
+    expect("missing bin/melovir-table" EXISTS "${root}/bin/melovir-table")
+  endif()
+  expect_same_file("${root}/share/melovir/View.rtf" "${SOURCE_DIR}/docs/View.rtf")
+  expect_same_file("${root}/share/melovir/help.rtf" "${SOURCE_DIR}/docs/help.rtf")
+  set(icon "share/icons/hicolor/32x32/apps/melovir.png")
+  expect_same_file("${root}/${icon}" "${SOURCE_DIR}/resources/melovir_icon.png")
+
+  set(entry "${root}/share/applications/melovir.desktop")
+  expect("missing ${entry}" EXISTS "${entry}")
+  file(STRINGS "${entry}" lines ENCODING UTF-8)
+  entry_value("${lines}" Name name)
+  entry_value("${lines}" Path path)
+  entry_value("${lines}" Exec exec)
+  entry_value("${lines}" Icon icon_value)
+  expect("Name=${name}" name STREQUAL "Тарвиль")
+  expect("Path=${path}, expected ${prefix}/share/melovir" path STREQUAL "${prefix}/share/melovir")
+  expect("Exec=${exec}" exec STREQUAL "\"${prefix}/bin/melovir\"")
+  expect("Icon=${icon_value}" icon_value STREQUAL "${prefix}/${icon}")
+  if(VALIDATOR)
+    execute_process(COMMAND "${VALIDATOR}" "${entry}"
+      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    expect("desktop-file-validate:\n${output}" result EQUAL 0 AND NOT output MATCHES "error")
+  endif()
+endfunction()
+
+# Each case: name, prefix, DESTDIR ("-" for none).
+set(cases
+  "plain-prefix" "${WORK_DIR}/plain" "-"
+  "prefix-with-space" "${WORK_DIR}/with space" "-"
+  "staged-under-destdir" "/opt/melovir" "${WORK_DIR}/stage"
+)
+file(REMOVE_RECURSE "${WORK_DIR}")
+while(cases)
+  list(POP_FRONT cases case_name prefix destdir)
+  if(destdir STREQUAL "-")
+    set(destdir "")
+  endif()
+  install_build("${prefix}" "${destdir}")
+  check_installation("${prefix}" "${destdir}${prefix}")
+  message(STATUS "${case_name}: ok")
+endwhile()
