@@ -1,6 +1,7 @@
 // Melovir: the program body. Sets the application title, creates the four windows in
 // order and runs the event loop until the main window closes.
 #include <QApplication>
+#include <QIcon>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
   melovir::MaskFloatingPointExceptions();
   QApplication application(argc, argv);
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
+  // The program icon on every window and the taskbar; the desktop entry of the same name.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/melovir_icon.png")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("melovir"));
 
   Form1 = new TForm1;  // its creation starts the animation timer
   Form2 = new TForm2;  // loads "View.rtf"
