@@ -229,7 +229,8 @@ LeadingDigits Leading(long double magnitude, int count) {
   std::string digits = std::to_string(static_cast<std::uint64_t>(mantissa >> shift));
   const int exponent = static_cast<int>(digits.size()) - 1;
   FractionDigits fraction(mantissa & ((Wide{1} << shift) - 1), shift);
-  while (static_cast<int>(digits.size()) < count) digits += static_cast<char>('0' + fraction.Next());
+  while (static_cast<int>(digits.size()) < count)
+    digits += static_cast<char>('0' + fraction.Next());
   digits.resize(static_cast<std::size_t>(count));
   return {digits, exponent};
 }
@@ -264,7 +265,8 @@ std::string ScientificText(long double magnitude, bool negative, std::string_vie
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+    : std::runtime_error(
+          std::string(1, '\'').append(text).append("' is not a valid floating point value")) {}
 
 long double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
   std::string number;

@@ -69,11 +69,11 @@ struct NumberOption {
 };
 
 constexpr std::array kNumberOptions{
-    NumberOption{"--height", &Options::height},     NumberOption{"--half-angle", &Options::halfAngle},
-    NumberOption{"--slope", &Options::slope},       NumberOption{"--percent", &Options::percent},
-    NumberOption{"--A", &Options::coefA},           NumberOption{"--B", &Options::coefB},
-    NumberOption{"--n", &Options::powerN},          NumberOption{"--duration", &Options::duration},
-    NumberOption{"--step", &Options::timeStep},     NumberOption{"--at", &Options::at},
+    NumberOption{"--height", &Options::height}, NumberOption{"--half-angle", &Options::halfAngle},
+    NumberOption{"--slope", &Options::slope},   NumberOption{"--percent", &Options::percent},
+    NumberOption{"--A", &Options::coefA},       NumberOption{"--B", &Options::coefB},
+    NumberOption{"--n", &Options::powerN},      NumberOption{"--duration", &Options::duration},
+    NumberOption{"--step", &Options::timeStep}, NumberOption{"--at", &Options::at},
 };
 
 template <typename Choice>
@@ -179,10 +179,17 @@ MotionModel BuildModel(const Options& options) {
   assign(m.Duration, options.duration);
   assign(m.TimeStep, options.timeStep);
   switch (options.point) {
-    case PointRule::Default: break;
-    case PointRule::Contact: PlaceContactPoint(m); break;
-    case PointRule::Center: PlaceBaseCenter(m); break;
-    case PointRule::Surface: PlaceSurfacePoint(m, percent); break;
+    case PointRule::Default:
+      break;
+    case PointRule::Contact:
+      PlaceContactPoint(m);
+      break;
+    case PointRule::Center:
+      PlaceBaseCenter(m);
+      break;
+    case PointRule::Surface:
+      PlaceSurfacePoint(m, percent);
+      break;
   }
   return m;
 }
@@ -208,8 +215,8 @@ class TableWriter {
       : out_(out), format_(format), separator_(format == Format::Csv ? ',' : ';') {}
 
   void Header() {
-    constexpr std::array<std::string_view, 12> kValueColumns{
-        "t", "x", "y", "z", "vx", "vy", "vz", "v", "ax", "ay", "az", "a"};
+    constexpr std::array<std::string_view, 12> kValueColumns{"t",  "x", "y",  "z",  "vx", "vy",
+                                                             "vz", "v", "ax", "ay", "az", "a"};
     buffer_ += "step";
     for (const std::string_view column : kValueColumns) {
       buffer_ += separator_;
@@ -225,10 +232,18 @@ class TableWriter {
     // The coordinates as the results panel reads them: the stored entry times DrawScale.
     const TPoint3 position = CurrentPosition(m);
     const Extended scale = m.DrawScale;
-    const std::array<Extended, 12> values{
-        m.CurTime,   position.X * scale, position.Y * scale, position.Z * scale,
-        m.VelX,      m.VelY,             m.VelZ,             m.VelModule,
-        m.AccX,      m.AccY,             m.AccZ,             m.AccModule};
+    const std::array<Extended, 12> values{m.CurTime,
+                                          position.X * scale,
+                                          position.Y * scale,
+                                          position.Z * scale,
+                                          m.VelX,
+                                          m.VelY,
+                                          m.VelZ,
+                                          m.VelModule,
+                                          m.AccX,
+                                          m.AccY,
+                                          m.AccZ,
+                                          m.AccModule};
     for (const Extended value : values) {
       buffer_ += separator_;
       Field(value);

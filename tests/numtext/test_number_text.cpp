@@ -1,5 +1,3 @@
-#include "numtext/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "numtext/number_text.h"
 
 namespace numtext {
 namespace {
@@ -29,23 +29,22 @@ TEST_P(StrToFloatAccepts, WholeText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, StrToFloatAccepts,
-    testing::Values(
-        ParseCase{"integer", "5", 5}, ParseCase{"separator_after_digits", "5,", 5},
-        ParseCase{"separator_before_digits", ",5", 0.5L},
-        ParseCase{"separator_alone", ",", 0}, ParseCase{"plus_separator", "+,", 0},
-        ParseCase{"minus_separator_is_negative_zero", "-,", -0.0L},
-        ParseCase{"spaces_sign_exponent", "  -1,5e3  ", -1500},
-        ParseCase{"upper_exponent_with_plus", "+2E+2", 200},
-        ParseCase{"negative_exponent", "25e-1", 2.5L},
-        ParseCase{"separator_then_exponent", ",e5", 0},
-        ParseCase{"leading_zeros", "007,50", 7.5L},
-        ParseCase{"extended_not_double", "0,1", 0.1L},
-        ParseCase{"long_exponent", "1e0000000000000000000000000002", 100},
-        ParseCase{"underflow_reads_as_zero", "1e-5000", 0},
-        ParseCase{"subnormal_kept", "1e-4940", 1e-4940L},
-        ParseCase{"largest_extended", "1,18973149535723176502e4932",
-                  std::numeric_limits<long double>::max()},
-        ParseCase{"zero_with_huge_exponent", "0e999999999999", 0}),
+    testing::Values(ParseCase{"integer", "5", 5}, ParseCase{"separator_after_digits", "5,", 5},
+                    ParseCase{"separator_before_digits", ",5", 0.5L},
+                    ParseCase{"separator_alone", ",", 0}, ParseCase{"plus_separator", "+,", 0},
+                    ParseCase{"minus_separator_is_negative_zero", "-,", -0.0L},
+                    ParseCase{"spaces_sign_exponent", "  -1,5e3  ", -1500},
+                    ParseCase{"upper_exponent_with_plus", "+2E+2", 200},
+                    ParseCase{"negative_exponent", "25e-1", 2.5L},
+                    ParseCase{"separator_then_exponent", ",e5", 0},
+                    ParseCase{"leading_zeros", "007,50", 7.5L},
+                    ParseCase{"extended_not_double", "0,1", 0.1L},
+                    ParseCase{"long_exponent", "1e0000000000000000000000000002", 100},
+                    ParseCase{"underflow_reads_as_zero", "1e-5000", 0},
+                    ParseCase{"subnormal_kept", "1e-4940", 1e-4940L},
+                    ParseCase{"largest_extended", "1,18973149535723176502e4932",
+                              std::numeric_limits<long double>::max()},
+                    ParseCase{"zero_with_huge_exponent", "0e999999999999", 0}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 struct RejectCase {
@@ -75,11 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"two_separators", "1,000,5"},
                     RejectCase{"exponent_without_digits", "1e"},
                     RejectCase{"exponent_sign_without_digits", "1e+"},
-                    RejectCase{"exponent_without_mantissa", "e5"},
-                    RejectCase{"two_signs", "+-1"}, RejectCase{"trailing_sign", "1-"},
-                    RejectCase{"hexadecimal", "0x10"}, RejectCase{"infinity_word", "inf"},
-                    RejectCase{"nan_word", "nan"}, RejectCase{"tab_is_not_a_space", "1\t"},
-                    RejectCase{"embedded_nul", std::string("1\0" "2", 3)},
+                    RejectCase{"exponent_without_mantissa", "e5"}, RejectCase{"two_signs", "+-1"},
+                    RejectCase{"trailing_sign", "1-"}, RejectCase{"hexadecimal", "0x10"},
+                    RejectCase{"infinity_word", "inf"}, RejectCase{"nan_word", "nan"},
+                    RejectCase{"tab_is_not_a_space", "1\t"},
+                    RejectCase{"embedded_nul", std::string("1\0"
+                                                           "2",
+                                                           3)},
                     RejectCase{"beyond_extended_range", "1,2e4932"},
                     RejectCase{"negative_beyond_range", "-1e99999999999999999999"}),
     [](const testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
@@ -89,7 +90,10 @@ TEST(StrToFloat, MultiByteSeparator) {
   EXPECT_EQ(StrToFloat("1" + momayyez + "5", momayyez), 1.5L);
   EXPECT_EQ(StrToFloat(momayyez, momayyez), 0);
   EXPECT_THROW(StrToFloat("1,5", momayyez), ConversionError);
-  EXPECT_THROW(StrToFloat("1\xd9" "5", momayyez), ConversionError);  // half a separator
+  EXPECT_THROW(StrToFloat("1\xd9"
+                          "5",
+                          momayyez),
+               ConversionError);  // half a separator
   EXPECT_EQ(StrToFloat("2.25", "."), 2.25L);
   EXPECT_THROW(StrToFloat("2,25", "."), ConversionError);
 }
@@ -138,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"scientific_carry_to_next_power", 9999995, "1E0007"},
         FormatCase{"scientific_tie_beyond_64_bits", 1000005e18L, "1,00001E0024"},
         FormatCase{"two_to_the_seventy", 0x1p70L, "1,18059E0021"},
-        FormatCase{"largest_extended", std::numeric_limits<long double>::max(),
-                   "1,18973E4932"},
+        FormatCase{"largest_extended", std::numeric_limits<long double>::max(), "1,18973E4932"},
         FormatCase{"infinity", kInf, "INF"}, FormatCase{"negative_infinity", -kInf, "-INF"},
         FormatCase{"not_a_number", std::numeric_limits<long double>::quiet_NaN(), "NAN"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });

@@ -1,5 +1,3 @@
-#include "tools/melovir_table.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "model/motion_model.h"
+#include "tools/melovir_table.h"
 
 namespace melovir::table {
 namespace {
@@ -46,20 +45,12 @@ std::vector<double> Values(const std::string& row) {
   std::vector<double> values;
   for (std::size_t i = 1; i < fields.size(); ++i) {
     double value = 0;
-    const auto result = std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), value);
+    const auto result =
+        std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), value);
     EXPECT_EQ(result.ec, std::errc()) << fields[i];
     values.push_back(value);
   }
   return values;
-}
-
-// The values the results panel reads from the model, in the table's column order.
-std::vector<double> PanelValues(const MotionModel& m) {
-  const TPoint3 p = CurrentPosition(m);
-  const Extended s = m.DrawScale;
-  return {m.CurTime, static_cast<double>(p.X * s), static_cast<double>(p.Y * s),
-          static_cast<double>(p.Z * s), m.VelX, m.VelY, m.VelZ, m.VelModule,
-          m.AccX, m.AccY, m.AccZ, m.AccModule};
 }
 
 constexpr const char* kHeader = "step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a";
@@ -78,7 +69,10 @@ TEST(MelovirTable, DefaultRunIsTheWindowsRun) {
   SetDefaults(m);
   StepMotion(m);
   EXPECT_TRUE(lines[1].starts_with("1,0.02,")) << lines[1];
-  EXPECT_EQ(Values(lines[1]), PanelValues(m));
+  const TPoint3 p = CurrentPosition(m);  // scene units; the panel shows it times 60
+  EXPECT_EQ(Values(lines[1]),
+            (std::vector<double>{m.CurTime, p.X * 60.0, p.Y * 60.0, p.Z * 60.0, m.VelX, m.VelY,
+                                 m.VelZ, m.VelModule, m.AccX, m.AccY, m.AccZ, m.AccModule}));
   const std::vector<double> first = Values(lines[1]);
   EXPECT_NEAR(first[1], -20.52374, 5e-6);
   EXPECT_NEAR(first[2], -0.00004099522, 5e-12);
@@ -177,28 +171,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"unknown_option", {"--speed", "2"}, "unknown option '--speed'", true},
         Refusal{"positional_argument", {"30"}, "unexpected argument '30'", true},
-        Refusal{"comma_decimal", {"--step", "0,02"},
-                "--step: '0,02' is not a valid floating point value\n", true},
-        Refusal{"empty_number", {"--height="},
-                "--height: '' is not a valid floating point value", true},
+        Refusal{"comma_decimal",
+                {"--step", "0,02"},
+                "--step: '0,02' is not a valid floating point value\n",
+                true},
+        Refusal{"empty_number",
+                {"--height="},
+                "--height: '' is not a valid floating point value",
+                true},
         Refusal{"missing_value", {"--A"}, "--A: no value", true},
         Refusal{"beyond_range", {"--B", "1e5000"}, "--B: '1e5000' is not", true},
-        Refusal{"unknown_point", {"--point", "apex"},
-                "--point: 'apex' is not one of default, contact, center, surface", true},
+        Refusal{"unknown_point",
+                {"--point", "apex"},
+                "--point: 'apex' is not one of default, contact, center, surface",
+                true},
         Refusal{"unknown_format", {"--format=tsv"}, "--format: 'tsv' is not one of", true},
         Refusal{"help_with_value", {"--help=yes"}, "--help takes no value", true},
-        Refusal{"percent_without_use", {"--percent", "50", "--point", "center"},
-                "--percent is used only with --height or --point surface", true},
-        Refusal{"zero_step", {"--step", "0"},
-                "the run would never end: --step must be greater than 0", false},
+        Refusal{"percent_without_use",
+                {"--percent", "50", "--point", "center"},
+                "--percent is used only with --height or --point surface",
+                true},
+        Refusal{"zero_step",
+                {"--step", "0"},
+                "the run would never end: --step must be greater than 0",
+                false},
         Refusal{"negative_step", {"--step", "-0.02"}, "the run would never end: --step", false},
-        Refusal{"step_underflows_to_zero", {"--step", "1e-400"},
-                "the run would never end: --step", false},
-        Refusal{"infinite_duration", {"--duration", "1e400"},
-                "the run would never end: --duration must be a finite number", false},
-        Refusal{"time_stops_short_of_duration", {"--duration", "1e9", "--step", "1e-9"},
+        Refusal{"step_underflows_to_zero",
+                {"--step", "1e-400"},
+                "the run would never end: --step",
+                false},
+        Refusal{"infinite_duration",
+                {"--duration", "1e400"},
+                "the run would never end: --duration must be a finite number",
+                false},
+        Refusal{"time_stops_short_of_duration",
+                {"--duration", "1e9", "--step", "1e-9"},
                 "the run would never end: --step is too small for the time to reach "
-                "--duration", false}),
+                "--duration",
+                false}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(MelovirTable, HelpPrintsTheUsage) {
