@@ -1,4 +1,5 @@
-// About: the about box.
+// About: the about box. Names the product and its version beside a small copy of the task
+// illustration; OK (the default button) or the close button ends it.
 #pragma once
 
 #include <QDialog>
@@ -17,7 +18,12 @@ class TAboutBox : public QDialog {
   QLabel* Image1 = nullptr;
   QLabel* ProductName = nullptr;
   QLabel* Version = nullptr;
+  QLabel* FirstCreditLine = nullptr;
+  QLabel* SecondCreditLine = nullptr;
   QPushButton* OKButton = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TAboutBox* AboutBox;

@@ -1,0 +1,50 @@
+#include "forms/Unit2.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "forms/document_view.h"
+#include "forms/form_fonts.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Описание задачи"));
+  setFixedSize(695, 357);
+  setFont(forms::SansSerifFont(11));
+
+  RichEdit1 = forms::CreateDocumentView(this, QRect(8, 8, 401, 340), false);
+
+  Image1 = new QLabel(this);
+  Image1->setGeometry(427, 8, 260, 300);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/illustration.png")));
+
+  // Not the default button: Enter in the description breaks the line.
+  Button2 = new QPushButton(QStringLiteral("OK"), this);
+  Button2->setGeometry(612, 323, 75, 25);
+  Button2->setAutoDefault(false);
+  connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+
+  FormCreate();
+}
+
+void TForm2::FormCreate() { forms::LoadDocument(RichEdit1, QStringLiteral("View.rtf")); }
+
+// Ends the modal display; the window is only hidden and keeps its text.
+void TForm2::Button2Click() { close(); }
+
+// Placed by the window system the first time; later showings keep the place it was left at.
+void TForm2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  setAttribute(Qt::WA_Moved);
+}
+
+// The window has no cancel button, so Esc does not close it.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
+}

@@ -1,4 +1,5 @@
-// Unit2: the task description window.
+// Unit2: the task description window. The description, read from "View.rtf" at start-up,
+// beside an illustration of the task; the text can be edited but is never saved.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +17,10 @@ class TForm2 : public QDialog {
   QTextEdit* RichEdit1 = nullptr;
   QLabel* Image1 = nullptr;
   QPushButton* Button2 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();

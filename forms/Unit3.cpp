@@ -1,0 +1,37 @@
+#include "forms/Unit3.h"
+
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include "forms/document_view.h"
+#include "forms/form_fonts.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Запуск и управление"));
+  setFixedSize(537, 478);
+  setFont(forms::SansSerifFont(11));
+
+  RichEdit1 = forms::CreateDocumentView(this, rect(), true);
+
+  FormCreate();
+}
+
+void TForm3::FormCreate() {
+  RichEdit1->clear();
+  forms::LoadDocument(RichEdit1, QStringLiteral("help.rtf"));
+}
+
+// Placed by the window system the first time; later showings keep the place it was left at.
+void TForm3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  setAttribute(Qt::WA_Moved);
+}
+
+// The window is closed with its title-bar button only, not with Esc.
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
+}

@@ -1,4 +1,5 @@
-// Unit3: the window of help on starting and controlling the program.
+// Unit3: the window of help on starting and controlling the program, read from "help.rtf"
+// at start-up and shown read-only.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,10 @@ class TForm3 : public QDialog {
   explicit TForm3(QWidget* parent = nullptr);
 
   QTextEdit* RichEdit1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();

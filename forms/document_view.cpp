@@ -1,0 +1,31 @@
+#include "forms/document_view.h"
+
+#include <QRect>
+#include <QTextEdit>
+
+#include "platform/message_box.h"
+#include "platform/rtf_reader.h"
+
+namespace forms {
+
+QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readOnly) {
+  auto* view = new QTextEdit(parent);
+  view->setGeometry(geometry);
+  view->setLineWrapMode(QTextEdit::WidgetWidth);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setTabChangesFocus(true);
+  view->setReadOnly(readOnly);
+  // Read-only text can still be selected and walked through from the keyboard.
+  if (readOnly) view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  return view;
+}
+
+void LoadDocument(QTextEdit* view, const QString& fileName) {
+  QString error;
+  const bool loaded = platform::LoadDocumentFile(fileName, *view->document(), &error);
+  view->moveCursor(QTextCursor::Start);
+  if (!loaded) platform::ShowErrorReport(error);
+}
+
+}  // namespace forms
