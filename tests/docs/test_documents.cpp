@@ -1,0 +1,97 @@
+// The two documents the program shows: real RTF in 7-bit text, and texts that use the
+// program's own captions, keys and formulas as the program shows them.
+#include <QFile>
+#include <QTest>
+#include <QTextDocument>
+
+#include "platform/rtf_reader.h"
+
+namespace {
+
+QByteArray ReadDocument(const QString& name) {
+  QFile file(QStringLiteral(MELOVIR_DOCS_DIR "/") + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestDocuments : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void documentsAreSevenBitRtf_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("task-description") << "View.rtf";
+    QTest::newRow("help") << "help.rtf";
+  }
+  void documentsAreSevenBitRtf() {
+    QFETCH(QString, name);
+    const QByteArray contents = ReadDocument(name);
+    QVERIFY2(contents.startsWith("{\\rtf1\\ansi\\ansicpg1251"), qPrintable(name));
+    QVERIFY(std::all_of(contents.begin(), contents.end(), [](char c) { return c > 0; }));
+    QTextDocument document;
+    QVERIFY(platform::ReadRtf(contents, document));
+    QVERIFY(document.toPlainText().size() > 2000);
+  }
+
+  void documentsUseTheProgramsTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("task-symbols-and-formulas")
+        << "View.rtf"
+        << QStringList{"θ = 90° − β + α", "φ = A·t + B·t^n", "ψ = φ·sin α / cos β",
+                       "R = H·tg α", "L = H / cos α", "«Управление и результаты»"};
+    QTest::newRow("help-start-up")
+        << "help.rtf"
+        << QStringList{"«View.rtf»", "«help.rtf»", "make run", "«Тарвиль»", "«Описание задачи»",
+                       "«Управление настройками»", "«О программе...»", "«Запуск и управление»"};
+    QTest::newRow("help-object-fields")
+        << "help.rtf"
+        << QStringList{"«Параметры объектов»", "«Высота подвижного конуса:»",
+                       "«Половина угла  при вершине подвижного конуса:»",
+                       "«Угол наклона образующей  неподвижного конуса к горизонтальной плоскости:»"};
+    QTest::newRow("help-point-list")
+        << "help.rtf"
+        << QStringList{"«Выберите точку на подвижном конусе»", "«точка контакта на основании»",
+                       "«центр основания»", "«любая на поверхности конуса»",
+                       "«Удаленность точки от вершины конуса»", "«(в % от высоты)»"};
+    QTest::newRow("help-law-and-time")
+        << "help.rtf"
+        << QStringList{"«Уравнение движения»", "fi = A*t + B*t^n", "«Время»",
+                       "«Длительность:»", "«Дельта t:»", "10,8", "0,02"};
+    QTest::newRow("help-trajectory-and-legend")
+        << "help.rtf"
+        << QStringList{"«Отображать линии траектории»", "«Отображать точки траектории»",
+                       "ось X — жёлтая", "ось Y — красная", "ось Z — синяя"};
+    QTest::newRow("help-buttons")
+        << "help.rtf"
+        << QStringList{"«Запуск и остановка»", "«Остановить»", "«Запустить»",
+                       "«Запустить сначала»", "«Значения по умолчанию»", "«Выход»"};
+    QTest::newRow("help-results")
+        << "help.rtf"
+        << QStringList{"«Текущее время»", "«Характеристики точки»", "«Координаты»",
+                       "«Скорость:»", "«Ускорение»", "«Модуль:»", "x_tt, y_tt, z_tt"};
+    QTest::newRow("help-input-error-message")
+        << "help.rtf"
+        << QStringList{"«Некорректно введены данные! Введите действительное число! В качестве "
+                       "разделителя целой и дробной части используйте \",\"!»"};
+    QTest::newRow("help-view-keys-mouse-wheel")
+        << "help.rtf"
+        << QStringList{"Enter", "Esc", "Home и End", "«влево» и «вправо»", "«вверх» и «вниз»",
+                       "Insert", "Delete", "«Вращение сцены»", "«Перемещение сцены»",
+                       "Колёсико мыши"};
+  }
+  void documentsUseTheProgramsTexts() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, texts);
+    QTextDocument document;
+    QVERIFY(platform::ReadRtf(ReadDocument(name), document));
+    // Paragraph breaks and non-breaking spaces read as plain spaces.
+    QString text = document.toPlainText();
+    text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x2029), QLatin1Char(' '));
+    for (const QString& expected : texts) QVERIFY2(text.contains(expected), qPrintable(expected));
+  }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "test_documents.moc"
