@@ -161,7 +161,7 @@ std::string FixedText(long double magnitude, bool negative, std::string_view sep
   std::uint64_t scaled = 0;  // the rounded magnitude times 10^decimals
   int decimals = kDecimals;
   if (magnitude >= kZeroBelow) {
-    // 2^-15 <= magnitude < 2^20, so the shift lies between 44 and 79 bits.
+    // 2^-15 <= magnitude < 2^20, so the shift lies between 44 and 78 bits.
     const BinaryValue binary = Decompose(magnitude);
     const int shift = -binary.exponent;
     const Wide mantissa = binary.mantissa;
@@ -215,7 +215,7 @@ std::string BigIntegerDigits(std::uint64_t mantissa, int exponent) {
   return digits;
 }
 
-LeadingDigits Leading(long double magnitude, int count) {
+LeadingDigits LeadingDigitsOf(long double magnitude, int count) {
   const BinaryValue binary = Decompose(magnitude);
   if (binary.exponent >= 0) {
     std::string digits = BigIntegerDigits(binary.mantissa, binary.exponent);
@@ -238,7 +238,7 @@ LeadingDigits Leading(long double magnitude, int count) {
 // The scientific form: 6 significant digits at most, trailing zeros dropped, an exponent
 // of at least 4 digits ("1,23457E0006", "-2,5E0007").
 std::string ScientificText(long double magnitude, bool negative, std::string_view separator) {
-  const LeadingDigits leading = Leading(magnitude, kSignificantDigits + 1);
+  const LeadingDigits leading = LeadingDigitsOf(magnitude, kSignificantDigits + 1);
   std::uint32_t rounded = 0;
   for (int i = 0; i < kSignificantDigits; ++i) rounded = rounded * 10 + (leading.digits[i] - '0');
   int exponent = leading.exponent;
@@ -256,9 +256,8 @@ std::string ScientificText(long double magnitude, bool negative, std::string_vie
     out += separator;
     out.append(digits, 1);
   }
-  out += 'E';
-  if (exponent < 0) out += '-';
-  AppendPadded(out, static_cast<std::uint64_t>(std::abs(exponent)), kMinExponentDigits);
+  out += 'E';  // the magnitude is at least 10^6 here, so the exponent has no sign
+  AppendPadded(out, static_cast<std::uint64_t>(exponent), kMinExponentDigits);
   return out;
 }
 
