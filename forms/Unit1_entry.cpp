@@ -1,12 +1,11 @@
 // Parameter entry of the main window: the entry fields and the point list change the model
 // while the user types, and restart the run where the model has changed.
-#include "forms/Unit1.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <new>
 #include <utility>
 
+#include "forms/Unit1.h"
 #include "numtext/number_text.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -27,15 +26,25 @@ struct TrajectoryResizeError {};
 // The whole text of a field as a number; throws numtext::ConversionError.
 Extended FieldValue(const QLineEdit* field) { return platform::StrToFloat(field->text()); }
 
-void RequireResized(melovir::ResizeResult result) {
-  if (result != melovir::ResizeResult::Ok) throw TrajectoryResizeError{};
+// A plain assignment of the field's value, stored at float64.
+void Assign(double& target, const QLineEdit* field) {
+  target = static_cast<double>(FieldValue(field));
+}
+
+// Duration or time step: the new value stays in force even when the buffer cannot follow.
+void AssignAndResize(melovir::MotionModel& model, double& target, const QLineEdit* field) {
+  Assign(target, field);
+  if (melovir::ResizeTrajectory(model) != melovir::ResizeResult::Ok) {
+    throw TrajectoryResizeError{};
+  }
 }
 
 // The one message for a bad entry. It names the decimal separator actually in force, so
 // the advice stays right where the user's locale does not use a comma.
 QString BadEntryMessage() {
-  return QStringLiteral("Некорректно введены данные! Введите действительное число! "
-                        "В качестве разделителя целой и дробной части используйте \"%1\"!")
+  return QStringLiteral(
+             "Некорректно введены данные! Введите действительное число! "
+             "В качестве разделителя целой и дробной части используйте \"%1\"!")
       .arg(platform::DecimalSeparator());
 }
 
@@ -55,6 +64,15 @@ void ApplyEntry(QWidget* window, Body body) {
     failed = true;
   }
   if (failed) platform::ShowMessage(BadEntryMessage(), window);
+}
+
+// The body of a field that changes the model; when it goes through, the run restarts.
+template <typename Body>
+void ApplyAndRestart(TForm1& form, Body body) {
+  ApplyEntry(&form, [&form, &body] {
+    body();
+    form.Button2Click();
+  });
 }
 
 // The distance of the point from the apex is set by these four, enabled only together.
@@ -91,72 +109,47 @@ void TForm1::WireParameterEntry() {
 // The height is stored before the percent is read: a bad percent leaves the new height in
 // force with the point, the geometry and the run as they were.
 void TForm1::Edit2Change() {
-  ApplyEntry(this, [this] {
+  ApplyAndRestart(*this, [this] {
     const Extended height = FieldValue(Edit2);
     Model.ConeHeight = static_cast<float>(height);
     const Extended percent = FieldValue(Edit1);
     melovir::SetConeHeight(Model, height, percent);
-    Button2Click();
   });
 }
 
 void TForm1::Edit3Change() {
-  ApplyEntry(this, [this] {
-    melovir::SetHalfAngle(Model, FieldValue(Edit3));
-    Button2Click();
-  });
+  ApplyAndRestart(*this, [this] { melovir::SetHalfAngle(Model, FieldValue(Edit3)); });
 }
 
 void TForm1::Edit25Change() {
-  ApplyEntry(this, [this] {
-    melovir::SetSlope(Model, FieldValue(Edit25));
-    Button2Click();
-  });
+  ApplyAndRestart(*this, [this] { melovir::SetSlope(Model, FieldValue(Edit25)); });
 }
 
 // The percent places a surface point whichever item the point list shows.
 void TForm1::Edit1Change() {
-  ApplyEntry(this, [this] {
-    melovir::PlaceSurfacePoint(Model, FieldValue(Edit1));
-    Button2Click();
-  });
+  ApplyAndRestart(*this, [this] { melovir::PlaceSurfacePoint(Model, FieldValue(Edit1)); });
 }
 
 void TForm1::Edit4Change() {
-  ApplyEntry(this, [this] {
-    Model.CoefA = static_cast<double>(FieldValue(Edit4));
-    Button2Click();
-  });
+  ApplyAndRestart(*this, [this] { Assign(Model.CoefA, Edit4); });
 }
 
 void TForm1::Edit6Change() {
-  ApplyEntry(this, [this] {
-    Model.CoefB = static_cast<double>(FieldValue(Edit6));
-    Button2Click();
-  });
+  ApplyAndRestart(*this, [this] { Assign(Model.CoefB, Edit6); });
 }
 
 void TForm1::Edit8Change() {
-  ApplyEntry(this, [this] {
-    Model.PowerN = static_cast<double>(FieldValue(Edit8));
-    Button2Click();
-  });
+  ApplyAndRestart(*this, [this] { Assign(Model.PowerN, Edit8); });
 }
 
 // Duration and time step only resize the buffer: the run goes on, stays paused or stays
 // finished. A failed resize keeps the new value and the buffer as it was.
 void TForm1::Edit10Change() {
-  ApplyEntry(this, [this] {
-    Model.Duration = static_cast<double>(FieldValue(Edit10));
-    RequireResized(melovir::ResizeTrajectory(Model));
-  });
+  ApplyEntry(this, [this] { AssignAndResize(Model, Model.Duration, Edit10); });
 }
 
 void TForm1::Edit11Change() {
-  ApplyEntry(this, [this] {
-    Model.TimeStep = static_cast<double>(FieldValue(Edit11));
-    RequireResized(melovir::ResizeTrajectory(Model));
-  });
+  ApplyEntry(this, [this] { AssignAndResize(Model, Model.TimeStep, Edit11); });
 }
 
 // The percent of the third item is read without the entry message: a bad one goes to the

@@ -1,6 +1,7 @@
 // Parameter entry of the main window: every change of a field's text applies its rule and
 // restarts the run (duration and step only resize the buffer), bad texts bring up the one
 // message and lose nothing, the point list switches rules and the depth controls.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -57,7 +59,11 @@ class BoxCatcher {
     if (box == nullptr) return;
     boxes.append({box->windowTitle(), box->text(), box->icon(),
                   box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok});
-    box->button(QMessageBox::Ok)->click();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    } else {
+      box->reject();
+    }
   }
 
   QTimer poll_;
@@ -78,21 +84,19 @@ double AsFloat(double v) { return static_cast<float>(v); }
 double DepthOfPercent(double percent) { return percent * 30 / 100; }  // default height 30
 
 const EntryField kFields[] = {
-    {"Edit2", &TForm1::Edit2, [](const MotionModel& m) -> double { return m.ConeHeight; },
-     AsFloat, 30, true},
+    {"Edit2", &TForm1::Edit2, [](const MotionModel& m) -> double { return m.ConeHeight; }, AsFloat,
+     30, true},
     {"Edit3", &TForm1::Edit3, [](const MotionModel& m) -> double { return m.HalfAngleDeg; },
      AsFloat, 20, true},
-    {"Edit25", &TForm1::Edit25, [](const MotionModel& m) -> double { return m.SlopeDeg; },
-     AsFloat, 50, true},
-    {"Edit1", &TForm1::Edit1, [](const MotionModel& m) { return m.PointDepth; }, DepthOfPercent,
-     30, true},
+    {"Edit25", &TForm1::Edit25, [](const MotionModel& m) -> double { return m.SlopeDeg; }, AsFloat,
+     50, true},
+    {"Edit1", &TForm1::Edit1, [](const MotionModel& m) { return m.PointDepth; }, DepthOfPercent, 30,
+     true},
     {"Edit4", &TForm1::Edit4, [](const MotionModel& m) { return m.CoefA; }, Same, 1, true},
     {"Edit6", &TForm1::Edit6, [](const MotionModel& m) { return m.CoefB; }, Same, 3, true},
     {"Edit8", &TForm1::Edit8, [](const MotionModel& m) { return m.PowerN; }, Same, 2, true},
-    {"Edit10", &TForm1::Edit10, [](const MotionModel& m) { return m.Duration; }, Same, 10.8,
-     false},
-    {"Edit11", &TForm1::Edit11, [](const MotionModel& m) { return m.TimeStep; }, Same, 0.02,
-     false},
+    {"Edit10", &TForm1::Edit10, [](const MotionModel& m) { return m.Duration; }, Same, 10.8, false},
+    {"Edit11", &TForm1::Edit11, [](const MotionModel& m) { return m.TimeStep; }, Same, 0.02, false},
 };
 
 const EntryField& FieldNamed(const QString& name) {
@@ -152,6 +156,8 @@ class TestUnit1Entry : public QObject {
   void recordChanges(const EntryField& field);
   QLineEdit* edit(const EntryField& field) const { return form_.get()->*field.edit; }
   void checkBadEntryMessage(const SeenBox& box, const QString& text);
+  // The run's time and recorded entries are those of before.
+  void checkRunKept(const MotionModel& before);
 
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<BoxCatcher> catcher_;
@@ -215,6 +221,12 @@ void TestUnit1Entry::checkBadEntryMessage(const SeenBox& box, const QString& tex
   QCOMPARE(box.text, text);
 }
 
+void TestUnit1Entry::checkRunKept(const MotionModel& before) {
+  QCOMPARE(form_->Model.CurTime, before.CurTime);
+  QCOMPARE(form_->Model.TrajCount, before.TrajCount);
+  QVERIFY(form_->Model.Trajectory.Entries == before.Trajectory.Entries);
+}
+
 // Every field against the same texts, each set as a whole: the stored value, whether the
 // run restarted and whether the message came.
 void TestUnit1Entry::wholeTextPerField_data() {
@@ -256,6 +268,11 @@ void TestUnit1Entry::wholeTextPerField() {
   QFETCH(double, value);
   QFETCH(bool, applies);
   const EntryField& entry = FieldNamed(field);
+  {
+    // Start from a text no row uses ("1" is Edit4's own), so that every row is a change.
+    const QSignalBlocker quiet(edit(entry));
+    edit(entry)->setText(QStringLiteral("9"));
+  }
   finishRun();
 
   edit(entry)->setText(text);
@@ -275,16 +292,22 @@ void TestUnit1Entry::typedKeystrokes_data() {
   QTest::addColumn<QList<Change>>("expected");
 
   QTest::newRow("comma-then-digit-after-one")
-      << "Edit4" << ",5" << QList<Change>{{"1,", 1, true, false}, {"1,5", 1.5, true, false}};
+      << "Edit4"
+      << ",5" << QList<Change>{{"1,", 1, true, false}, {"1,5", 1.5, true, false}};
   QTest::newRow("delete-all-then-digit")
-      << "Edit6" << "\b7" << QList<Change>{{"", 3, false, true}, {"7", 7, true, false}};
+      << "Edit6"
+      << "\b7" << QList<Change>{{"", 3, false, true}, {"7", 7, true, false}};
   QTest::newRow("minus-alone-then-digits")
-      << "Edit8" << "\b-3" << QList<Change>{{"", 2, false, true}, {"-", 2, false, true},
-                                            {"-3", -3, true, false}};
-  QTest::newRow("duration-retyped-never-restarts")
-      << "Edit10" << "\b\b\b\b2"
-      << QList<Change>{{"10,", 10, false, false}, {"10", 10, false, false},
-                       {"1", 1, false, false}, {"", 1, false, true}, {"2", 2, false, false}};
+      << "Edit8"
+      << "\b-3"
+      << QList<Change>{{"", 2, false, true}, {"-", 2, false, true}, {"-3", -3, true, false}};
+  QTest::newRow("duration-retyped-never-restarts") << "Edit10"
+                                                   << "\b\b\b\b2"
+                                                   << QList<Change>{{"10,", 10, false, false},
+                                                                    {"10", 10, false, false},
+                                                                    {"1", 1, false, false},
+                                                                    {"", 1, false, true},
+                                                                    {"2", 2, false, false}};
 }
 
 void TestUnit1Entry::typedKeystrokes() {
@@ -380,8 +403,10 @@ void TestUnit1Entry::durationAndStepLeaveRunState_data() {
   QTest::addColumn<qint64>("length");
 
   for (const char* state : {"running", "paused", "finished"}) {
-    QTest::addRow("%s/longer-duration", state) << state << "Edit10" << "20" << qint64{1000};
-    QTest::addRow("%s/finer-step", state) << state << "Edit11" << "0,01" << qint64{1080};
+    QTest::addRow("%s/longer-duration", state) << state << "Edit10"
+                                               << "20" << qint64{1000};
+    QTest::addRow("%s/finer-step", state) << state << "Edit11"
+                                          << "0,01" << qint64{1080};
   }
 }
 
@@ -407,9 +432,7 @@ void TestUnit1Entry::durationAndStepLeaveRunState() {
   edit(FieldNamed(field))->setText(text);
 
   QCOMPARE(form_->Model.Trajectory.Length, length);
-  QCOMPARE(form_->Model.CurTime, before.CurTime);
-  QCOMPARE(form_->Model.TrajCount, before.TrajCount);
-  QVERIFY(form_->Model.Trajectory.Entries == before.Trajectory.Entries);
+  checkRunKept(before);
   QCOMPARE(form_->Running, running);
   QCOMPARE(form_->Timer1->isActive(), ticking);
   QCOMPARE(form_->Button1->isEnabled(), button);
@@ -424,8 +447,10 @@ void TestUnit1Entry::negativeCapacityKeepsBuffer_data() {
   QTest::addColumn<double>("duration");
   QTest::addColumn<double>("step");
 
-  QTest::newRow("negative-step") << "Edit11" << "-0,02" << 10.8 << -0.02;
-  QTest::newRow("negative-duration") << "Edit10" << "-1" << -1.0 << 0.02;
+  QTest::newRow("negative-step") << "Edit11"
+                                 << "-0,02" << 10.8 << -0.02;
+  QTest::newRow("negative-duration") << "Edit10"
+                                     << "-1" << -1.0 << 0.02;
 }
 
 void TestUnit1Entry::negativeCapacityKeepsBuffer() {
@@ -442,9 +467,7 @@ void TestUnit1Entry::negativeCapacityKeepsBuffer() {
   QCOMPARE(form_->Model.Duration, duration);
   QCOMPARE(form_->Model.TimeStep, step);
   QCOMPARE(form_->Model.Trajectory.Length, before.Trajectory.Length);
-  QVERIFY(form_->Model.Trajectory.Entries == before.Trajectory.Entries);
-  QCOMPARE(form_->Model.TrajCount, before.TrajCount);
-  QCOMPARE(form_->Model.CurTime, before.CurTime);
+  checkRunKept(before);
   QCOMPARE(catcher_->boxes.size(), 1);
   checkBadEntryMessage(catcher_->boxes.front(), kCommaMessage);
 }
@@ -456,8 +479,10 @@ void TestUnit1Entry::heightAndHalfAngleTreatPointAsSurfacePoint_data() {
   QTest::addColumn<double>("depth");
   QTest::addColumn<double>("x");
 
-  QTest::newRow("height-to-rim-at-percent") << "Edit2" << "60" << 60.0 << 21.83821;
-  QTest::newRow("half-angle-off-the-axis") << "Edit3" << "30" << 30.0 << 17.32051;
+  QTest::newRow("height-to-rim-at-percent") << "Edit2"
+                                            << "60" << 60.0 << 21.83821;
+  QTest::newRow("half-angle-off-the-axis") << "Edit3"
+                                           << "30" << 30.0 << 17.32051;
 }
 
 void TestUnit1Entry::heightAndHalfAngleTreatPointAsSurfacePoint() {
@@ -472,7 +497,8 @@ void TestUnit1Entry::heightAndHalfAngleTreatPointAsSurfacePoint() {
   edit(FieldNamed(field))->setText(text);
 
   QCOMPARE(form_->Model.PointDepth, depth);
-  QVERIFY2(std::abs(form_->Model.PointX - x) < 1e-5, qPrintable(QString::number(form_->Model.PointX)));
+  QVERIFY2(std::abs(form_->Model.PointX - x) < 1e-5,
+           qPrintable(QString::number(form_->Model.PointX)));
   QVERIFY(restarted());
 }
 
@@ -504,7 +530,8 @@ void TestUnit1Entry::pointListRulesAndDepthControls() {
 
   QCOMPARE(depthControlsEnabled(), enabled);
   QCOMPARE(form_->Model.PointDepth, depth);
-  QVERIFY2(std::abs(form_->Model.PointX - x) < 1e-6, qPrintable(QString::number(form_->Model.PointX, 'g', 12)));
+  QVERIFY2(std::abs(form_->Model.PointX - x) < 1e-6,
+           qPrintable(QString::number(form_->Model.PointX, 'g', 12)));
   QCOMPARE(form_->Model.PointZ, 30 - depth);
   QVERIFY(restarted());
   QVERIFY(catcher_->boxes.isEmpty());
@@ -577,12 +604,52 @@ void TestUnit1Entry::spinnerStepsPercentWithinLimits() {
 void TestUnit1Entry::randomHostileEditsStayInBounds() {
   std::mt19937 random(20261222);
   const QString longDigits(10000, QLatin1Char('7'));
-  const QStringList hostile = {
-      "", "-", "+", ",", "e", "1e", "1e+", "--1", "1,,5", "1.5", "1 000", "NaN", "nan", "INF",
-      "-Infinity", "0", "-0", "0,0", "-1", "-0,02", "1e4932", "1e4933", "-1e4933", "1e-4950",
-      "1e-5000", "9e99999", "1e308", "1e-308", "1e38", "3,4e39", "90", "-90", "180", "1e19",
-      "0x10", "\t1", "１", "٣", "1e3", "  2 ", longDigits, "0," + longDigits, longDigits + "e-9990",
-      "1e" + longDigits, QString(10000, QLatin1Char(' ')), QString(10000, QLatin1Char('x'))};
+  const QStringList hostile = {"",
+                               "-",
+                               "+",
+                               ",",
+                               "e",
+                               "1e",
+                               "1e+",
+                               "--1",
+                               "1,,5",
+                               "1.5",
+                               "1 000",
+                               "NaN",
+                               "nan",
+                               "INF",
+                               "-Infinity",
+                               "0",
+                               "-0",
+                               "0,0",
+                               "-1",
+                               "-0,02",
+                               "1e4932",
+                               "1e4933",
+                               "-1e4933",
+                               "1e-4950",
+                               "1e-5000",
+                               "9e99999",
+                               "1e308",
+                               "1e-308",
+                               "1e38",
+                               "3,4e39",
+                               "90",
+                               "-90",
+                               "180",
+                               "1e19",
+                               "0x10",
+                               "\t1",
+                               "１",
+                               "٣",
+                               "1e3",
+                               "  2 ",
+                               longDigits,
+                               "0," + longDigits,
+                               longDigits + "e-9990",
+                               "1e" + longDigits,
+                               QString(10000, QLatin1Char(' ')),
+                               QString(10000, QLatin1Char('x'))};
   const QString keys = QStringLiteral("0123456789,.-+eE x\b");
   QLineEdit* const fields[] = {form_->Edit2, form_->Edit3,  form_->Edit25,
                                form_->Edit1, form_->Edit4,  form_->Edit6,
