@@ -90,10 +90,10 @@ void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
 }
 
 // The three axes with the program's arrowheads; returns the length of an axis.
-double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m) {
+double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
   const double a = 1.3 * std::max(m.DrawFixedRadius, m.DrawFixedHeight);
   const double b = a - 0.07 * a;
-  constexpr double spread = 0.03, width = 2.2;
+  constexpr double spread = 0.03;
   const Vec3 o{};
   scene.lines.push_back({o, {a, 0, 0}, width, kAxisX});
   scene.lines.push_back({{a, 0, 0}, {b, spread, 0}, width, kAxisX});
@@ -116,18 +116,19 @@ void AddApexLine(pictures::Scene& scene, const melovir::MotionModel& m, double w
 }
 
 // The recorded path as a red line with a dot at every step.
-void AddTrajectory(pictures::Scene& scene, const melovir::MotionModel& m) {
+void AddTrajectory(pictures::Scene& scene, const melovir::MotionModel& m, double width,
+                   double dotRadius) {
   const auto entry = [&m](int k) {
     const melovir::TPoint3 p = melovir::TrajectoryEntry(m, k);
     return Vec3{p.X, p.Y, p.Z};
   };
   for (int k = 1; k + 1 < m.TrajCount; ++k) {
-    scene.lines.push_back({entry(k), entry(k + 1), 1.1, kTrajectory});
+    scene.lines.push_back({entry(k), entry(k + 1), width, kTrajectory});
   }
-  for (int k = 0; k < m.TrajCount; ++k) scene.dots.push_back({entry(k), 1.5, kTrajectory});
+  for (int k = 0; k < m.TrajCount; ++k) scene.dots.push_back({entry(k), dotRadius, kTrajectory});
 }
 
-// The default model, run until the moving cone has gone once and a half round the fixed one.
+// The default model, run until the moving cone has gone 1.8 times round the fixed one.
 melovir::MotionModel RunDefaultModel() {
   melovir::MotionModel m;
   melovir::SetDefaults(m);
@@ -136,23 +137,13 @@ melovir::MotionModel RunDefaultModel() {
   return m;
 }
 
-QImage MakeIllustration() {
-  constexpr int width = 260, height = 300;
-  const melovir::MotionModel m = RunDefaultModel();
-  const pictures::Camera camera{200, -62};
-  pictures::Scene scene;
-  const double axis = AddAxes(scene, m);
-  AddTrajectory(scene, m);
-  AddApexLine(scene, m, 1.1);
-  AddBothCones(scene, camera, m, kSoftLight);
-  const pictures::Projection projection(camera, scene, width, height, 20);
-  QImage picture = pictures::Rasterize(scene, projection, width, height, Qt::white, 4);
-
-  // Axis names: x and y just beyond their arrowheads, z to the right of its arrowhead.
+// Axis names: x and y just beyond their arrowheads, z to the right of its arrowhead.
+void DrawAxisNames(QImage& picture, const pictures::Projection& projection, double axis,
+                   int pixels) {
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   QFont font(QStringLiteral("DejaVu Serif"));
-  font.setPixelSize(14);
+  font.setPixelSize(pixels);
   font.setItalic(true);
   painter.setFont(font);
   painter.setPen(Qt::black);
@@ -164,6 +155,31 @@ QImage MakeIllustration() {
   name(projection.ToPicturePoint({beyond, 0, 0}), "x");
   name(projection.ToPicturePoint({0, beyond, 0}), "y");
   name(projection.ToPicturePoint({0, 0, axis}) + QPointF(11, 3), "z");
+}
+
+// Sizes of the task illustration; the reduced copy is drawn afresh with thinner strokes
+// and no axis names, so that it stays crisp.
+struct IllustrationStyle {
+  int width, height;
+  double margin;
+  double axisWidth, lineWidth, dotRadius;  // output pixels
+  int namePixels;                          // height of the axis names; 0 for none
+};
+constexpr IllustrationStyle kIllustration{260, 300, 20, 2.2, 1.1, 1.5, 14};
+constexpr IllustrationStyle kReducedIllustration{100, 115, 6, 1.4, 0.8, 0.8, 0};
+
+QImage MakeIllustration(const IllustrationStyle& style) {
+  const melovir::MotionModel m = RunDefaultModel();
+  const pictures::Camera camera{200, -62};
+  pictures::Scene scene;
+  const double axis = AddAxes(scene, m, style.axisWidth);
+  AddTrajectory(scene, m, style.lineWidth, style.dotRadius);
+  AddApexLine(scene, m, style.lineWidth);
+  AddBothCones(scene, camera, m, kSoftLight);
+  const pictures::Projection projection(camera, scene, style.width, style.height, style.margin);
+  QImage picture =
+      pictures::Rasterize(scene, projection, style.width, style.height, Qt::white, 4);
+  if (style.namePixels > 0) DrawAxisNames(picture, projection, axis, style.namePixels);
   return picture;
 }
 
@@ -260,12 +276,10 @@ int main(int argc, char* argv[]) {
   QGuiApplication application(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
 
-  const QImage illustration = MakeIllustration();
-  const QImage small = illustration.scaled(100, 115, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const QImage icon = MakeIcon();
   const bool written = Save(MakeLegend(), folder + QStringLiteral("legend.png")) &&
-                       Save(illustration, folder + QStringLiteral("illustration.png")) &&
-                       Save(small, folder + QStringLiteral("illustration_small.png")) &&
+                       Save(MakeIllustration(kIllustration), folder + QStringLiteral("illustration.png")) &&
+                       Save(MakeIllustration(kReducedIllustration), folder + QStringLiteral("illustration_small.png")) &&
                        Save(icon, folder + QStringLiteral("melovir_icon.png")) &&
                        SaveBytes(pictures::IcoFile16(icon), folder + QStringLiteral("melovir.ico"));
   return written ? 0 : 1;
