@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-
 #include <cstdint>
 #include <limits>
 
@@ -45,9 +44,10 @@ QImage ReduceToVgaPalette(const QImage& picture) {
   for (int y = 0; y < out.height(); ++y) {
     for (int x = 0; x < out.width(); ++x) {
       const QRgb pixel = out.pixel(x, y);
-      out.setPixel(x, y, IsTransparent(pixel)
-                             ? qRgba(0, 0, 0, 0)
-                             : kVgaPalette[static_cast<std::size_t>(NearestPaletteIndex(pixel))]);
+      out.setPixel(x, y,
+                   IsTransparent(pixel)
+                       ? qRgba(0, 0, 0, 0)
+                       : kVgaPalette[static_cast<std::size_t>(NearestPaletteIndex(pixel))]);
     }
   }
   return out;
@@ -71,7 +71,8 @@ QByteArray IcoFile16(const QImage& icon) {
   out << quint32(kInfoBytes) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(4)
       << quint32(0) << quint32(colourBytes + maskBytes) << qint32(0) << qint32(0) << quint32(16)
       << quint32(0);
-  for (QRgb p : kVgaPalette) out << quint8(qBlue(p)) << quint8(qGreen(p)) << quint8(qRed(p)) << quint8(0);
+  for (QRgb p : kVgaPalette)
+    out << quint8(qBlue(p)) << quint8(qGreen(p)) << quint8(qRed(p)) << quint8(0);
   // Colour indices, two pixels a byte, left pixel in the high nibble, bottom row first.
   for (int y = height - 1; y >= 0; --y) {
     QByteArray row(RowBytes(width, 4), '\0');

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRgb>
-
 #include <array>
 
 namespace pictures {

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -42,7 +41,8 @@ constexpr Lighting kSoftLight{0.72, 0.38};
 // A flat colour lit from the upper left, so the round surfaces read as round.
 QColor Shade(QColor color, Vec3 viewNormal, Lighting lighting) {
   const Vec3 light = pictures::Normalized({-0.45, 0.55, -0.7});
-  const double lit = lighting.ambient +
+  const double lit =
+      lighting.ambient +
       lighting.diffuse * std::abs(pictures::Dot(pictures::Normalized(viewNormal), light));
   const auto channel = [lit](float c) { return static_cast<float>(std::min(1.0, c * lit)); };
   return QColor::fromRgbF(channel(color.redF()), channel(color.greenF()), channel(color.blueF()));
@@ -51,8 +51,7 @@ QColor Shade(QColor color, Vec3 viewNormal, Lighting lighting) {
 // A cone of the given base radius and height in its own frame (base centre at the origin,
 // apex on +z), placed in the world by pose; with a base disc when closed.
 void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radius, double height,
-             QColor color, Lighting lighting, const std::function<Vec3(Vec3)>& pose,
-             bool closed) {
+             QColor color, Lighting lighting, const std::function<Vec3(Vec3)>& pose, bool closed) {
   const Vec3 apex = pose({0, 0, height});
   const Vec3 centre = pose({0, 0, 0});
   const auto rim = [&](int i) {
@@ -66,7 +65,8 @@ void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radi
     const Vec3 a = rim(i), b = rim(i + 1);
     scene.triangles.push_back({a, b, apex, Shade(color, viewNormal(a, b, apex), lighting)});
     if (closed) {
-      scene.triangles.push_back({a, b, centre, Shade(color.darker(108), viewNormal(a, b, centre), lighting)});
+      scene.triangles.push_back(
+          {a, b, centre, Shade(color.darker(108), viewNormal(a, b, centre), lighting)});
     }
   }
 }
@@ -83,10 +83,12 @@ Vec3 MovingConePose(const melovir::MotionModel& m, Vec3 v) {
 
 void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
                   const melovir::MotionModel& m, Lighting lighting) {
-  AddCone(scene, camera, m.DrawFixedRadius, m.DrawFixedHeight, kFixedCone, lighting,
-          [](Vec3 v) { return v; }, false);
-  AddCone(scene, camera, m.DrawBaseRadius, m.DrawConeHeight, kMovingCone, lighting,
-          [&m](Vec3 v) { return MovingConePose(m, v); }, true);
+  AddCone(
+      scene, camera, m.DrawFixedRadius, m.DrawFixedHeight, kFixedCone, lighting,
+      [](Vec3 v) { return v; }, false);
+  AddCone(
+      scene, camera, m.DrawBaseRadius, m.DrawConeHeight, kMovingCone, lighting,
+      [&m](Vec3 v) { return MovingConePose(m, v); }, true);
 }
 
 // The three axes with the program's arrowheads; returns the length of an axis.
@@ -110,8 +112,8 @@ double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m, double wid
 // The red line from the moving cone's apex to the tracked point.
 void AddApexLine(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
   const Vec3 apex = MovingConePose(m, {0, 0, m.DrawConeHeight});
-  const Vec3 point = MovingConePose(
-      m, {m.PointX / m.DrawScale, m.PointY / m.DrawScale, m.PointZ / m.DrawScale});
+  const Vec3 point =
+      MovingConePose(m, {m.PointX / m.DrawScale, m.PointY / m.DrawScale, m.PointZ / m.DrawScale});
   scene.lines.push_back({apex, point, width, kTrajectory});
 }
 
@@ -177,8 +179,7 @@ QImage MakeIllustration(const IllustrationStyle& style) {
   AddApexLine(scene, m, style.lineWidth);
   AddBothCones(scene, camera, m, kSoftLight);
   const pictures::Projection projection(camera, scene, style.width, style.height, style.margin);
-  QImage picture =
-      pictures::Rasterize(scene, projection, style.width, style.height, Qt::white, 4);
+  QImage picture = pictures::Rasterize(scene, projection, style.width, style.height, Qt::white, 4);
   if (style.namePixels > 0) DrawAxisNames(picture, projection, axis, style.namePixels);
   return picture;
 }
@@ -229,8 +230,8 @@ void OutlineSilhouette(QImage& icon) {
   }
 }
 
-// The two cones alone, large, steeper than the defaults so that they fill the square, on a
-// transparent ground; reduced to the 16 VGA colours and outlined.
+// The two cones and the red line to the tracked point, steeper than the defaults so that
+// they fill the square, on a transparent ground; reduced to the 16 VGA colours and outlined.
 QImage MakeIcon() {
   constexpr int size = 32;
   constexpr Lighting kStrongLight{0.4, 1.0};
@@ -277,10 +278,12 @@ int main(int argc, char* argv[]) {
   const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
 
   const QImage icon = MakeIcon();
-  const bool written = Save(MakeLegend(), folder + QStringLiteral("legend.png")) &&
-                       Save(MakeIllustration(kIllustration), folder + QStringLiteral("illustration.png")) &&
-                       Save(MakeIllustration(kReducedIllustration), folder + QStringLiteral("illustration_small.png")) &&
-                       Save(icon, folder + QStringLiteral("melovir_icon.png")) &&
-                       SaveBytes(pictures::IcoFile16(icon), folder + QStringLiteral("melovir.ico"));
+  const bool written =
+      Save(MakeLegend(), folder + QStringLiteral("legend.png")) &&
+      Save(MakeIllustration(kIllustration), folder + QStringLiteral("illustration.png")) &&
+      Save(MakeIllustration(kReducedIllustration),
+           folder + QStringLiteral("illustration_small.png")) &&
+      Save(icon, folder + QStringLiteral("melovir_icon.png")) &&
+      SaveBytes(pictures::IcoFile16(icon), folder + QStringLiteral("melovir.ico"));
   return written ? 0 : 1;
 }

@@ -174,9 +174,9 @@ QImage Raster::Downsample(int factor, QColor background) const {
       // A transparent background averages the drawn samples only and keeps coverage as alpha.
       const double n = transparent ? std::max(covered, 1.0) : samples;
       const double alpha = transparent ? covered / samples : 1.0;
-      out.setPixelColor(x, y, QColor::fromRgbF(static_cast<float>(r / n), static_cast<float>(g / n),
-                                               static_cast<float>(b / n),
-                                               static_cast<float>(alpha)));
+      out.setPixelColor(x, y,
+                        QColor::fromRgbF(static_cast<float>(r / n), static_cast<float>(g / n),
+                                         static_cast<float>(b / n), static_cast<float>(alpha)));
     }
   }
   return out;

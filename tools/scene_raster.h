@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
-
 #include <vector>
 
 namespace pictures {

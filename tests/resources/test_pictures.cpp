@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QSet>
 #include <QTest>
-
 #include <array>
 
 namespace {
@@ -108,10 +107,10 @@ class TestPictures : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ico = file.readAll();
     QCOMPARE(ico.size(), 6 + 16 + 40 + 16 * 4 + 32 * 16 + 32 * 4);
-    QCOMPARE(int(uchar(ico[6])), 32);   // width
-    QCOMPARE(int(uchar(ico[7])), 32);   // height
-    QCOMPARE(int(uchar(ico[8])), 16);   // colours
-    QCOMPARE(int(uchar(ico[12])), 4);   // bits per pixel
+    QCOMPARE(int(uchar(ico[6])), 32);  // width
+    QCOMPARE(int(uchar(ico[7])), 32);  // height
+    QCOMPARE(int(uchar(ico[8])), 16);  // colours
+    QCOMPARE(int(uchar(ico[12])), 4);  // bits per pixel
     const QImage decoded = QImage::fromData(ico, "ICO").convertToFormat(QImage::Format_ARGB32);
     const QImage png = QImage(":/melovir_icon.png").convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(decoded.size(), png.size());
