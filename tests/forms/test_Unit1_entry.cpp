@@ -575,6 +575,9 @@ void TestUnit1Entry::closeUpWithoutChoiceRestarts() {
 // The spinner writes whole positions from 0 to 100 into the percent, each a change.
 void TestUnit1Entry::spinnerStepsPercentWithinLimits() {
   QCOMPARE(form_->UpDown1->associate(), form_->Edit1);
+  QCOMPARE(form_->UpDown1->geometry().left(), form_->Edit1->geometry().right() + 1);
+  QCOMPARE(form_->UpDown1->minimum(), 0);
+  QCOMPARE(form_->UpDown1->maximum(), 100);
   QTest::keyClick(form_->Edit1, Qt::Key_Down);
   QCOMPARE(form_->Edit1->text(), QStringLiteral("100"));  // disabled: no step
 
