@@ -1,0 +1,104 @@
+// Helpers for the tests of the secondary windows: a current folder of the test's own, a
+// catcher of error reports, actions run from inside a modal showing, and the checks of the
+// window font.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/message_box.h"
+
+namespace secondary_window_test {
+
+inline const QString kTitle = QStringLiteral("Тарвиль");
+
+// A fresh folder, the current one while the object lives.
+class CurrentFolder {
+ public:
+  CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
+  ~CurrentFolder() { QDir::setCurrent(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  QString FullPath(const QString& name) const { return QDir(folder_.path()).absoluteFilePath(name); }
+
+  void Write(const QString& name, const QByteArray& contents) const {
+    QFile file(FullPath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+  }
+
+ private:
+  QTemporaryDir folder_;
+  QString previous_;
+};
+
+// An error report as it was shown, just before its OK button was pressed.
+struct SeenReport {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Presses OK on every error report as soon as it is shown, remembering what each showed.
+class ErrorReportCatcher {
+ public:
+  ErrorReportCatcher() {
+    poll_.setInterval(0);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { CloseOpenReport(); });
+    poll_.start();
+  }
+
+  QList<SeenReport> reports;
+
+ private:
+  void CloseOpenReport() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box == nullptr || !box->isVisible() ||
+          box->objectName() != QLatin1String(platform::kErrorReportName)) {
+        continue;
+      }
+      reports.append({box->windowTitle(), box->text(), box->icon()});
+      box->button(QMessageBox::Ok)->click();
+    }
+  }
+
+  QTimer poll_;
+};
+
+// Runs action from inside the modal showing of window, once window is active and modal.
+inline void WhenShownModally(QWidget* window, std::function<void()> action) {
+  QTimer::singleShot(0, window, [window, action] {
+    if (window->isActiveWindow() && QApplication::activeModalWidget() == window) {
+      action();
+    } else {
+      WhenShownModally(window, action);
+    }
+  });
+}
+
+// The window font: a sans-serif face at 11 pixels that has Cyrillic glyphs.
+inline void CheckWindowFont(const QWidget* window) {
+  QCOMPARE(window->font().pixelSize(), 11);
+  QVERIFY(!QFontInfo(window->font()).fixedPitch());
+  QVERIFY(QFontMetrics(window->font()).inFont(QChar(u'Ж')));
+}
+
+// A frame the user cannot resize: the client size is fixed at size.
+inline void CheckFixedClientSize(const QWidget* window, QSize size) {
+  QCOMPARE(window->size(), size);
+  QCOMPARE(window->minimumSize(), size);
+  QCOMPARE(window->maximumSize(), size);
+}
+
+}  // namespace secondary_window_test
