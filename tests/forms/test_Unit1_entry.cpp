@@ -69,7 +69,7 @@ class BoxCatcher {
   QTimer poll_;
 };
 
-// One entry field: where its value lands in the model and what it shows by default.
+// One entry field: where its value lands in the model, and the model's default for it.
 struct EntryField {
   const char* name;
   QLineEdit* TForm1::*edit;
