@@ -39,6 +39,32 @@ void AppendEntry(MotionModel& m, const TPoint3& point) {
   ++m.TrajCount;
 }
 
+struct SineCosine {
+  Extended sin, cos;
+};
+
+// sin and cos of one angle. The C library reduces every long double argument beyond pi/4
+// by its general, slow method; arguments up to 2^19 are reduced here by the nearest
+// multiple of pi/2, split in three parts so that each product with the multiple is exact.
+SineCosine SinCos(Extended x) {
+  constexpr Extended kTwoOverPi = 0xa2f9836e4e44152ap-64L;
+  constexpr Extended kHalfPi1 = 0xc90fdaa221700000p-63L;
+  constexpr Extended kHalfPi2 = -0xe7b9676733b00000p-108L;
+  constexpr Extended kHalfPi3 = 0xb80dc1cd129024e1p-155L;
+  // Adding and removing 1.5 * 2^63 rounds to a whole number, halves to even.
+  constexpr Extended kRoundingShift = 0x1.8p63L;
+  if (!(std::abs(x) <= 0x1p19L)) return {std::sin(x), std::cos(x)};  // also inf and NaN
+  const Extended k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
+  const Extended r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+  const Extended s = std::sin(r), c = std::cos(r);
+  switch (static_cast<long long>(k) & 3) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+  }
+}
+
 void ReserveFor(TrajectoryBuffer& buffer, std::int64_t length) {
   if (length > 0) {
     buffer.Entries.reserve(static_cast<std::size_t>(std::min(length, kReserveBound)));
@@ -79,6 +105,11 @@ void CalcGeometry(MotionModel& m) {
   m.DrawBaseRadius = static_cast<float>(m.BaseRadius / scale);
   m.DrawFixedHeight = static_cast<float>(m.FixedHeight / scale);
   m.DrawFixedRadius = static_cast<float>(m.FixedRadius / scale);
+  m.SinHalfAngle = SinCos(m.HalfAngle).sin;
+  m.CosSlope = SinCos(m.Slope).cos;
+  const auto [sinTheta, cosTheta] = SinCos(m.AxisAngle);
+  m.SinAxisAngle = sinTheta;
+  m.CosAxisAngle = cosTheta;
 }
 
 void SetConeHeight(MotionModel& m, Extended height, Extended percent) {
@@ -141,8 +172,8 @@ void EvaluateMotionAt(MotionModel& m, double t) {
   m.FiDDot = static_cast<double>(b * n * (n - 1) * std::exp((n - 2) * lnTime));
 
   // Rolling without slipping: psi = fi * sin(alpha) / cos(beta).
-  const Extended sinAlpha = std::sin(Extended{m.HalfAngle});
-  const Extended cosBeta = std::cos(Extended{m.Slope});
+  const Extended sinAlpha = m.SinHalfAngle;
+  const Extended cosBeta = m.CosSlope;
   m.Psi = static_cast<double>(sinAlpha * m.Fi / cosBeta);
   m.PsiDeg = static_cast<double>(m.Psi * Extended{180} / Pi);
   m.PsiDot = static_cast<double>(sinAlpha * m.FiDot / cosBeta);
@@ -154,10 +185,9 @@ void EvaluateMotionAt(MotionModel& m, double t) {
 void CalcPointMotion(MotionModel& m, double x, double y, double d) {
   const Extended fi = m.Fi, fiDot = m.FiDot, fiDDot = m.FiDDot;
   const Extended psiDot = m.PsiDot, psiDDot = m.PsiDDot;
-  const Extended cosFi = std::cos(fi), sinFi = std::sin(fi);
-  const Extended cosTheta = std::cos(Extended{m.AxisAngle});
-  const Extended sinTheta = std::sin(Extended{m.AxisAngle});
-  const Extended cosPsi = std::cos(Extended{m.Psi}), sinPsi = std::sin(Extended{m.Psi});
+  const auto [sinFi, cosFi] = SinCos(fi);
+  const Extended sinTheta = m.SinAxisAngle, cosTheta = m.CosAxisAngle;
+  const auto [sinPsi, cosPsi] = SinCos(m.Psi);
   const Extended depth = d;
 
   // Position: spin about the cone's axis, tilt by theta and lift to the apex, precession.

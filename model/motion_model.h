@@ -62,6 +62,9 @@ struct MotionModel {
   float DrawBaseRadius = 0;   // R / DrawScale; scene units
   float DrawFixedRadius = 0;  // FixedRadius / DrawScale; scene units
   float DrawFixedHeight = 0;  // FixedHeight / DrawScale; scene units
+  // The angles' sines and cosines that every step needs, taken from HalfAngle, Slope and
+  // AxisAngle when the geometry is computed.
+  Extended SinHalfAngle = 0, CosSlope = 1, SinAxisAngle = 0, CosAxisAngle = 1;
 
   // Tracked point in the cone frame (written by the point rules).
   double PointDepth = 0;  // d, distance from the apex along the moving cone's axis; length
@@ -93,7 +96,7 @@ struct MotionModel {
 // Leaves the trajectory, the other run values and TrajCount alone.
 void SetDefaults(MotionModel& m);
 
-// Derived geometry from ConeHeight, HalfAngle, Slope and DrawScale.
+// Derived geometry from ConeHeight, HalfAngle, Slope, AxisAngle and DrawScale.
 void CalcGeometry(MotionModel& m);
 
 // New height; the point placed on the surface by the percentage; geometry.

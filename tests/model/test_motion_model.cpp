@@ -340,8 +340,9 @@ TEST(CalcPointMotion, ContactGeneratrixIsTheInstantaneousAxis) {
   EXPECT_NEAR(m.VelModule, 0, 1e-4);
   EXPECT_NEAR(m.AccModule, 1123.9, 0.05);
 
-  // Any point of the contact generatrix, at any time, has zero velocity.
-  for (double time : {0.2, 0.9, 3.3}) {
+  // Any point of the contact generatrix, at any time, has zero velocity; at t = 500 the
+  // spin angle is beyond 2^19 radians.
+  for (double time : {0.2, 0.9, 3.3, 500.0}) {
     EvaluateMotionAt(m, time);
     for (double d : {5.0, 17.0, 30.0, 45.0}) {
       const double r = d * std::tan(m.HalfAngle);
