@@ -1,0 +1,133 @@
+// The program body, run in-process from an empty folder: one error report for each missing
+// document, in the order of the windows, both before the main window is shown and with the
+// animation already ticking behind them; then the main window runs, maximized, with the two
+// document windows empty, and closing it ends the program with exit code 0.
+//
+// The program's main is compiled here as RunMelovir; an observer installed when the
+// application object is created watches the start-up from inside its event loops.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/message_box.h"
+
+int RunMelovir(int argc, char* argv[]);
+
+namespace {
+
+// What the observer saw.
+struct StartUp {
+  QStringList reportTexts;
+  QStringList reportTitles;
+  bool reportAfterMainWindowShown = false;
+  bool tickedBehindEveryReport = true;
+  bool mainWindowMaximized = false;
+  bool documentWindowsEmpty = false;
+  bool mainWindowRan = false;
+  bool timedOut = false;
+};
+StartUp seen;
+
+QMessageBox* OpenErrorReport() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box != nullptr && box->isVisible() &&
+        box->objectName() == QLatin1String(platform::kErrorReportName)) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+// Waits, inside the open report's event loop, until the animation has advanced, then
+// presses OK.
+void AnswerReport(QMessageBox* box) {
+  seen.reportTexts << box->text();
+  seen.reportTitles << box->windowTitle();
+  seen.reportAfterMainWindowShown |= Form1->isVisible();
+  const double shownAt = Form1->Model.CurTime;
+  const QDeadlineTimer deadline(5000);
+  while (Form1->Model.CurTime == shownAt && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  seen.tickedBehindEveryReport &= Form1->Model.CurTime > shownAt;
+  box->button(QMessageBox::Ok)->click();
+}
+
+// Once the main window is up: the document windows are empty and the run goes on; then
+// the main window is closed as the user would.
+void CheckRunningProgram() {
+  seen.mainWindowMaximized = Form1->isMaximized();
+  seen.documentWindowsEmpty =
+      Form2->RichEdit1->document()->isEmpty() && Form3->RichEdit1->document()->isEmpty();
+  const double shownAt = Form1->Model.CurTime;
+  QTimer::singleShot(350, Form1, [shownAt] {
+    seen.mainWindowRan = Form1->Model.CurTime > shownAt;
+    Form1->close();
+  });
+}
+
+void Observe() {
+  static const QDeadlineTimer deadline(60000);
+  if (deadline.hasExpired()) {
+    seen.timedOut = true;
+    QCoreApplication::exit(1);
+    return;
+  }
+  if (QMessageBox* box = OpenErrorReport()) {
+    AnswerReport(box);
+  } else if (Form1 != nullptr && Form1->isVisible() && Form3 != nullptr) {
+    CheckRunningProgram();
+    return;
+  }
+  QTimer::singleShot(0, Observe);
+}
+
+void InstallObserver() { QTimer::singleShot(0, Observe); }
+Q_COREAPP_STARTUP_FUNCTION(InstallObserver)
+
+int checks = 0;
+int failures = 0;
+
+void Check(bool passed, const char* what) {
+  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what);
+  ++checks;
+  if (!passed) ++failures;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QTemporaryDir emptyFolder;
+  const QString folderPath = QDir(emptyFolder.path()).canonicalPath();
+  QDir::setCurrent(folderPath);
+
+  const int exitCode = RunMelovir(argc, argv);
+
+  Check(!seen.timedOut, "start-up finished and the main window was closed in time");
+  Check(exitCode == 0, "exit code 0");
+  Check(seen.reportTexts.size() == 2, "two error reports");
+  Check(seen.reportTexts.value(0).contains(QDir(folderPath).filePath("View.rtf")),
+        "the first report names the full path of View.rtf");
+  Check(seen.reportTexts.value(1).contains(QDir(folderPath).filePath("help.rtf")),
+        "the second report names the full path of help.rtf");
+  Check(seen.reportTitles == QStringList(2, QStringLiteral("Тарвиль")),
+        "the reports carry the application title");
+  Check(!seen.reportAfterMainWindowShown, "both reports come before the main window is shown");
+  Check(seen.tickedBehindEveryReport, "the animation ticks while a report is open");
+  Check(seen.mainWindowMaximized, "the main window opens maximized");
+  Check(seen.documentWindowsEmpty, "the document windows are empty");
+  Check(seen.mainWindowRan, "the run goes on in the main window");
+  for (const QString& text : seen.reportTexts) std::printf("  report: %s\n", qPrintable(text));
+  std::printf("%d passed, %d failed\n", checks - failures, failures);
+  return failures == 0 ? 0 : 1;
+}
