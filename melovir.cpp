@@ -2,6 +2,7 @@
 // order and runs the event loop until the main window closes.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -10,7 +11,24 @@
 #include "model/float_environment.h"
 #include "platform/message_box.h"
 
+namespace {
+
+// Without a platform chosen and without an X or Wayland display, Qt could only abort with
+// its plugin report; the program says plainly what is missing instead.
+bool DisplayAvailable() {
+  return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (!DisplayAvailable()) {
+    std::fputs("melovir: no display is available (DISPLAY and WAYLAND_DISPLAY are not set). "
+               "Start it in a graphical session, or headless under xvfb-run.\n",
+               stderr);
+    return 1;
+  }
   melovir::MaskFloatingPointExceptions();
   QApplication application(argc, argv);
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
