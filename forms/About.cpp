@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "forms/form_fonts.h"
+#include "forms/secondary_window.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -25,9 +25,7 @@ QLabel* CreateLabel(const QString& text, QWidget* parent, int left, int top) {
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("О программе..."));
-  setFixedSize(301, 183);
-  setFont(forms::SansSerifFont(11));
+  forms::SetUpWindow(this, QStringLiteral("О программе..."), QSize(301, 183));
 
   // A lowered outer bevel around a raised inner one.
   Panel1 = new QFrame(this);

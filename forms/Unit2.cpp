@@ -6,17 +6,12 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "forms/document_view.h"
-#include "forms/form_fonts.h"
+#include "forms/secondary_window.h"
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Описание задачи"));
-  setFixedSize(695, 357);
-  setFont(forms::SansSerifFont(11));
+TForm2::TForm2(QWidget* parent) : QDialog(parent, forms::kDocumentWindowFlags) {
+  forms::SetUpWindow(this, QStringLiteral("Описание задачи"), QSize(695, 357));
 
   RichEdit1 = forms::CreateDocumentView(this, QRect(8, 8, 401, 340), false);
 

@@ -3,17 +3,12 @@
 #include <QKeyEvent>
 #include <QTextEdit>
 
-#include "forms/document_view.h"
-#include "forms/form_fonts.h"
+#include "forms/secondary_window.h"
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Запуск и управление"));
-  setFixedSize(537, 478);
-  setFont(forms::SansSerifFont(11));
+TForm3::TForm3(QWidget* parent) : QDialog(parent, forms::kDocumentWindowFlags) {
+  forms::SetUpWindow(this, QStringLiteral("Запуск и управление"), QSize(537, 478));
 
   RichEdit1 = forms::CreateDocumentView(this, rect(), true);
 

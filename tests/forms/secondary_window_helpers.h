@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 
@@ -76,6 +77,17 @@ class ErrorReportCatcher {
   QTimer poll_;
 };
 
+// Exactly one error report was shown: the application title, the error icon, and a text
+// naming the file's full path and the system's reason.
+inline void CheckOneMissingFileReport(const ErrorReportCatcher& catcher, const QString& fullPath) {
+  QCOMPARE(catcher.reports.size(), 1);
+  const SeenReport& report = catcher.reports.first();
+  QCOMPARE(report.title, kTitle);
+  QCOMPARE(report.icon, QMessageBox::Critical);
+  QVERIFY2(report.text.contains(fullPath), qPrintable(report.text));
+  QVERIFY2(report.text.contains(u"No such file or directory"_qs), qPrintable(report.text));
+}
+
 // Runs action from inside the modal showing of window, once window is active and modal.
 inline void WhenShownModally(QWidget* window, std::function<void()> action) {
   QTimer::singleShot(0, window, [window, action] {
@@ -87,18 +99,33 @@ inline void WhenShownModally(QWidget* window, std::function<void()> action) {
   });
 }
 
-// The window font: a sans-serif face at 11 pixels that has Cyrillic glyphs.
-inline void CheckWindowFont(const QWidget* window) {
+// Every test leaves all windows closed.
+inline void CheckNoWindowLeftOpen() {
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+  }
+}
+
+// The caption, a client size the user cannot change, and the window font: a sans-serif
+// face at 11 pixels that has Cyrillic glyphs.
+inline void CheckWindow(const QWidget* window, const QString& caption, QSize size) {
+  QCOMPARE(window->windowTitle(), caption);
+  QCOMPARE(window->size(), size);
+  QCOMPARE(window->minimumSize(), size);
+  QCOMPARE(window->maximumSize(), size);
   QCOMPARE(window->font().pixelSize(), 11);
   QVERIFY(!QFontInfo(window->font()).fixedPitch());
   QVERIFY(QFontMetrics(window->font()).inFont(QChar(u'Ж')));
 }
 
-// A frame the user cannot resize: the client size is fixed at size.
-inline void CheckFixedClientSize(const QWidget* window, QSize size) {
-  QCOMPARE(window->size(), size);
-  QCOMPARE(window->minimumSize(), size);
-  QCOMPARE(window->maximumSize(), size);
+// A document window: a top-level window with minimize, maximize and close buttons, and its
+// word-wrapped view with a vertical scroll bar at geometry.
+inline void CheckDocumentWindow(const QWidget* window, const QTextEdit* view, const QRect& geometry) {
+  QCOMPARE(window->windowType(), Qt::Window);
+  QVERIFY(window->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+  QCOMPARE(view->geometry(), geometry);
+  QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QCOMPARE(view->lineWrapMode(), QTextEdit::WidgetWidth);
 }
 
 }  // namespace secondary_window_test

@@ -24,20 +24,14 @@ class TestAbout : public QObject {
   void enterPressesOkAndEscDoesNothing();
 };
 
-void TestAbout::cleanup() {
-  for (const QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
-  }
-}
+void TestAbout::cleanup() { CheckNoWindowLeftOpen(); }
 
 void TestAbout::layoutAsDesigned() {
   TAboutBox box;
-  QCOMPARE(box.windowTitle(), u"О программе..."_qs);
-  CheckFixedClientSize(&box, QSize(301, 183));
+  CheckWindow(&box, u"О программе..."_qs, QSize(301, 183));
   QCOMPARE(box.windowType(), Qt::Dialog);
   QVERIFY(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
   QVERIFY(!box.windowFlags().testAnyFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
-  CheckWindowFont(&box);
 
   QCOMPARE(box.Panel1->geometry(), QRect(8, 8, 285, 137));
   QCOMPARE(box.Panel1->frameShape(), QFrame::Panel);

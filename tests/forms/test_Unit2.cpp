@@ -40,27 +40,16 @@ class TestUnit2 : public QObject {
 
 void TestUnit2::initTestCase() { platform::SetApplicationTitle(kTitle); }
 
-void TestUnit2::cleanup() {
-  for (const QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
-  }
-}
+void TestUnit2::cleanup() { CheckNoWindowLeftOpen(); }
 
 void TestUnit2::layoutAsDesigned() {
   CurrentFolder folder;
   folder.Write(u"View.rtf"_qs, R"({\rtf1 x})");
   TForm2 form;
 
-  QCOMPARE(form.windowTitle(), u"Описание задачи"_qs);
-  CheckFixedClientSize(&form, QSize(695, 357));
-  QCOMPARE(form.windowType(), Qt::Window);
-  QVERIFY(form.windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
-  CheckWindowFont(&form);
-
-  QCOMPARE(form.RichEdit1->geometry(), QRect(8, 8, 401, 340));
+  CheckWindow(&form, u"Описание задачи"_qs, QSize(695, 357));
+  CheckDocumentWindow(&form, form.RichEdit1, QRect(8, 8, 401, 340));
   QVERIFY(!form.RichEdit1->isReadOnly());
-  QCOMPARE(form.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  QCOMPARE(form.RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
   QCOMPARE(form.Image1->geometry(), QRect(427, 8, 260, 300));
   QCOMPARE(form.Button2->geometry(), QRect(612, 323, 75, 25));
   QCOMPARE(form.Button2->text(), u"OK"_qs);
@@ -98,12 +87,7 @@ void TestUnit2::missingViewRtfIsReportedAndLeavesItEmpty() {
   CurrentFolder folder;
   ErrorReportCatcher catcher;
   TForm2 form;
-  QCOMPARE(catcher.reports.size(), 1);
-  const SeenReport& report = catcher.reports.first();
-  QCOMPARE(report.title, kTitle);
-  QCOMPARE(report.icon, QMessageBox::Critical);
-  QVERIFY2(report.text.contains(folder.FullPath(u"View.rtf"_qs)), qPrintable(report.text));
-  QVERIFY2(report.text.contains(u"No such file or directory"_qs), qPrintable(report.text));
+  CheckOneMissingFileReport(catcher, folder.FullPath(u"View.rtf"_qs));
   QVERIFY(form.RichEdit1->document()->isEmpty());
 }
 

@@ -25,25 +25,15 @@ class TestUnit3 : public QObject {
 
 void TestUnit3::initTestCase() { platform::SetApplicationTitle(kTitle); }
 
-void TestUnit3::cleanup() {
-  for (const QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
-  }
-}
+void TestUnit3::cleanup() { CheckNoWindowLeftOpen(); }
 
 void TestUnit3::layoutAsDesigned() {
   CurrentFolder folder;
   folder.Write(u"help.rtf"_qs, R"({\rtf1 x})");
   TForm3 form;
-  QCOMPARE(form.windowTitle(), u"Запуск и управление"_qs);
-  CheckFixedClientSize(&form, QSize(537, 478));
-  QCOMPARE(form.windowType(), Qt::Window);
-  QVERIFY(form.windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
-  CheckWindowFont(&form);
-  QCOMPARE(form.RichEdit1->geometry(), QRect(0, 0, 537, 478));
+  CheckWindow(&form, u"Запуск и управление"_qs, QSize(537, 478));
+  CheckDocumentWindow(&form, form.RichEdit1, QRect(0, 0, 537, 478));
   QVERIFY(form.RichEdit1->isReadOnly());
-  QCOMPARE(form.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  QCOMPARE(form.RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
 }
 
 void TestUnit3::loadsHelpRtf_data() {
@@ -71,11 +61,7 @@ void TestUnit3::missingHelpRtfIsReportedAndLeavesItEmpty() {
   CurrentFolder folder;
   ErrorReportCatcher catcher;
   TForm3 form;
-  QCOMPARE(catcher.reports.size(), 1);
-  const SeenReport& report = catcher.reports.first();
-  QCOMPARE(report.title, kTitle);
-  QCOMPARE(report.icon, QMessageBox::Critical);
-  QVERIFY2(report.text.contains(folder.FullPath(u"help.rtf"_qs)), qPrintable(report.text));
+  CheckOneMissingFileReport(catcher, folder.FullPath(u"help.rtf"_qs));
   QVERIFY(form.RichEdit1->document()->isEmpty());
 }
 

@@ -1,12 +1,19 @@
-#include "forms/document_view.h"
+#include "forms/secondary_window.h"
 
 #include <QRect>
 #include <QTextEdit>
 
+#include "forms/form_fonts.h"
 #include "platform/message_box.h"
 #include "platform/rtf_reader.h"
 
 namespace forms {
+
+void SetUpWindow(QWidget* window, const QString& caption, const QSize& clientSize) {
+  window->setWindowTitle(caption);
+  window->setFixedSize(clientSize);
+  window->setFont(SansSerifFont(11));
+}
 
 QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readOnly) {
   auto* view = new QTextEdit(parent);

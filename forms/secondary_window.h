@@ -1,13 +1,23 @@
-// The rich-text view of the two document windows, and the loading of its document.
+// What the secondary windows share: their frame, size and font, and the rich-text view of
+// the two document windows with the loading of its document.
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QRect;
+class QSize;
 class QTextEdit;
 class QWidget;
 
 namespace forms {
+
+// The frame of the two document windows: minimize, maximize and close buttons.
+inline constexpr Qt::WindowFlags kDocumentWindowFlags = Qt::Window | Qt::WindowTitleHint |
+    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
+// Gives window its caption, a client size the user cannot change and the windows' font.
+void SetUpWindow(QWidget* window, const QString& caption, const QSize& clientSize);
 
 // A rich-text view at geometry in parent: word-wrapped, always with a vertical scroll bar and
 // never a horizontal one; Tab moves the focus on, Enter breaks the line.
