@@ -180,6 +180,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   WireParameterEntry();
   resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
   move(kRestoredPosition);
+  LayoutClientArea();
   FormCreate();
 }
 
