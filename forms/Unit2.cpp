@@ -39,7 +39,13 @@ void TForm2::showEvent(QShowEvent* event) {
   setAttribute(Qt::WA_Moved);
 }
 
-// The window has no cancel button, so Esc does not close it.
+// The window has no cancel button, so Esc does not close it. Enter presses OK only while
+// OK has the focus, as it does any focused push button.
 void TForm2::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && Button2->hasFocus()) {
+    Button2->click();
+  } else if (event->key() != Qt::Key_Escape) {
+    QDialog::keyPressEvent(event);
+  }
 }

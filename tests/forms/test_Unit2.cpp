@@ -136,7 +136,7 @@ void TestUnit2::enterBreaksTheLineAndEscDoesNotClose() {
     QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
     stillShownAfterKeys = form.isVisible();
     form.Button2->setFocus();
-    QTest::keyClick(form.Button2, Qt::Key_Space);  // presses the focused OK
+    QTest::keyClick(form.Button2, Qt::Key_Return);  // presses the focused OK
   });
   form.exec();
   QVERIFY(stillShownAfterKeys);
