@@ -612,7 +612,9 @@ class Interpreter {
     pending_.clear();
   }
 
+  // Ends the paragraph of the body; in the tables and skipped groups it means nothing.
   void EndParagraph() {
+    if (Group().destination != Destination::Body) return;
     Flush();
     cursor_.setBlockFormat(BlockFormat());
     cursor_.insertBlock(BlockFormat(), CharFormat());

@@ -201,6 +201,8 @@ void TestRtfReader::readsDocument_data() {
       << QByteArray(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}})"
                     R"({\header H}{\footer F}{\pict\pngblip 89504e47}body})")
       << u"body"_qs;
+  QTest::newRow("paragraph-marks-in-skipped-groups")
+      << QByteArray("{\\rtf1 a{\\*\\x \\\n\\\r}{\\info\\par}{\\fonttbl\\\n}b}") << u"ab"_qs;
   QTest::newRow("binary-data-with-braces-skipped")
       << QByteArray("{\\rtf1 a{\\pict\\bin5 }{\\{x}b}") << u"ab"_qs;
   QTest::newRow("field-result-shown")
