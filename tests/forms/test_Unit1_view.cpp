@@ -1,0 +1,435 @@
+// The main window's 3D view: projection and viewport, frames presented by the tick and the
+// check boxes, and navigation with keys, drags in both modes and the wheel.
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <memory>
+
+#include "forms/Unit1.h"
+#include "view/scene_drawing.h"
+#include "view/scene_view.h"
+
+namespace {
+
+// The view values navigation changes.
+struct ViewValues {
+  float spinZ;
+  float tiltX;
+  float turnY;
+  float fovY;
+};
+
+ViewValues ValuesOf(const TForm1& form) {
+  return {form.FSpinZ, form.FTiltX, form.FTurnY, form.FovY};
+}
+
+// The GL viewport of the view's context, in device pixels.
+QRect Viewport(TForm1& form) {
+  if (!form.FView->MakeCurrent()) return {};
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return {viewport[0], viewport[1], viewport[2], viewport[3]};
+}
+
+// The viewport of the laid-out strip: at its left edge, FViewWidth wide, full client height.
+QRect StripViewport(const TForm1& form) {
+  const qreal ratio = form.FView->devicePixelRatio();
+  return {0, 0, qRound(form.FViewWidth * ratio), qRound(form.ClientHeight() * ratio)};
+}
+
+// cot(fovY / 2), the projection's vertical scale, as the context holds it.
+double ProjectionScale(TForm1& form) {
+  form.FView->MakeCurrent();
+  GLdouble projection[16] = {};
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  return projection[5];
+}
+
+double ScaleForFieldOfView(double degrees) { return 1 / std::tan(degrees * M_PI / 360); }
+
+// The frame FormPaint presents, as the window system shows it.
+QImage PresentedFrame(TForm1& form) {
+  form.FormPaint();
+  glFinish();
+  return form.FView->screen()->grabWindow(form.FView->winId()).toImage();
+}
+
+int CountColor(const QImage& image, const GLfloat (&rgb)[3]) {
+  const QColor wanted = QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - wanted.red()) <= 2 && std::abs(c.green() - wanted.green()) <= 2 &&
+          std::abs(c.blue() - wanted.blue()) <= 2) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+constexpr GLfloat kRed[3] = {1, 0, 0};
+
+void SendWheel(QObject* receiver, int angleDelta) {
+  QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, angleDelta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(receiver, &event);
+}
+
+// A point inside the 3D view, in its own pixels.
+QPoint ViewCentre(const TForm1& form) { return {form.FView->width() / 2, form.FView->height() / 2}; }
+
+}  // namespace
+
+class TestUnit1View : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void projectionAtStart();
+  void resizeKeepsViewportWidth();
+  void tickAndCheckBoxesPresentOneFrame();
+  void checkBoxesRemoveTrajectory();
+
+  void viewKeys_data();
+  void viewKeys();
+  void keysStayWithFocusedField_data();
+  void keysStayWithFocusedField();
+  void enterSwitchesDrawStyle();
+  void escapeCloses();
+  void rotationDrag_data();
+  void rotationDrag();
+  void moveDragShiftsViewportUntilZoom();
+  void moveWithoutButtonChangesNothing();
+  void wheel_data();
+  void wheel();
+  void wheelOverFocusedFieldZooms();
+  void fieldOfViewThroughZeroRecovers();
+
+ private:
+  // Shown, paused (no tick interferes), active, with the keyboard focus given to the window
+  // by a click on the view.
+  void showFocused();
+
+  std::unique_ptr<TForm1> form_;
+};
+
+void TestUnit1View::init() {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  form_ = std::make_unique<TForm1>();
+}
+
+void TestUnit1View::cleanup() {
+  form_.reset();
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+  }
+}
+
+void TestUnit1View::showFocused() {
+  form_->Button1->click();
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  QTest::mouseClick(form_->FView, Qt::LeftButton, {}, ViewCentre(*form_));
+  QCOMPARE(QApplication::focusWidget(), form_.get());
+}
+
+// The field of view starts at 10 degrees, the viewport on the strip of the laid-out window.
+void TestUnit1View::projectionAtStart() {
+  QCOMPARE(form_->FovY, 10.0f);
+  QCOMPARE(form_->FViewWidth, 557);
+  QCOMPARE(Viewport(*form_), StripViewport(*form_));
+  QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 557, 684));
+  QVERIFY(std::abs(ProjectionScale(*form_) - ScaleForFieldOfView(10)) < 1e-5);
+  GLdouble modelView[16] = {};
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  QCOMPARE(modelView[14], -8.0);
+}
+
+// Resizing moves the right panel and follows the client height; the viewport keeps its
+// width, and the picture follows.
+void TestUnit1View::resizeKeepsViewportWidth() {
+  form_->Button1->click();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  const int menuHeight = form_->height() - form_->ClientHeight();
+  form_->resize(800, 500 + menuHeight);
+  QTRY_COMPARE(form_->ClientHeight(), 500);
+  QCOMPARE(form_->GroupBox2->geometry(), QRect(800 - 166, 0, 166, 500));
+  QCOMPARE(form_->GroupBox1->height(), 500);
+  QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 800 - 249 - 166, 500));
+  QCOMPARE(Viewport(*form_), StripViewport(*form_));
+  QCOMPARE(form_->FViewWidth, 557);
+
+  form_->resize(800, 400 + menuHeight);
+  QTRY_COMPARE(form_->ClientHeight(), 400);
+  QCOMPARE(Viewport(*form_), StripViewport(*form_));
+  QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor) > 1000, true);
+  form_->close();
+}
+
+// A tick and each check box draw and present exactly one frame within the call.
+void TestUnit1View::tickAndCheckBoxesPresentOneFrame() {
+  form_->Button1->click();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  const long long before = form_->FView->PresentedFrames();
+  form_->Timer1Timer();
+  QCOMPARE(form_->FView->PresentedFrames(), before + 1);
+  form_->CheckBox1->setChecked(false);
+  QCOMPARE(form_->FView->PresentedFrames(), before + 2);
+  form_->CheckBox2->click();
+  QCOMPARE(form_->FView->PresentedFrames(), before + 3);
+  form_->close();
+}
+
+// Unticking the boxes takes the trajectory's points and polyline out at once, also paused.
+void TestUnit1View::checkBoxesRemoveTrajectory() {
+  form_->Button1->click();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  for (int k = 0; k < 60; ++k) form_->Timer1Timer();
+  const int both = CountColor(PresentedFrame(*form_), kRed);
+  form_->CheckBox2->setChecked(false);
+  const int linesOnly = CountColor(PresentedFrame(*form_), kRed);
+  form_->CheckBox1->setChecked(false);
+  const int none = CountColor(PresentedFrame(*form_), kRed);
+  form_->CheckBox2->setChecked(true);
+  const int pointsOnly = CountColor(PresentedFrame(*form_), kRed);
+  QVERIFY2(both > linesOnly && linesOnly > none && pointsOnly > none,
+           qPrintable(QStringLiteral("%1 %2 %3 %4").arg(both).arg(linesOnly).arg(none).arg(pointsOnly)));
+  form_->close();
+}
+
+void TestUnit1View::viewKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("presses");
+  QTest::addColumn<float>("spinZ");
+  QTest::addColumn<float>("tiltX");
+  QTest::addColumn<float>("turnY");
+  QTest::addColumn<float>("fovY");
+
+  QTest::newRow("home-turns-spin-up") << int(Qt::Key_Home) << 1 << 225.f << -60.f << 0.f << 10.f;
+  QTest::newRow("end-turns-spin-down") << int(Qt::Key_End) << 1 << 215.f << -60.f << 0.f << 10.f;
+  QTest::newRow("twelve-up-level-the-tilt") << int(Qt::Key_Up) << 12 << 220.f << 0.f << 0.f << 10.f;
+  QTest::newRow("down-tilts-back") << int(Qt::Key_Down) << 1 << 220.f << -65.f << 0.f << 10.f;
+  QTest::newRow("left-turns") << int(Qt::Key_Left) << 1 << 220.f << -60.f << 5.f << 10.f;
+  QTest::newRow("right-turns-back") << int(Qt::Key_Right) << 2 << 220.f << -60.f << -10.f << 10.f;
+  QTest::newRow("insert-narrows") << int(Qt::Key_Insert) << 1 << 220.f << -60.f << 0.f << 9.5f;
+  QTest::newRow("delete-widens") << int(Qt::Key_Delete) << 3 << 220.f << -60.f << 0.f << 11.5f;
+  QTest::newRow("twenty-inserts-reach-zero") << int(Qt::Key_Insert) << 20 << 220.f << -60.f << 0.f
+                                             << 0.f;
+  QTest::newRow("space-changes-nothing") << int(Qt::Key_Space) << 1 << 220.f << -60.f << 0.f << 10.f;
+}
+
+// Each view key with the window holding the focus; the projection follows the field of view.
+void TestUnit1View::viewKeys() {
+  QFETCH(int, key);
+  QFETCH(int, presses);
+  QFETCH(float, spinZ);
+  QFETCH(float, tiltX);
+  QFETCH(float, turnY);
+  QFETCH(float, fovY);
+
+  showFocused();
+  for (int k = 0; k < presses; ++k) QTest::keyClick(form_.get(), Qt::Key(key));
+  QCOMPARE(form_->FSpinZ, spinZ);
+  QCOMPARE(form_->FTiltX, tiltX);
+  QCOMPARE(form_->FTurnY, turnY);
+  QCOMPARE(form_->FovY, fovY);
+  if (fovY > 0) QVERIFY(std::abs(ProjectionScale(*form_) - ScaleForFieldOfView(fovY)) < 1e-4);
+  QVERIFY(form_->isVisible());
+  form_->close();
+}
+
+void TestUnit1View::keysStayWithFocusedField_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("home-moves-the-cursor") << int(Qt::Key_Home);
+  QTest::newRow("up-goes-nowhere") << int(Qt::Key_Up);
+  QTest::newRow("insert") << int(Qt::Key_Insert);
+  QTest::newRow("delete-edits-the-text") << int(Qt::Key_Delete);
+  QTest::newRow("enter") << int(Qt::Key_Return);
+  QTest::newRow("escape-does-not-close") << int(Qt::Key_Escape);
+}
+
+// With the focus in an entry field, the keys are the field's: the view stays as it was.
+void TestUnit1View::keysStayWithFocusedField() {
+  QFETCH(int, key);
+  showFocused();
+  form_->Edit2->setFocus();
+  QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+  const ViewValues before = ValuesOf(*form_);
+  QTest::keyClick(form_->Edit2, Qt::Key(key));
+  const ViewValues after = ValuesOf(*form_);
+  QCOMPARE(after.spinZ, before.spinZ);
+  QCOMPARE(after.tiltX, before.tiltX);
+  QCOMPARE(after.fovY, before.fovY);
+  QVERIFY(form_->SilhouetteNext);
+  QVERIFY(form_->isVisible());
+  form_->close();
+}
+
+// The first Enter draws both cones as outlines, the second fills them again.
+void TestUnit1View::enterSwitchesDrawStyle() {
+  showFocused();
+  const int filled = CountColor(PresentedFrame(*form_), view::kMovingConeColor);
+  const int fixedFilled = CountColor(PresentedFrame(*form_), view::kFixedConeColor);
+  QTest::keyClick(form_.get(), Qt::Key_Return);
+  const QImage outlines = PresentedFrame(*form_);
+  QVERIFY(!form_->SilhouetteNext);
+  QTest::keyClick(form_.get(), Qt::Key_Enter);
+  const int refilled = CountColor(PresentedFrame(*form_), view::kMovingConeColor);
+
+  QVERIFY(filled > 1000);
+  QVERIFY(CountColor(outlines, view::kMovingConeColor) < filled * 6 / 10);
+  QVERIFY(CountColor(outlines, view::kFixedConeColor) < fixedFilled * 6 / 10);
+  QCOMPARE(refilled, filled);
+  QVERIFY(form_->SilhouetteNext);
+  form_->close();
+}
+
+void TestUnit1View::escapeCloses() {
+  showFocused();
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  QVERIFY(!form_->isVisible());
+}
+
+void TestUnit1View::rotationDrag_data() {
+  QTest::addColumn<QPoint>("step");  // offset of each move from the press point, times k
+  QTest::addColumn<float>("spinZ");
+  QTest::addColumn<float>("tiltX");
+  QTest::addColumn<float>("turnY");
+
+  QTest::newRow("left-of-press-spins-and-tilts-up") << QPoint(-7, 0) << 223.f << -63.f << 0.f;
+  QTest::newRow("right-of-press-turns") << QPoint(7, 0) << 220.f << -63.f << 3.f;
+  QTest::newRow("below-press-spins-and-tilts-down") << QPoint(0, 7) << 223.f << -57.f << 0.f;
+  QTest::newRow("right-and-below") << QPoint(7, 7) << 220.f << -57.f << 3.f;
+}
+
+// Three move events of a rotation drag: one degree each by the side of the press point,
+// whatever the distance; the release ends the drag.
+void TestUnit1View::rotationDrag() {
+  QFETCH(QPoint, step);
+  QFETCH(float, spinZ);
+  QFETCH(float, tiltX);
+  QFETCH(float, turnY);
+
+  showFocused();
+  const QPoint press = ViewCentre(*form_);
+  QTest::mousePress(form_->FView, Qt::LeftButton, {}, press);
+  QCOMPARE(form_->DownX, press.x() + 249);
+  for (int k = 1; k <= 3; ++k) QTest::mouseMove(form_->FView, press + step * k * k);
+  QTest::mouseRelease(form_->FView, Qt::LeftButton, {}, press + step * 9);
+  QVERIFY(!form_->MouseHeld);
+  QTest::mouseMove(form_->FView, press + step * 12);
+
+  QCOMPARE(form_->FSpinZ, spinZ);
+  QCOMPARE(form_->FTiltX, tiltX);
+  QCOMPARE(form_->FTurnY, turnY);
+  form_->close();
+}
+
+// In move mode the picture's centre follows the pointer at once; a zoom puts it back.
+void TestUnit1View::moveDragShiftsViewportUntilZoom() {
+  showFocused();
+  form_->RadioButton2->setChecked(true);
+  const QPoint press = ViewCentre(*form_);
+  const QPoint pointer = press + QPoint(-100, 40);
+  QTest::mousePress(form_->FView, Qt::LeftButton, {}, press);
+  QTest::mouseMove(form_->FView, pointer);
+
+  const qreal ratio = form_->FView->devicePixelRatio();
+  const int clientX = pointer.x() + 249;
+  const int outerHeight = form_->frameGeometry().height();
+  const QRect shifted(qRound((clientX - form_->FViewWidth / 2 - 249) * ratio),
+                      qRound((outerHeight / 2 - pointer.y()) * ratio),
+                      qRound(form_->FViewWidth * ratio), qRound(outerHeight * ratio));
+  QCOMPARE(Viewport(*form_), shifted);
+  QCOMPARE(form_->FSpinZ, 220.f);
+  QTest::mouseRelease(form_->FView, Qt::LeftButton, {}, pointer);
+  form_->FormPaint();
+  QCOMPARE(Viewport(*form_), shifted);
+
+  SendWheel(form_->FView, 120);
+  QCOMPARE(Viewport(*form_), StripViewport(*form_));
+  form_->close();
+}
+
+void TestUnit1View::moveWithoutButtonChangesNothing() {
+  showFocused();
+  const ViewValues before = ValuesOf(*form_);
+  for (int k = 1; k <= 3; ++k) QTest::mouseMove(form_->FView, ViewCentre(*form_) + QPoint(9 * k, 9 * k));
+  QCOMPARE(form_->FSpinZ, before.spinZ);
+  QCOMPARE(form_->FTiltX, before.tiltX);
+  QCOMPARE(form_->FTurnY, before.turnY);
+  form_->close();
+}
+
+void TestUnit1View::wheel_data() {
+  QTest::addColumn<QList<int>>("deltas");
+  QTest::addColumn<float>("fovY");
+
+  QTest::newRow("notch-away-narrows") << QList<int>{120} << 8.5f;
+  QTest::newRow("notch-toward-widens") << QList<int>{-120} << 11.5f;
+  QTest::newRow("two-notches-in-one-event") << QList<int>{240} << 7.f;
+  QTest::newRow("fine-steps-add-up-to-a-notch") << QList<int>{40, 40, 40} << 8.5f;
+  QTest::newRow("half-notch-does-nothing") << QList<int>{60} << 10.f;
+  QTest::newRow("back-and-forth-cancels") << QList<int>{60, -60, 60} << 10.f;
+}
+
+// Wheel notches over the view: away from the user narrows the field of view by 1.5.
+void TestUnit1View::wheel() {
+  QFETCH(QList<int>, deltas);
+  QFETCH(float, fovY);
+  for (int delta : deltas) SendWheel(form_->FView, delta);
+  QCOMPARE(form_->FovY, fovY);
+  QVERIFY(std::abs(ProjectionScale(*form_) - ScaleForFieldOfView(fovY)) < 1e-4);
+}
+
+// With the focus in an entry field, a wheel turn over the view zooms, and so does one that a
+// control under the pointer passes on to the window.
+void TestUnit1View::wheelOverFocusedFieldZooms() {
+  showFocused();
+  form_->Edit2->setFocus();
+  SendWheel(form_->FView, -120);
+  QCOMPARE(form_->FovY, 11.5f);
+  SendWheel(form_.get(), -120);
+  QCOMPARE(form_->FovY, 13.0f);
+  QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+  QCOMPARE(form_->Edit2->text(), QStringLiteral("30"));
+  form_->close();
+}
+
+// A field of view of zero or below draws nothing sensible but harms nothing for good:
+// zooming back shows the scene again.
+void TestUnit1View::fieldOfViewThroughZeroRecovers() {
+  showFocused();
+  const int shown = CountColor(PresentedFrame(*form_), view::kFixedConeColor);
+  for (int k = 0; k < 22; ++k) QTest::keyClick(form_.get(), Qt::Key_Insert);
+  QCOMPARE(form_->FovY, -1.0f);
+  (void)PresentedFrame(*form_);
+  for (int k = 0; k < 20; ++k) QTest::keyClick(form_.get(), Qt::Key_Insert);
+  (void)PresentedFrame(*form_);
+  for (int k = 0; k < 42; ++k) QTest::keyClick(form_.get(), Qt::Key_Delete);
+  QCOMPARE(form_->FovY, 10.0f);
+  QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor), shown);
+  form_->close();
+}
+
+QTEST_MAIN(TestUnit1View)
+#include "test_Unit1_view.moc"
