@@ -1,0 +1,345 @@
+// The scene of the 3D view, read back from the frame buffer and through GL feedback: white
+// background, axes, trajectory, the two cone colours, the moving cone's apex held on the
+// fixed cone's apex, and the GL state a frame leaves for the next.
+#include <GL/glu.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "model/motion_model.h"
+#include "view/scene_drawing.h"
+#include "view/scene_view.h"
+
+namespace {
+
+constexpr int kViewSize = 400;
+
+using Vec3 = std::array<double, 3>;
+
+bool SameColor(const QColor& c, const QColor& wanted, int tolerance = 2) {
+  return std::abs(c.red() - wanted.red()) <= tolerance &&
+         std::abs(c.green() - wanted.green()) <= tolerance &&
+         std::abs(c.blue() - wanted.blue()) <= tolerance;
+}
+
+QColor ColorOf(const GLfloat (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+
+int CountColor(const QImage& image, const QColor& wanted) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += SameColor(image.pixelColor(x, y), wanted);
+  }
+  return count;
+}
+
+// Whether any pixel within radius of (x, y) in GL window coordinates has the colour.
+bool ColorNear(const QImage& image, Vec3 window, const QColor& wanted, int radius = 1) {
+  const int cx = qRound(window[0]);
+  const int cy = image.height() - 1 - qRound(window[1]);
+  for (int y = cy - radius; y <= cy + radius; ++y) {
+    for (int x = cx - radius; x <= cx + radius; ++x) {
+      if (image.valid(x, y) && SameColor(image.pixelColor(x, y), wanted)) return true;
+    }
+  }
+  return false;
+}
+
+// The scene's camera, computed apart from the drawing: eye translation, tilt, spin.
+Vec3 Project(const view::TSceneValues& values, Vec3 scene) {
+  glPushMatrix();
+  glRotatef(values.TiltX, 1, 0, 0);
+  glRotatef(values.SpinZ, 0, 0, 1);
+  glRotatef(-values.TurnY, 0, 0, 1);
+  GLdouble modelView[16];
+  GLdouble projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glPopMatrix();
+  Vec3 window{};
+  gluProject(scene[0], scene[1], scene[2], modelView, projection, viewport, &window[0], &window[1],
+             &window[2]);
+  return window;
+}
+
+// The vertices of the first line primitive in a feedback buffer of GL_3D entries.
+std::array<Vec3, 2> FirstLine(const std::vector<GLfloat>& feedback, GLint used) {
+  for (GLint k = 0; k + 6 < used; ++k) {
+    const GLfloat token = feedback[static_cast<std::size_t>(k)];
+    if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      const auto at = [&](int i) { return double(feedback[static_cast<std::size_t>(k + 1 + i)]); };
+      return {{{at(0), at(1), at(2)}, {at(3), at(4), at(5)}}};
+    }
+  }
+  return {};
+}
+
+double Distance2D(Vec3 a, Vec3 b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+}  // namespace
+
+class TestSceneDrawing : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void backgroundAndAxes();
+  void coneColours();
+  void trajectoryInRed_data();
+  void trajectoryInRed();
+  void movingApexOnFixedApex_data();
+  void movingApexOnFixedApex();
+  void axisLength_data();
+  void axisLength();
+  void stateLeftForNextFrame_data();
+  void stateLeftForNextFrame();
+
+ private:
+  // Draws one frame and reads it back before presenting it.
+  QImage frame();
+  // Records the vertices sent by draw, in window coordinates, without drawing.
+  template <typename Draw>
+  std::vector<GLfloat> feedback(Draw draw, GLint* used);
+
+  std::unique_ptr<view::TSceneView> view_;
+  GLUquadric* quadric_ = nullptr;
+  melovir::MotionModel model_;
+  view::TSceneValues values_;
+};
+
+void TestSceneDrawing::init() {
+  view_ = std::make_unique<view::TSceneView>();
+  view_->resize(kViewSize, kViewSize);
+  view_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+  QVERIFY(view_->CreateContext());
+  const qreal ratio = view_->devicePixelRatio();
+  glViewport(0, 0, qRound(kViewSize * ratio), qRound(kViewSize * ratio));
+  view::SetProjection(10, 1.0);
+  quadric_ = gluNewQuadric();
+  model_ = melovir::MotionModel{};
+  melovir::SetDefaults(model_);
+  melovir::CreateTrajectory(model_);
+  values_ = view::TSceneValues{};
+}
+
+void TestSceneDrawing::cleanup() {
+  gluDeleteQuadric(quadric_);
+  quadric_ = nullptr;
+  view_.reset();
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
+}
+
+QImage TestSceneDrawing::frame() {
+  if (!view_->BeginFrame()) return {};
+  view::DrawScene(model_, values_, quadric_);
+  const QSize size = view_->size() * view_->devicePixelRatio();
+  QImage image(size, QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  view_->EndFrame();
+  return image.mirrored();
+}
+
+template <typename Draw>
+std::vector<GLfloat> TestSceneDrawing::feedback(Draw draw, GLint* used) {
+  std::vector<GLfloat> buffer(200000);
+  view_->MakeCurrent();
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  *used = glRenderMode(GL_RENDER);
+  return buffer;
+}
+
+// White behind everything; the blue z axis shows above the common apex, where no cone is.
+void TestSceneDrawing::backgroundAndAxes() {
+  frame();
+  const QImage image = frame();  // the second frame is depth-tested throughout
+  QVERIFY(SameColor(image.pixelColor(1, 1), Qt::white));
+  QVERIFY(SameColor(image.pixelColor(image.width() - 2, image.height() - 2), Qt::white));
+  const double apex = model_.DrawFixedHeight;
+  const double axisEnd = 1.3 * apex;
+  QVERIFY(ColorNear(image, Project(values_, {0, 0, (apex + axisEnd) / 2}), Qt::blue));
+  QVERIFY(ColorNear(image, Project(values_, {0.85 * axisEnd, 0, 0}), Qt::yellow));
+}
+
+// Each cone in its one flat colour, the fixed one dark, the moving one light.
+void TestSceneDrawing::coneColours() {
+  frame();
+  const QImage atStart = frame();
+  // Inside the fixed cone on the side facing the eye (the moving cone starts on the far
+  // side): the pixel shows the fixed cone's near surface.
+  const double spin = values_.SpinZ * M_PI / 180;
+  const double r = 0.5 * model_.DrawFixedRadius;
+  QVERIFY(ColorNear(atStart, Project(values_, {-r * std::sin(spin), -r * std::cos(spin),
+                                               0.25 * model_.DrawFixedHeight}),
+                    ColorOf(view::kFixedConeColor)));
+  QCOMPARE(ColorOf(view::kFixedConeColor).name(), QStringLiteral("#306e8c"));
+
+  for (int k = 0; k < 30; ++k) melovir::StepMotion(model_);
+  const QImage image = frame();
+  QVERIFY(CountColor(image, ColorOf(view::kFixedConeColor)) > 2000);
+  QVERIFY(CountColor(image, ColorOf(view::kMovingConeColor)) > 1000);
+}
+
+void TestSceneDrawing::trajectoryInRed_data() {
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+  QTest::newRow("points-and-lines") << true << true;
+  QTest::newRow("points-only") << true << false;
+  QTest::newRow("lines-only") << false << true;
+}
+
+// After some steps the path adds red pixels over the frame without it; a frame right after
+// the start has only entry 0 as a point and no polyline.
+void TestSceneDrawing::trajectoryInRed() {
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  values_.DrawPoints = false;
+  values_.DrawLines = false;
+  const int atStartWithout = CountColor(frame(), Qt::red);
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  const int atStart = CountColor(frame(), Qt::red);
+  QVERIFY(atStart - atStartWithout < 40);
+
+  for (int k = 0; k < 80; ++k) melovir::StepMotion(model_);
+  const int with = CountColor(frame(), Qt::red);
+  values_.DrawPoints = false;
+  values_.DrawLines = false;
+  const int without = CountColor(frame(), Qt::red);
+  QVERIFY2(with > without + 100, qPrintable(QStringLiteral("%1 %2").arg(with).arg(without)));
+}
+
+void TestSceneDrawing::movingApexOnFixedApex_data() {
+  QTest::addColumn<int>("steps");
+  QTest::addColumn<double>("halfAngle");
+  QTest::addColumn<double>("slope");
+  QTest::addColumn<float>("spinZ");
+
+  QTest::newRow("start") << 0 << 20.0 << 50.0 << 220.f;
+  QTest::newRow("after-one-step") << 1 << 20.0 << 50.0 << 220.f;
+  QTest::newRow("after-300-steps") << 300 << 20.0 << 50.0 << 220.f;
+  QTest::newRow("wide-moving-cone-low-slope") << 40 << 35.0 << 25.0 << 220.f;
+  QTest::newRow("narrow-cone-steep-slope-turned-view") << 70 << 5.0 << 80.0 << 17.f;
+}
+
+// Whatever the spin and precession, the moving cone's apex is drawn on the fixed cone's
+// apex and the red apex line ends on the newest trajectory entry.
+void TestSceneDrawing::movingApexOnFixedApex() {
+  QFETCH(int, steps);
+  QFETCH(double, halfAngle);
+  QFETCH(double, slope);
+  QFETCH(float, spinZ);
+
+  melovir::SetHalfAngle(model_, halfAngle);
+  melovir::SetSlope(model_, slope);
+  for (int k = 0; k < steps; ++k) melovir::StepMotion(model_);
+  if (steps == 0) melovir::StepMotion(model_);  // the apex line then ends on entry 1
+  values_.SpinZ = spinZ;
+  view::SetProjection(40, 1.0);  // wide enough that no line is clipped
+
+  GLint used = 0;
+  const std::vector<GLfloat> buffer = feedback(
+      [&] {
+        glPushMatrix();
+        glRotatef(values_.TiltX, 1, 0, 0);
+        glRotatef(values_.SpinZ, 0, 0, 1);
+        view::DrawMovingCone(model_, quadric_);
+        glPopMatrix();
+      },
+      &used);
+  const auto [apex, tracked] = FirstLine(buffer, used);
+  const Vec3 fixedApex = Project(values_, {0, 0, model_.DrawFixedHeight});
+  QVERIFY2(Distance2D(apex, fixedApex) < 0.01,
+           qPrintable(QStringLiteral("%1 %2").arg(apex[0]).arg(fixedApex[0])));
+  const melovir::TPoint3 newest = melovir::CurrentPosition(model_);
+  const Vec3 onTrajectory = Project(values_, {newest.X, newest.Y, newest.Z});
+  QVERIFY(Distance2D(tracked, onTrajectory) < 0.05);
+}
+
+void TestSceneDrawing::axisLength_data() {
+  QTest::addColumn<float>("fixedRadius");
+  QTest::addColumn<float>("fixedHeight");
+  QTest::addColumn<bool>("takesRadius");
+
+  QTest::newRow("higher-than-wide-takes-height") << 20.f << 30.f << false;
+  QTest::newRow("wider-than-high-takes-radius") << 30.f << 20.f << true;
+  QTest::newRow("equal-takes-height") << 25.f << 25.f << false;
+}
+
+// The x axis, the first line of a frame, runs from the origin to 1.3 times the fixed cone's
+// scene radius or height, whichever the model values show larger (the height when equal).
+void TestSceneDrawing::axisLength() {
+  QFETCH(float, fixedRadius);
+  QFETCH(float, fixedHeight);
+  QFETCH(bool, takesRadius);
+
+  // Scene values apart from the model values, so the line's end tells the branch taken.
+  model_.FixedRadius = fixedRadius;
+  model_.FixedHeight = fixedHeight;
+  model_.DrawFixedRadius = 0.2f;
+  model_.DrawFixedHeight = 0.4f;
+  GLint used = 0;
+  const std::vector<GLfloat> buffer =
+      feedback([&] { view::DrawScene(model_, values_, quadric_); }, &used);
+  const auto [origin, end] = FirstLine(buffer, used);
+  const double length = 1.3 * (takesRadius ? 0.2 : 0.4);
+  QVERIFY(Distance2D(origin, Project(values_, {0, 0, 0})) < 0.01);
+  QVERIFY(Distance2D(end, Project(values_, {length, 0, 0})) < 0.01);
+}
+
+void TestSceneDrawing::stateLeftForNextFrame_data() {
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+  QTest::addColumn<float>("lineWidth");
+
+  QTest::newRow("both-ticked") << true << true << 1.f;
+  QTest::newRow("lines-unticked-keeps-width-5") << true << false << 5.f;
+  QTest::newRow("points-unticked") << false << true << 1.f;
+}
+
+// The depth test comes on with the first moving cone and smoothing with the first points
+// and lines, and stay on; the line width is left as the frame last set it; the model-view
+// matrix is as it was.
+void TestSceneDrawing::stateLeftForNextFrame() {
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  QFETCH(float, lineWidth);
+
+  view_->MakeCurrent();
+  QVERIFY(!glIsEnabled(GL_DEPTH_TEST));
+  GLdouble before[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, before);
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  frame();
+  view_->MakeCurrent();
+  QVERIFY(glIsEnabled(GL_DEPTH_TEST));
+  QCOMPARE(bool(glIsEnabled(GL_POINT_SMOOTH)), points);
+  QCOMPARE(bool(glIsEnabled(GL_LINE_SMOOTH)), lines);
+  GLfloat width = 0;
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  QCOMPARE(width, lineWidth);
+  GLdouble after[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, after);
+  for (int k = 0; k < 16; ++k) QCOMPARE(after[k], before[k]);
+
+  values_.DrawPoints = false;
+  values_.DrawLines = false;
+  frame();
+  QCOMPARE(bool(glIsEnabled(GL_POINT_SMOOTH)), points);
+  QCOMPARE(bool(glIsEnabled(GL_LINE_SMOOTH)), lines);
+}
+
+QTEST_MAIN(TestSceneDrawing)
+#include "test_scene_drawing.moc"
