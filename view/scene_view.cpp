@@ -3,12 +3,15 @@
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
 
 namespace view {
 
 TSceneView::TSceneView(QWindow* parent) : QWindow(parent) {
   setSurfaceType(QSurface::OpenGLSurface);
+  // A click on the view must not make it the focus window: keys stay with the main window.
+  setFlag(Qt::WindowDoesNotAcceptFocus);
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
@@ -57,6 +60,13 @@ bool TSceneView::event(QEvent* event) {
   if (event->type() == QEvent::UpdateRequest) {
     emit paintRequested();
     return true;
+  }
+  // The context must not stay current on a native window that is going away.
+  if (event->type() == QEvent::PlatformSurface &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed &&
+      context_ && QOpenGLContext::currentContext() == context_.get()) {
+    context_->doneCurrent();
   }
   return QWindow::event(event);
 }

@@ -147,6 +147,11 @@ void TestUnit1View::showFocused() {
   QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
   QTest::mouseClick(form_->FView, Qt::LeftButton, {}, ViewCentre(*form_));
   QCOMPARE(QApplication::focusWidget(), form_.get());
+  // Keys go to the main window, not to the view's own window, which a click on it through
+  // the window system would otherwise activate.
+  QTest::qWait(50);
+  QCOMPARE(QGuiApplication::focusWindow(), form_->windowHandle());
+  QVERIFY(form_->FView->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
 // The field of view starts at 10 degrees, the viewport on the strip of the laid-out window.
