@@ -102,6 +102,7 @@ class TestUnit1View : public QObject {
   void projectionAtStart();
   void resizeKeepsViewportWidth();
   void tickAndCheckBoxesPresentOneFrame();
+  void otherChangesRequestOneRepaint();
   void checkBoxesRemoveTrajectory();
 
   void viewKeys_data();
@@ -200,6 +201,22 @@ void TestUnit1View::tickAndCheckBoxesPresentOneFrame() {
   QCOMPARE(form_->FView->PresentedFrames(), before + 2);
   form_->CheckBox2->click();
   QCOMPARE(form_->FView->PresentedFrames(), before + 3);
+  form_->close();
+}
+
+// Showing the window draws it; a key or a zoom asks for a repaint, which the event loop
+// delivers as one frame, instead of drawing within the handler.
+void TestUnit1View::otherChangesRequestOneRepaint() {
+  showFocused();
+  QTRY_VERIFY(form_->FView->PresentedFrames() > 0);
+  QTest::qWait(50);
+  const long long before = form_->FView->PresentedFrames();
+  QTest::keyClick(form_.get(), Qt::Key_Space);
+  QTest::keyClick(form_.get(), Qt::Key_Insert);
+  QCOMPARE(form_->FView->PresentedFrames(), before);
+  QTRY_COMPARE(form_->FView->PresentedFrames(), before + 1);
+  QTest::qWait(100);
+  QCOMPARE(form_->FView->PresentedFrames(), before + 1);
   form_->close();
 }
 
