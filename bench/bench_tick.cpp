@@ -47,6 +47,14 @@ void Tick(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(form->FView->PresentedFrames() - framesBefore);
   state.counters["TrajCount"] = form->Model.TrajCount;
 }
-BENCHMARK(Tick)->Arg(542)->Arg(10000)->Arg(100000)->Iterations(100)->Unit(benchmark::kMillisecond);
+// The renderer works in threads of its own: CPU time is the whole process's.
+BENCHMARK(Tick)
+    ->Arg(542)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(100)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
