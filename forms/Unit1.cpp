@@ -221,6 +221,7 @@ void TForm1::CreateControls() {
                        QStringLiteral("центр основания"),
                        QStringLiteral("любая на поверхности конуса")});
   ComboBox1->setCurrentIndex(0);
+  ComboBox1->installEventFilter(this);
   UpDown1 = new platform::TUpDown(GroupBox7);
   UpDown1->setObjectName(QStringLiteral("UpDown1"));
   UpDown1->setGeometry(212, 81, 16, 21);

@@ -194,6 +194,8 @@ class TForm1 : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Wheel turns over the point list while it does not hold the focus go to the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Builds the menu, the two panels with every control, the 3D view and the timer.

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "forms/Unit1.h"
+#include "platform/close_up_combo_box.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -176,6 +177,16 @@ void TForm1::FormMouseWheelUp() {
 void TForm1::wheelEvent(QWheelEvent* event) {
   AccumulateWheel(event->angleDelta().y());
   event->ignore();
+}
+
+// A list that would change its item under a passing wheel only takes the wheel while it
+// holds the focus, as the focused control alone takes it; otherwise the turn zooms.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ComboBox1 && event->type() == QEvent::Wheel && !ComboBox1->hasFocus()) {
+    AccumulateWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // Positive rotation is away from the user. Fine-grained wheels and touchpads send less

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "platform/close_up_combo_box.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -118,6 +119,7 @@ class TestUnit1View : public QObject {
   void wheel_data();
   void wheel();
   void wheelOverFocusedFieldZooms();
+  void wheelOverPointListZoomsUnlessFocused();
   void fieldOfViewThroughZeroRecovers();
 
  private:
@@ -434,6 +436,20 @@ void TestUnit1View::wheelOverFocusedFieldZooms() {
   QCOMPARE(form_->FovY, 13.0f);
   QCOMPARE(QApplication::focusWidget(), form_->Edit2);
   QCOMPARE(form_->Edit2->text(), QStringLiteral("30"));
+  form_->close();
+}
+
+// A wheel over the point list zooms while the list does not hold the focus, instead of
+// changing the tracked point; with the focus the list takes it.
+void TestUnit1View::wheelOverPointListZoomsUnlessFocused() {
+  showFocused();
+  SendWheel(form_->ComboBox1, -120);
+  QCOMPARE(form_->FovY, 11.5f);
+  QCOMPARE(form_->ComboBox1->currentIndex(), 0);
+  form_->ComboBox1->setFocus();
+  SendWheel(form_->ComboBox1, -120);
+  QCOMPARE(form_->FovY, 11.5f);
+  QCOMPARE(form_->ComboBox1->currentIndex(), 1);
   form_->close();
 }
 
