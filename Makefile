@@ -32,7 +32,9 @@ test-sanitize: deps
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-release -DCMAKE_BUILD_TYPE=Release -DMELOVIR_TESTS=OFF
 	cmake --build $(BUILD_DIR)-release -j $(JOBS)
-	for b in $(BUILD_DIR)-release/bench/bench_*; do $(XVFB) $$b || exit 1; done
+	for b in $$(find $(BUILD_DIR)-release/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
+	  $(XVFB) $$b || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release
