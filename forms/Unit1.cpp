@@ -171,8 +171,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Качение конуса по конусу (без проскальзывания)"));
   setFont(forms::SansSerifFont(11));
-  // Clicking the 3D view gives the keyboard focus to the window itself; Tab never does.
-  setFocusPolicy(Qt::ClickFocus);
+  // Only a click on the 3D view gives the keyboard focus to the window itself (see
+  // ViewMousePressed); a click on a panel, a label or the menu bar leaves it where it is,
+  // and Tab never gives it.
+  setFocusPolicy(Qt::NoFocus);
   CreateControls();
   CreateView();
   SetTabOrder();

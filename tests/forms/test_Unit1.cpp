@@ -123,6 +123,8 @@ class TestUnit1 : public QObject {
   void controlTree();
   void windowAsLaidOut();
   void focusOrderOnActivation();
+  void clickOffTheViewKeepsFocus_data();
+  void clickOffTheViewKeepsFocus();
 
   void firstTickShowsTime();
   void defaultRunFinishes();
@@ -327,6 +329,34 @@ void TestUnit1::focusOrderOnActivation() {
     visited << QApplication::focusWidget()->objectName();
   }
   QCOMPARE(visited, expected);
+  form_->close();
+}
+
+void TestUnit1::clickOffTheViewKeepsFocus_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QPoint>("position");
+  QTest::newRow("label") << "Label1" << QPoint(3, 3);
+  QTest::newRow("settings-panel-below-its-boxes") << "GroupBox1" << QPoint(100, 680);
+  QTest::newRow("group-box-caption") << "GroupBox3" << QPoint(20, 5);
+  QTest::newRow("legend-image") << "Image1" << QPoint(3, 3);
+  QTest::newRow("results-panel") << "GroupBox2" << QPoint(80, 680);
+  QTest::newRow("menu-bar-beyond-its-menu") << "MainMenu1" << QPoint(600, 5);
+}
+
+// A click on a panel, a label, the legend or the menu bar leaves the focus in the entry
+// field: its keys stay its own, and Esc does not close the window.
+void TestUnit1::clickOffTheViewKeepsFocus() {
+  QFETCH(QString, target);
+  QFETCH(QPoint, position);
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QTRY_COMPARE(QApplication::focusWidget(), form_->Edit2);
+
+  QTest::mouseClick(form_->findChild<QWidget*>(target), Qt::LeftButton, {}, position);
+  QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QVERIFY(form_->isVisible());
   form_->close();
 }
 
