@@ -45,7 +45,8 @@ struct SineCosine {
 
 // sin and cos of one angle. The C library reduces every long double argument beyond pi/4
 // by its general, slow method; arguments up to 2^19 are reduced here by the nearest
-// multiple of pi/2, split in three parts so that each product with the multiple is exact.
+// multiple of pi/2, split in three parts: the first two short enough that their products
+// with the multiple are exact, the third carrying the rest of pi/2 to well below an ulp.
 SineCosine SinCos(Extended x) {
   constexpr Extended kTwoOverPi = 0xa2f9836e4e44152ap-64L;
   constexpr Extended kHalfPi1 = 0xc90fdaa221700000p-63L;

@@ -327,6 +327,40 @@ TEST(CalcPointMotion, MatchesDifferencesOfThePosition) {
   }
 }
 
+// The step takes the sines and cosines of the angles from the geometry: every rule that
+// changes an angle must leave them matching the angles now in force.
+TEST(StepMotion, FollowsEveryChangeOfAnAngle) {
+  struct Case {
+    const char* name;
+    std::function<void(MotionModel&)> change;
+  };
+  const std::array cases = {
+      Case{"half-angle", [](MotionModel& m) { SetHalfAngle(m, 35); }},
+      Case{"slope", [](MotionModel& m) { SetSlope(m, 70); }},
+      Case{"defaults after both",
+           [](MotionModel& m) {
+             SetHalfAngle(m, 35);
+             SetSlope(m, 70);
+             SetDefaults(m);
+           }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MotionModel m = Defaults();
+    StepMotion(m);
+    c.change(m);
+    EvaluateMotionAt(m, 0.7);
+    const long double psi =
+        std::sin((long double)m.HalfAngle) * m.Fi / std::cos((long double)m.Slope);
+    EXPECT_NEAR(m.Psi, psi, 1e-15 * std::abs(psi));
+    const World p = IndependentPosition(m, 0.7, m.PointX, m.PointY, m.PointDepth);
+    const TPoint3 entry = CurrentPosition(m);
+    EXPECT_NEAR(entry.X * m.DrawScale, p.x, 1e-5);
+    EXPECT_NEAR(entry.Y * m.DrawScale, p.y, 1e-5);
+    EXPECT_NEAR(entry.Z * m.DrawScale, p.z, 1e-5);
+  }
+}
+
 TEST(CalcPointMotion, ContactGeneratrixIsTheInstantaneousAxis) {
   // At fi = 2*pi the base-rim contact point is back on the plane at the fixed rim.
   MotionModel m = Defaults();
@@ -340,9 +374,10 @@ TEST(CalcPointMotion, ContactGeneratrixIsTheInstantaneousAxis) {
   EXPECT_NEAR(m.VelModule, 0, 1e-4);
   EXPECT_NEAR(m.AccModule, 1123.9, 0.05);
 
-  // Any point of the contact generatrix, at any time, has zero velocity; at t = 500 the
-  // spin angle is beyond 2^19 radians.
-  for (double time : {0.2, 0.9, 3.3, 500.0}) {
+  // Any point of the contact generatrix, at any time, has zero velocity; at t = 400 the
+  // spin angle is near 2^19 radians, the largest the model reduces itself, at t = 500
+  // beyond it.
+  for (double time : {0.2, 0.9, 3.3, 400.0, 500.0}) {
     EvaluateMotionAt(m, time);
     for (double d : {5.0, 17.0, 30.0, 45.0}) {
       const double r = d * std::tan(m.HalfAngle);
