@@ -232,6 +232,9 @@ void TForm1::CreateControls() {
   for (QWidget* depthControl : std::initializer_list<QWidget*>{Label6, Label7, Edit1, UpDown1}) {
     depthControl->setEnabled(false);
   }
+  // Enter presses a push button while it holds the focus, as Space does; none is the
+  // window's default button.
+  for (QPushButton* button : {Button1, Button2, Button3, Button4}) button->setAutoDefault(true);
   CheckBox1->setChecked(true);
   CheckBox2->setChecked(true);
   RadioButton1->setChecked(true);

@@ -133,6 +133,7 @@ class TestUnit1 : public QObject {
   void restartStartsFromOrigin();
   void defaultsLeaveFieldsAlone();
   void pauseKeepsTrajectoryWhole();
+  void enterPressesFocusedButton();
   void trajectoryStaysInStorage_data();
   void trajectoryStaysInStorage();
   void exitButtonCloses();
@@ -477,6 +478,25 @@ void TestUnit1::pauseKeepsTrajectoryWhole() {
   for (int k = 0; k <= steps; ++k) {
     QCOMPARE(melovir::TrajectoryEntry(form_->Model, k), melovir::TrajectoryEntry(reference, k));
   }
+}
+
+// Enter, from either key, presses the push button that holds the focus, and only that one.
+void TestUnit1::enterPressesFocusedButton() {
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Button1->setFocus();
+  QTest::keyClick(form_->Button1, Qt::Key_Return);
+  QVERIFY2(StateOf(*form_) == kPaused, Describe(StateOf(*form_)));
+  QTest::keyClick(form_->Button1, Qt::Key_Enter);
+  QVERIFY2(StateOf(*form_) == kRunning, Describe(StateOf(*form_)));
+
+  form_->Edit10->setFocus();
+  QTest::keyClick(form_->Edit10, Qt::Key_Return);
+  QVERIFY(StateOf(*form_) == kRunning);
+  form_->Button4->setFocus();
+  QTest::keyClick(form_->Button4, Qt::Key_Return);
+  QVERIFY(!form_->isVisible());
 }
 
 void TestUnit1::trajectoryStaysInStorage_data() {
