@@ -33,9 +33,12 @@ void TForm2::FormCreate() { forms::LoadDocument(RichEdit1, QStringLiteral("View.
 // Ends the modal display; the window is only hidden and keeps its text.
 void TForm2::Button2Click() { close(); }
 
-// Placed by the window system the first time; later showings keep the place it was left at.
-void TForm2::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+// Placed by the window system the first time: the dialog's own centring is left out.
+void TForm2::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
+// Once it has been shown, later showings keep the place it was left at.
+void TForm2::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
   setAttribute(Qt::WA_Moved);
 }
 

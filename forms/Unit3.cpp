@@ -20,9 +20,12 @@ void TForm3::FormCreate() {
   forms::LoadDocument(RichEdit1, QStringLiteral("help.rtf"));
 }
 
-// Placed by the window system the first time; later showings keep the place it was left at.
-void TForm3::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+// Placed by the window system the first time: the dialog's own centring is left out.
+void TForm3::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
+// Once it has been shown, later showings keep the place it was left at.
+void TForm3::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
   setAttribute(Qt::WA_Moved);
 }
 

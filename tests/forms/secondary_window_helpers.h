@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -97,6 +98,34 @@ inline void WhenShownModally(QWidget* window, std::function<void()> action) {
       WhenShownModally(window, action);
     }
   });
+}
+
+// The first showing of window is placed by the window system, as a plain window of its
+// size and frame would be; moved and closed, it opens again where it was left.
+inline void CheckPlacedByWindowSystemThenKept(QDialog* window) {
+  QWidget plain(nullptr, window->windowFlags());
+  plain.resize(window->size());
+  plain.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&plain));
+  const QPoint systemPosition = plain.pos();
+  plain.hide();
+
+  QPoint firstPosition;
+  WhenShownModally(window, [&] {
+    firstPosition = window->pos();
+    window->move(systemPosition + QPoint(40, 30));
+    window->close();
+  });
+  window->exec();
+  QCOMPARE(firstPosition, systemPosition);
+
+  QPoint secondPosition;
+  WhenShownModally(window, [&] {
+    secondPosition = window->pos();
+    window->close();
+  });
+  window->exec();
+  QCOMPARE(secondPosition, systemPosition + QPoint(40, 30));
 }
 
 // Every test leaves all windows closed.

@@ -32,6 +32,7 @@ class TestUnit2 : public QObject {
   void initTestCase();
   void cleanup();
   void layoutAsDesigned();
+  void placedByTheWindowSystemThenWhereItWasLeft();
   void loadsViewRtfFromTheCurrentFolder();
   void missingViewRtfIsReportedAndLeavesItEmpty();
   void secondShowingKeepsEditsAndScrollPosition();
@@ -68,6 +69,13 @@ void TestUnit2::layoutAsDesigned() {
   QCOMPARE(firstFocus, form.RichEdit1);
   QCOMPARE(focusAfterTab, form.Button2);
   QVERIFY(!form.Button2->isDefault());
+}
+
+void TestUnit2::placedByTheWindowSystemThenWhereItWasLeft() {
+  CurrentFolder folder;
+  folder.Write(u"View.rtf"_qs, R"({\rtf1 x})");
+  TForm2 form;
+  CheckPlacedByWindowSystemThenKept(&form);
 }
 
 void TestUnit2::loadsViewRtfFromTheCurrentFolder() {

@@ -17,6 +17,7 @@ class TestUnit3 : public QObject {
   void initTestCase();
   void cleanup();
   void layoutAsDesigned();
+  void placedByTheWindowSystemThenWhereItWasLeft();
   void loadsHelpRtf_data();
   void loadsHelpRtf();
   void missingHelpRtfIsReportedAndLeavesItEmpty();
@@ -34,6 +35,13 @@ void TestUnit3::layoutAsDesigned() {
   CheckWindow(&form, u"Запуск и управление"_qs, QSize(537, 478));
   CheckDocumentWindow(&form, form.RichEdit1, QRect(0, 0, 537, 478));
   QVERIFY(form.RichEdit1->isReadOnly());
+}
+
+void TestUnit3::placedByTheWindowSystemThenWhereItWasLeft() {
+  CurrentFolder folder;
+  folder.Write(u"help.rtf"_qs, R"({\rtf1 x})");
+  TForm3 form;
+  CheckPlacedByWindowSystemThenKept(&form);
 }
 
 void TestUnit3::loadsHelpRtf_data() {
