@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -102,6 +103,7 @@ class TestUnit1View : public QObject {
 
   void projectionAtStart();
   void resizeKeepsViewportWidth();
+  void maximizedStripTakenOnce();
   void tickAndCheckBoxesPresentOneFrame();
   void otherChangesRequestOneRepaint();
   void checkBoxesRemoveTrajectory();
@@ -188,6 +190,26 @@ void TestUnit1View::resizeKeepsViewportWidth() {
   QTRY_COMPARE(form_->ClientHeight(), 400);
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
   QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor) > 1000, true);
+  form_->close();
+}
+
+// Opened maximized, the viewport takes the width of the maximized window's strip when the
+// window system first sizes the shown window (1280 - 249 - 166), and keeps it afterwards.
+void TestUnit1View::maximizedStripTakenOnce() {
+  form_->Button1->click();
+  form_->showMaximized();
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  QCOMPARE(form_->FViewWidth, 557);
+  form_->windowHandle()->resize(1280, 1000);  // as the window system maximizes it
+  QTRY_COMPARE(form_->ClientWidth(), 1280);
+  QCOMPARE(form_->FViewWidth, 865);
+  QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 865, form_->ClientHeight()));
+  QCOMPARE(Viewport(*form_), StripViewport(*form_));
+
+  form_->windowHandle()->resize(1100, 800);
+  QTRY_COMPARE(form_->ClientWidth(), 1100);
+  QCOMPARE(form_->FViewWidth, 865);
+  QCOMPARE(Viewport(*form_), StripViewport(*form_));
   form_->close();
 }
 
