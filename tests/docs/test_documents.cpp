@@ -40,7 +40,8 @@ class TestDocuments : public QObject {
     QTest::newRow("task-symbols-and-formulas")
         << "View.rtf"
         << QStringList{"θ = 90° − β + α", "φ = A·t + B·t^n", "ψ = φ·sin α / cos β",
-                       "R = H·tg α",      "L = H / cos α",   "«Управление и результаты»"};
+                       "R = H·tg α",      "L = H / cos α",   "«Управление и результаты»",
+                       "в панели «Настройка», под флажками траектории, есть подсказка"};
     QTest::newRow("help-start-up")
         << "help.rtf"
         << QStringList{"«View.rtf»",       "«help.rtf»",           "make run",
