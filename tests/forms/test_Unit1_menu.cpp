@@ -1,6 +1,7 @@
 // The "Справка" menu: each item shows its window application-modally and returns when it
-// closes, while the run in the main window goes on advancing behind it.
+// closes, while the main window takes no input and its run goes on advancing behind it.
 #include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "view/scene_view.h"
 #include "secondary_window_helpers.h"
 
 using namespace secondary_window_test;
@@ -64,10 +66,20 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
   double timeWhenShown = -1;
   double timeBeforeClosing = -1;
 
-  // Shown over the main window; closed after a few ticks of the main window's timer.
+  // Shown over the main window, which takes no key, press on the view or click on a button
+  // meanwhile; closed after a few ticks of the main window's timer.
+  const float spinBefore = Form1->FSpinZ;
+  bool inputReachedMainWindow = true;
   WhenShownModally(window, [&] {
     modality = window->windowModality();
     timeWhenShown = Form1->Model.CurTime;
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Home);
+    QTest::mousePress(Form1->FView, Qt::LeftButton, {}, QPoint(40, 40));
+    const bool viewPressed = Form1->MouseHeld;
+    QTest::mouseRelease(Form1->FView, Qt::LeftButton, {}, QPoint(40, 40));
+    const QPoint button1 = Form1->Button1->mapTo(Form1, Form1->Button1->rect().center());
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, button1);
+    inputReachedMainWindow = viewPressed || Form1->FSpinZ != spinBefore || !Form1->Running;
     QTimer::singleShot(450, window, [&] {
       timeBeforeClosing = Form1->Model.CurTime;
       window->close();
@@ -77,6 +89,7 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
   QVERIFY(!window->isVisible());
   QCOMPARE(modality, Qt::ApplicationModal);
+  QVERIFY(!inputReachedMainWindow);
   QVERIFY2(timeBeforeClosing > timeWhenShown,
            qPrintable(QStringLiteral("%1 -> %2").arg(timeWhenShown).arg(timeBeforeClosing)));
 }
