@@ -1,5 +1,7 @@
 #include "model/motion_model.h"
 
+#include "model/elementary_functions.h"
+
 #include <cmath>
 #include <limits>
 #include <new>
@@ -28,7 +30,6 @@ void PlaceAtDepth(MotionModel& m, Extended d) {
   m.PointZ = static_cast<double>(m.ConeHeight - d);
 }
 
-
 // Appends one entry; at the int32 limit of TrajCount the newest entry is replaced instead.
 void AppendEntry(MotionModel& m, const TPoint3& point) {
   if (m.TrajCount == std::numeric_limits<std::int32_t>::max()) {
@@ -37,33 +38,6 @@ void AppendEntry(MotionModel& m, const TPoint3& point) {
   }
   m.Trajectory.Entries.push_back(point);
   ++m.TrajCount;
-}
-
-struct SineCosine {
-  Extended sin, cos;
-};
-
-// sin and cos of one angle. The C library reduces every long double argument beyond pi/4
-// by its general, slow method; arguments up to 2^19 are reduced here by the nearest
-// multiple of pi/2, split in three parts: the first two short enough that their products
-// with the multiple are exact, the third carrying the rest of pi/2 to well below an ulp.
-SineCosine SinCos(Extended x) {
-  constexpr Extended kTwoOverPi = 0xa2f9836e4e44152ap-64L;
-  constexpr Extended kHalfPi1 = 0xc90fdaa221700000p-63L;
-  constexpr Extended kHalfPi2 = -0xe7b9676733b00000p-108L;
-  constexpr Extended kHalfPi3 = 0xb80dc1cd129024e1p-155L;
-  // Adding and removing 1.5 * 2^63 rounds to a whole number, halves to even.
-  constexpr Extended kRoundingShift = 0x1.8p63L;
-  if (!(std::abs(x) <= 0x1p19L)) return {std::sin(x), std::cos(x)};  // also inf and NaN
-  const Extended k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
-  const Extended r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-  const Extended s = std::sin(r), c = std::cos(r);
-  switch (static_cast<long long>(k) & 3) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
-  }
 }
 
 void ReserveFor(TrajectoryBuffer& buffer, std::int64_t length) {
@@ -200,6 +174,9 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d) {
   const Extended px = x1 * cosPsi - y1 * sinPsi;
   const Extended py = x1 * sinPsi + y1 * cosPsi;
   const Extended pz = z1;
+  m.PosX = static_cast<double>(px);
+  m.PosY = static_cast<double>(py);
+  m.PosZ = static_cast<double>(pz);
   const Extended scale = m.DrawScale;
   AppendEntry(m, TPoint3{static_cast<float>(px / scale), static_cast<float>(py / scale),
                          static_cast<float>(pz / scale)});

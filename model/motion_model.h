@@ -82,6 +82,8 @@ struct MotionModel {
   double PsiDot = 0;    // d(psi)/dt
   double PsiDDot = 0;   // d2(psi)/dt2
   double PsiDeg = 0;    // psi in degrees, for drawing
+  double PosX = 0, PosY = 0, PosZ = 0;  // position of the point, world frame, at full
+                                        // precision (the trajectory keeps float32); length
   double VelX = 0, VelY = 0, VelZ = 0;  // velocity of the point, world frame; length/time
   double VelModule = 0;                 // |velocity|
   double AccX = 0, AccY = 0, AccZ = 0;  // acceleration of the point, world frame; length/time^2

@@ -1,0 +1,82 @@
+#include "model/body_kinematics.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/elementary_functions.h"
+
+namespace melovir {
+
+namespace {
+
+struct Vec {
+  Extended x = 0, y = 0, z = 0;
+};
+
+Vec operator+(const Vec& p, const Vec& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+Vec operator*(Extended s, const Vec& p) { return {s * p.x, s * p.y, s * p.z}; }
+Extended Dot(const Vec& p, const Vec& q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
+Vec Cross(const Vec& p, const Vec& q) {
+  return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+}
+Extended Norm(const Vec& p) { return std::sqrt(Dot(p, p)); }
+
+Vector3 Stored(const Vec& p) {
+  return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+}
+
+constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+
+}  // namespace
+
+BodyKinematics CalcBodyKinematics(const MotionModel& m) {
+  const Vec apex{0, 0, m.FixedHeight};
+  const Vec radius = Vec{m.PosX, m.PosY, m.PosZ} + Extended{-1} * apex;
+  const auto [sinPsi, cosPsi] = SinCos(m.Psi);
+  const Vec vertical{0, 0, 1};
+  const Vec axis{m.SinAxisAngle * cosPsi, m.SinAxisAngle * sinPsi, m.CosAxisAngle};
+
+  const Extended fiDot = m.FiDot, psiDot = m.PsiDot;
+  const Vec transport = psiDot * vertical;
+  const Vec relative = fiDot * axis;
+  const Vec omega = transport + relative;
+  const Vec epsilon = Extended{m.PsiDDot} * vertical + Extended{m.FiDDot} * axis +
+                      (psiDot * fiDot) * Cross(vertical, axis);
+  const Vec rotational = Cross(epsilon, radius);
+  const Vec axipetal = Cross(omega, Cross(omega, radius));
+
+  const Vec velocity{m.VelX, m.VelY, m.VelZ};
+  const Vec acceleration{m.AccX, m.AccY, m.AccZ};
+  const Extended speed = Norm(velocity);
+  const Extended velocityCrossAcceleration = Norm(Cross(velocity, acceleration));
+  const Extended angularSpeed = Norm(omega);
+
+  BodyKinematics k;
+  k.Apex = Stored(apex);
+  k.Radius = Stored(radius);
+  k.ConeAxis = Stored(axis);
+  k.TransportAngularVelocity = Stored(transport);
+  k.RelativeAngularVelocity = Stored(relative);
+  k.AngularVelocity = Stored(omega);
+  k.AngularSpeed = static_cast<double>(angularSpeed);
+  k.AngularAcceleration = Stored(epsilon);
+  k.AngularAccelerationModule = static_cast<double>(Norm(epsilon));
+  k.RotationalAcceleration = Stored(rotational);
+  k.RotationalAccelerationModule = static_cast<double>(Norm(rotational));
+  k.AxipetalAcceleration = Stored(axipetal);
+  k.AxipetalAccelerationModule = static_cast<double>(Norm(axipetal));
+  const bool moving = speed > 0;
+  k.TangentialAcceleration =
+      static_cast<double>(moving ? Dot(velocity, acceleration) / speed : kNaN);
+  k.NormalAcceleration = static_cast<double>(moving ? velocityCrossAcceleration / speed : kNaN);
+  k.CurvatureRadius = static_cast<double>(
+      !moving ? kNaN
+      : velocityCrossAcceleration > 0
+          ? speed * speed * speed / velocityCrossAcceleration
+          : std::numeric_limits<Extended>::infinity());
+  k.AxisDistance = static_cast<double>(
+      angularSpeed > 0 ? Norm(Cross(radius, omega)) / angularSpeed : kNaN);
+  return k;
+}
+
+}  // namespace melovir

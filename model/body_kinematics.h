@@ -1,0 +1,52 @@
+// Kinematics of the rolling body as a whole: its angular velocity and acceleration, the
+// instantaneous axis, and the parts of the tracked point's acceleration.
+//
+// The moving cone's orientation is Rz(psi) * Ry(theta) * Rz(fi) about the common apex
+// O = (0, 0, FixedHeight); k = Rz(psi) * (sin theta, 0, cos theta) is the cone's own axis,
+// from its base to the apex, and r = P - O the tracked point seen from the apex. Then
+//   omega   = psi' e_z + fi' k                          (transport + relative rotation)
+//   epsilon = psi'' e_z + fi'' k + psi' fi' (e_z x k)
+//   v = omega x r,  a = epsilon x r + omega x (omega x r)
+// omega lies along the contact generatrix, the instantaneous axis of rotation.
+#pragma once
+
+#include "model/motion_model.h"
+
+namespace melovir {
+
+struct Vector3 {
+  double X = 0, Y = 0, Z = 0;
+};
+
+// Values that have no meaning at the current state are NaN: the tangential and normal parts
+// and the radius of curvature while the point is at rest, the distance from the axis while
+// the body does not turn. The radius of curvature is +infinity on a straight stretch.
+struct BodyKinematics {
+  Vector3 Apex;                  // O, the common apex, world frame; length
+  Vector3 Radius;                // r = P - O, the tracked point from the apex; length
+  Vector3 ConeAxis;              // k, unit vector of the moving cone's axis, base to apex
+
+  Vector3 TransportAngularVelocity;  // psi' e_z, turn of the axis about the vertical; rad/time
+  Vector3 RelativeAngularVelocity;   // fi' k, spin about the cone's own axis; rad/time
+  Vector3 AngularVelocity;           // omega, their sum; rad/time
+  double AngularSpeed = 0;           // |omega|; rad/time
+  Vector3 AngularAcceleration;       // epsilon = d(omega)/dt; rad/time^2
+  double AngularAccelerationModule = 0;  // |epsilon|; rad/time^2
+
+  Vector3 RotationalAcceleration;        // epsilon x r; length/time^2
+  double RotationalAccelerationModule = 0;
+  Vector3 AxipetalAcceleration;          // omega x (omega x r), towards the axis; length/time^2
+  double AxipetalAccelerationModule = 0;
+
+  double TangentialAcceleration = 0;  // a_tau = v . a / |v|, signed; length/time^2
+  double NormalAcceleration = 0;      // a_n = |v x a| / |v|, never negative; length/time^2
+  double CurvatureRadius = 0;         // rho = |v|^3 / |v x a|, of the point's path; length
+  double AxisDistance = 0;            // h = |r x omega| / |omega|, from the instantaneous axis
+};
+
+// The body kinematics of the model's current state: the stored spin and precession values
+// and the point's full-precision position PosX, PosY, PosZ; its velocity and acceleration
+// are the model's VelX .. AccZ. Evaluated in extended precision, stored as doubles.
+BodyKinematics CalcBodyKinematics(const MotionModel& m);
+
+}  // namespace melovir

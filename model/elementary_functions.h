@@ -1,0 +1,16 @@
+// Elementary functions of the model in extended precision, with the argument reduction
+// that the model relies on for speed and for the same digits on every platform.
+#pragma once
+
+#include "model/motion_model.h"
+
+namespace melovir {
+
+struct SineCosine {
+  Extended sin, cos;
+};
+
+// sin and cos of one angle in radians.
+SineCosine SinCos(Extended x);
+
+}  // namespace melovir
