@@ -1,42 +1,40 @@
 #include "numtext/number_text.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <vector>
+
+#include "numtext/decimal_conversion.h"
 
 namespace numtext {
 
 namespace {
 
-// The digit text is rebuilt as a C-locale number and read with the C locale object, so
-// neither the separator nor the result depends on the locale the process runs in.
-locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return c;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads the accepted grammar from the text, writing a C-locale copy of the number.
+// A number as read: (negative ? -1 : 1) * digits * 10^exponent.
+struct DecimalNumber {
+  bool negative = false;
+  std::string digits;
+  long long exponent = 0;
+};
+
+// Exponent digits beyond this bound make no difference (the value is infinity or zero).
+constexpr long long kExponentBound = 1LL << 50;
+
+// Reads the accepted grammar from the text.
 class NumberScanner {
  public:
   NumberScanner(std::string_view text, std::string_view separator)
       : text_(text), separator_(separator) {}
 
-  // The C-locale copy ("-0123.45e-6"), or false when the text is not a number.
-  bool Scan(std::string& number) {
-    number.clear();
+  // False when the text is not a number.
+  bool Scan(DecimalNumber& number) {
     SkipSpaces();
-    if (Accept('-')) {
-      number += '-';
-    } else {
-      Accept('+');
-    }
+    number.negative = Accept('-');
+    if (!number.negative) Accept('+');
     if (!ScanMantissa(number) || !ScanExponent(number)) return false;
     SkipSpaces();
     return position_ == text_.size();
@@ -64,15 +62,14 @@ class NumberScanner {
   }
 
   // Digits containing at most one separator; the separator alone counts as a number (0).
-  bool ScanMantissa(std::string& number) {
-    number += '0';  // gives ",5" and "," an integer part
+  bool ScanMantissa(DecimalNumber& number) {
     bool seenSeparator = false;
     bool seenAny = false;
     while (!AtEnd()) {
       if (IsDigit(Peek())) {
-        number += text_[position_++];
+        number.digits += text_[position_++];
+        if (seenSeparator) --number.exponent;
       } else if (!seenSeparator && AcceptSeparator()) {
-        number += '.';
         seenSeparator = true;
       } else {
         break;
@@ -83,16 +80,16 @@ class NumberScanner {
   }
 
   // "E" or "e", an optional sign and at least one digit; absent is fine.
-  bool ScanExponent(std::string& number) {
+  bool ScanExponent(DecimalNumber& number) {
     if (!Accept('E') && !Accept('e')) return true;
-    number += 'e';
-    if (Accept('-')) {
-      number += '-';
-    } else {
-      Accept('+');
-    }
+    const bool negative = Accept('-');
+    if (!negative) Accept('+');
     const std::size_t firstDigit = position_;
-    while (!AtEnd() && IsDigit(Peek())) number += text_[position_++];
+    long long exponent = 0;
+    for (; !AtEnd() && IsDigit(Peek()); ++position_) {
+      exponent = std::min(exponent * 10 + (Peek() - '0'), kExponentBound);
+    }
+    number.exponent += negative ? -exponent : exponent;
     return position_ > firstDigit;
   }
 
@@ -268,11 +265,9 @@ ConversionError::ConversionError(std::string_view text)
           std::string(1, '\'').append(text).append("' is not a valid floating point value")) {}
 
 long double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
-  std::string number;
+  DecimalNumber number;
   if (!NumberScanner(text, decimalSeparator).Scan(number)) throw ConversionError(text);
-  // The scanned copy is a plain decimal, so strtold reads all of it; it only overflows to
-  // infinity (a value beyond the range) and underflows gradually to zero.
-  const long double value = strtold_l(number.c_str(), nullptr, CLocale());
+  const long double value = NearestLongDouble(number.negative, number.digits, number.exponent);
   if (std::isinf(value)) throw ConversionError(text);
   return value;
 }
