@@ -1,11 +1,15 @@
 # Melovir: `make run` builds and starts the program, `make test` builds and runs every test,
-# `make bench` builds and runs the benchmarks. Each first installs what is missing.
+# `make bench` builds and runs the benchmarks, `make windows` cross-builds the Windows package
+# and `make test-windows` runs every test of it under Wine. Each first installs what is missing.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+WINDOWS_DIR ?= build-windows
+# Jobs of the one-time build of Qt for MinGW-w64 (it needs about 1 GB of memory per 6 jobs).
+QT_JOBS ?= $(shell n=$$(nproc); echo $$((n < 6 ? n : 6)))
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize bench windows-deps windows test-windows clean
 
 all: build
 
@@ -36,5 +40,21 @@ bench: deps
 	  $(XVFB) $$b || exit 1; \
 	done
 
+windows-deps:
+	./scripts/install-deps --windows
+
+# The Qt for MinGW is built once into the cache folder that build-qt names, then reused.
+windows: windows-deps
+	JOBS=$(QT_JOBS) ./scripts/windows/build-qt >/dev/null
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_PREFIX_PATH="$$(./scripts/windows/build-qt --print-prefix)" -DMELOVIR_BENCHMARKS=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	./scripts/windows/make-zip $(WINDOWS_DIR) "$$(./scripts/windows/build-qt --print-prefix)"
+
+test-windows: windows
+	$(XVFB) ./scripts/windows/with-window-manager \
+	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release $(WINDOWS_DIR)

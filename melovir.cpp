@@ -14,10 +14,15 @@
 namespace {
 
 // Without a platform chosen and without an X or Wayland display, Qt could only abort with
-// its plugin report; the program says plainly what is missing instead.
+// its plugin report; the program says plainly what is missing instead. Windows always has
+// its desktop.
 bool DisplayAvailable() {
+#ifdef Q_OS_WIN
+  return true;
+#else
   return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
 }
 
 }  // namespace

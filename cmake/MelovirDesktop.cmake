@@ -15,6 +15,24 @@ add_custom_target(melovir_documents
 )
 add_dependencies(melovir melovir_documents)
 
+if(WIN32)
+  # One folder holds the programs and the documents: started from Explorer, the program's
+  # current folder is its own, where it finds them. The executable carries the icon, the
+  # version and the manifest that asks for version 6 of the common controls; the linker's
+  # own manifest is turned off so that the resource one is the only one.
+  install(TARGETS melovir RUNTIME DESTINATION .)
+  if(TARGET melovir-table)
+    install(TARGETS melovir-table RUNTIME DESTINATION .)
+  endif()
+  install(FILES ${MELOVIR_DOCUMENTS} DESTINATION .)
+  target_sources(melovir PRIVATE ${PROJECT_SOURCE_DIR}/resources/melovir.rc)
+  set_target_properties(melovir PROPERTIES WIN32_EXECUTABLE ON)
+  if(MSVC)
+    target_link_options(melovir PRIVATE /MANIFEST:NO)
+  endif()
+  return()
+endif()
+
 # The programs, the documents in their own folder, the icon in the hicolor theme.
 install(TARGETS melovir RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET melovir-table)
@@ -36,14 +54,3 @@ install(CODE "
   set(MELOVIR_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/MelovirDesktopEntry.cmake\")
 ")
-
-# Windows (untested here): the executable carries the icon and the manifest that asks for
-# version 6 of the common controls; the linker's own manifest is turned off so that the
-# resource one is the only one.
-if(WIN32)
-  target_sources(melovir PRIVATE ${PROJECT_SOURCE_DIR}/resources/melovir.rc)
-  set_target_properties(melovir PROPERTIES WIN32_EXECUTABLE ON)
-  if(MSVC)
-    target_link_options(melovir PRIVATE /MANIFEST:NO)
-  endif()
-endif()

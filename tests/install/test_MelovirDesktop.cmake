@@ -3,7 +3,10 @@
 # folder and whose Exec= and Icon= name the installed files, also for a prefix with a space
 # and for a staged install (DESTDIR), where the entry must name the final prefix.
 #
-# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DWITH_TABLE=0|1 [-DVALIDATOR=...] -P ...
+# On Windows the programs and documents go side by side into the prefix instead.
+#
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DWITH_TABLE=0|1 -DWINDOWS=0|1
+#       [-DVALIDATOR=...] -P ...
 
 function(expect condition_text)
   if(NOT (${ARGN}))
@@ -43,7 +46,22 @@ function(entry_value lines key result)
   set(${result} "${value}" PARENT_SCOPE)
 endfunction()
 
+# Windows: the programs and the documents side by side in the prefix, nothing else of ours.
+function(check_windows_installation root)
+  expect("missing melovir.exe" EXISTS "${root}/melovir.exe")
+  if(WITH_TABLE)
+    expect("missing melovir-table.exe" EXISTS "${root}/melovir-table.exe")
+  endif()
+  expect_same_file("${root}/View.rtf" "${SOURCE_DIR}/docs/View.rtf")
+  expect_same_file("${root}/help.rtf" "${SOURCE_DIR}/docs/help.rtf")
+  expect("no menu entry or icon folder on Windows" NOT EXISTS "${root}/share")
+endfunction()
+
 function(check_installation prefix root)
+  if(WINDOWS)
+    check_windows_installation("${root}")
+    return()
+  endif()
   expect("missing bin/melovir" EXISTS "${root}/bin/melovir")
   if(WITH_TABLE)
     expect("missing bin/melovir-table" EXISTS "${root}/bin/melovir-table")

@@ -28,10 +28,6 @@ std::string Hex(long double value) {
   return text;
 }
 
-std::string Shortened(const std::string& text) {
-  return text.size() <= 80 ? text : text.substr(0, 40) + "..." + text.substr(text.size() - 40);
-}
-
 struct PinnedCase {
   const char* name;
   std::string text;
@@ -102,6 +98,10 @@ TEST(StrToFloat, ValueJustBeyondTheLargestIsRejected) {
 }
 
 #ifdef __GLIBC__
+
+std::string Shortened(const std::string& text) {
+  return text.size() <= 80 ? text : text.substr(0, 40) + "..." + text.substr(text.size() - 40);
+}
 
 // The C library's reading in the C locale; glibc rounds correctly in every case.
 long double LibraryReading(const std::string& text) {

@@ -10,8 +10,12 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
-#include <iconv.h>
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 #include "platform/rtf_reader.h"
 
@@ -75,13 +79,23 @@ QString Describe(const QTextDocument& document) {
 
 QByteArray Repeated(const char* piece, int count) { return QByteArray(piece).repeated(count); }
 
-// The character that glibc's iconv gives for byte in codePage ("CP1251"); an empty string
-// where the code page leaves the byte undefined.
-QString IconvCharacter(const char* codePage, unsigned char byte) {
-  iconv_t converter = iconv_open("UTF-16LE", codePage);
-  char input[1] = {static_cast<char>(byte)};
+// The character that the system's table of the code page (1251) gives for byte; an empty
+// string where the table leaves the byte undefined. Windows passes such a byte through as the
+// C1 control of the same number, which counts as undefined as well.
+QString SystemCharacter(int codePage, unsigned char byte) {
+  const char input[1] = {static_cast<char>(byte)};
+#ifdef Q_OS_WIN
+  wchar_t output[2] = {};
+  if (MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, input, 1, output,
+                          2) != 1 ||
+      (output[0] >= 0x80 && output[0] <= 0x9F)) {
+    return {};
+  }
+  return QString(QChar(static_cast<char16_t>(output[0])));
+#else
+  iconv_t converter = iconv_open("UTF-16LE", ("CP" + std::to_string(codePage)).c_str());
   char16_t output[2] = {};
-  char* in = input;
+  char* in = const_cast<char*>(input);
   char* out = reinterpret_cast<char*>(output);
   size_t inLeft = 1;
   size_t outLeft = sizeof output;
@@ -89,6 +103,7 @@ QString IconvCharacter(const char* codePage, unsigned char byte) {
   iconv_close(converter);
   if (converted == static_cast<size_t>(-1)) return {};
   return QString(QChar(output[0]));
+#endif
 }
 
 void WriteFile(const QString& path, const QByteArray& contents) {
@@ -237,19 +252,19 @@ void TestRtfReader::readsDocument() {
 
 void TestRtfReader::codePagesMatchTheSystemTables_data() {
   QTest::addColumn<QByteArray>("header");
-  QTest::addColumn<QByteArray>("iconvName");
-  QTest::newRow("windows-1251") << QByteArray(R"(\ansi\ansicpg1251)") << QByteArray("CP1251");
-  QTest::newRow("windows-1252") << QByteArray(R"(\ansi)") << QByteArray("CP1252");
+  QTest::addColumn<int>("codePage");
+  QTest::newRow("windows-1251") << QByteArray(R"(\ansi\ansicpg1251)") << 1251;
+  QTest::newRow("windows-1252") << QByteArray(R"(\ansi)") << 1252;
 }
 
 void TestRtfReader::codePagesMatchTheSystemTables() {
   QFETCH(QByteArray, header);
-  QFETCH(QByteArray, iconvName);
+  QFETCH(int, codePage);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const QByteArray rtf = "{\\rtf1" + header + " \\'" + QByteArray::number(byte, 16) + "}";
     QTextDocument document;
     QVERIFY(platform::ReadRtf(rtf, document));
-    const QString expected = IconvCharacter(iconvName.constData(), static_cast<unsigned char>(byte));
+    const QString expected = SystemCharacter(codePage, static_cast<unsigned char>(byte));
     QCOMPARE(document.toRawText(), expected.isEmpty() ? u"\uFFFD"_qs : expected);
   }
 }
@@ -361,7 +376,9 @@ void TestRtfReader::unopenableFileIsReported_data() {
   QTest::addColumn<QString>("reason");
   QTest::newRow("missing") << u"missing"_qs << u"No such file or directory"_qs;
   QTest::newRow("directory") << u"directory"_qs << u"Not a regular file"_qs;
+#ifndef Q_OS_WIN
   QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Not a regular file"_qs;
+#endif
 }
 
 // Opened by bare name from the current folder, as at start-up: the report names the full path.
@@ -372,7 +389,9 @@ void TestRtfReader::unopenableFileIsReported() {
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(folder.path()));
   if (kind == u"directory"_qs) QVERIFY(QDir(folder.path()).mkdir(u"help.rtf"_qs));
+#ifndef Q_OS_WIN
   if (kind == u"fifo"_qs) QCOMPARE(mkfifo("help.rtf", 0644), 0);
+#endif
 
   QTextDocument document(u"previous"_qs);
   QString error;
