@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "forms/secondary_window.h"
 
@@ -52,9 +53,15 @@ TAboutBox::TAboutBox(QWidget* parent)
   OKButton->setGeometry(212, 151, 81, 25);
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-  // Centred on the screen once; moving it sets where later showings open.
-  move(screen()->availableGeometry().center() - rect().center());
+// Centred on the screen, frame included, at the first showing, when the window exists and the
+// system has told its frame; moving it sets where later showings open.
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  move(pos() + screen()->availableGeometry().center() - frameGeometry().center());
 }
 
 // The box has no cancel button, so Esc does not close it.

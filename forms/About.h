@@ -24,6 +24,10 @@ class TAboutBox : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool placed_ = false;  // centred at the first showing; later ones open where it was left
 };
 
 extern TAboutBox* AboutBox;

@@ -19,6 +19,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/message_box.h"
+#include "tests/test_platform.h"
 
 int RunMelovir(int argc, char* argv[]);
 
@@ -116,9 +117,11 @@ int main(int argc, char* argv[]) {
   Check(!seen.timedOut, "start-up finished and the main window was closed in time");
   Check(exitCode == 0, "exit code 0");
   Check(seen.reportTexts.size() == 2, "two error reports");
-  Check(seen.reportTexts.value(0).contains(QDir(folderPath).filePath("View.rtf")),
+  Check(seen.reportTexts.value(0).contains(
+            test_platform::ReportedPath(QDir(folderPath).filePath("View.rtf"))),
         "the first report names the full path of View.rtf");
-  Check(seen.reportTexts.value(1).contains(QDir(folderPath).filePath("help.rtf")),
+  Check(seen.reportTexts.value(1).contains(
+            test_platform::ReportedPath(QDir(folderPath).filePath("help.rtf"))),
         "the second report names the full path of help.rtf");
   Check(seen.reportTitles == QStringList(2, QStringLiteral("Тарвиль")),
         "the reports carry the application title");

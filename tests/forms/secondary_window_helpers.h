@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/message_box.h"
+#include "tests/test_platform.h"
 
 namespace secondary_window_test {
 
@@ -85,14 +86,15 @@ inline void CheckOneMissingFileReport(const ErrorReportCatcher& catcher, const Q
   const SeenReport& report = catcher.reports.first();
   QCOMPARE(report.title, kTitle);
   QCOMPARE(report.icon, QMessageBox::Critical);
-  QVERIFY2(report.text.contains(fullPath), qPrintable(report.text));
-  QVERIFY2(report.text.contains(u"No such file or directory"_qs), qPrintable(report.text));
+  QVERIFY2(report.text.contains(test_platform::ReportedPath(fullPath)), qPrintable(report.text));
+  QVERIFY2(report.text.contains(test_platform::FileNotFoundReason()), qPrintable(report.text));
 }
 
-// Runs action from inside the modal showing of window, once window is active and modal.
+// Runs action from inside the modal showing of window, once window is active and modal: the
+// application's active window (which has then received the focus), not only the system's.
 inline void WhenShownModally(QWidget* window, std::function<void()> action) {
   QTimer::singleShot(0, window, [window, action] {
-    if (window->isActiveWindow() && QApplication::activeModalWidget() == window) {
+    if (QApplication::activeWindow() == window && QApplication::activeModalWidget() == window) {
       action();
     } else {
       WhenShownModally(window, action);

@@ -75,7 +75,7 @@ void TestAbout::centredFirstThenWhereItWasLeft() {
   TAboutBox box;
   QPoint firstCentre;
   WhenShownModally(&box, [&] {
-    firstCentre = box.geometry().center();
+    firstCentre = box.frameGeometry().center();
     box.move(40, 30);
     box.OKButton->click();
   });

@@ -18,6 +18,7 @@
 
 #include "forms/Unit1.h"
 #include "platform/close_up_combo_box.h"
+#include "tests/test_platform.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -189,6 +190,7 @@ void TestUnit1View::resizeKeepsViewportWidth() {
   form_->resize(800, 400 + menuHeight);
   QTRY_COMPARE(form_->ClientHeight(), 400);
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor) > 1000, true);
   form_->close();
 }
@@ -199,9 +201,14 @@ void TestUnit1View::maximizedStripTakenOnce() {
   form_->Button1->click();
   form_->showMaximized();
   QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+#ifdef Q_OS_WIN
+  // Windows shows the window maximized at once.
+  QTRY_COMPARE(form_->ClientWidth(), 1280);
+#else
   QCOMPARE(form_->FViewWidth, 557);
   form_->windowHandle()->resize(1280, 1000);  // as the window system maximizes it
   QTRY_COMPARE(form_->ClientWidth(), 1280);
+#endif
   QCOMPARE(form_->FViewWidth, 865);
   QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 865, form_->ClientHeight()));
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
@@ -250,6 +257,7 @@ void TestUnit1View::checkBoxesRemoveTrajectory() {
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
   for (int k = 0; k < 60; ++k) form_->Timer1Timer();
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   const int both = CountColor(PresentedFrame(*form_), kRed);
   form_->CheckBox2->setChecked(false);
   const int linesOnly = CountColor(PresentedFrame(*form_), kRed);
@@ -333,6 +341,7 @@ void TestUnit1View::keysStayWithFocusedField() {
 // The first Enter draws both cones as outlines, the second fills them again.
 void TestUnit1View::enterSwitchesDrawStyle() {
   showFocused();
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   const int filled = CountColor(PresentedFrame(*form_), view::kMovingConeColor);
   const int fixedFilled = CountColor(PresentedFrame(*form_), view::kFixedConeColor);
   QTest::keyClick(form_.get(), Qt::Key_Return);
@@ -487,6 +496,7 @@ void TestUnit1View::fieldOfViewThroughZeroRecovers() {
   (void)PresentedFrame(*form_);
   for (int k = 0; k < 42; ++k) QTest::keyClick(form_.get(), Qt::Key_Delete);
   QCOMPARE(form_->FovY, 10.0f);
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor), shown);
   form_->close();
 }

@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/rtf_reader.h"
+#include "tests/test_platform.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ void TestRtfReader::loadsFileAsRtfOrAsPlainText() {
 void TestRtfReader::unopenableFileIsReported_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("missing") << u"missing"_qs << u"No such file or directory"_qs;
+  QTest::newRow("missing") << u"missing"_qs << test_platform::FileNotFoundReason();
   QTest::newRow("directory") << u"directory"_qs << u"Not a regular file"_qs;
 #ifndef Q_OS_WIN
   QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Not a regular file"_qs;
@@ -400,7 +401,8 @@ void TestRtfReader::unopenableFileIsReported() {
 
   QVERIFY(!loaded);
   QVERIFY(document.isEmpty());
-  const QString fullPath = QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs);
+  const QString fullPath =
+      test_platform::ReportedPath(QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs));
   QVERIFY2(error.startsWith(u"Cannot open file \""_qs + fullPath + u"\". "_qs), qPrintable(error));
   QVERIFY2(error.contains(reason), qPrintable(error));
 }
