@@ -185,8 +185,10 @@ TEST(FloatToStrF, AgreesWithTheExactDecimalExpansionOverMagnitudes) {
 // The process locale (which the window program sets from the environment) must not
 // change what either conversion reads or writes.
 TEST(NumberText, IndependentOfTheCLocale) {
-  if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no ru_RU.UTF-8 locale on this machine";
+  // The Russian locale by its glibc name, else by its Windows name.
+  if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr &&
+      std::setlocale(LC_ALL, "Russian_Russia.1251") == nullptr) {
+    GTEST_SKIP() << "no Russian locale on this machine";
   }
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 0.5);
