@@ -13,4 +13,7 @@ struct SineCosine {
 // sin and cos of one angle in radians.
 SineCosine SinCos(Extended x);
 
+// tan of an angle in radians.
+Extended Tan(Extended x);
+
 }  // namespace melovir

@@ -25,7 +25,7 @@ void UpdateAxisAngle(MotionModel& m) {
 // The point on the cone's surface at depth d below the apex.
 void PlaceAtDepth(MotionModel& m, Extended d) {
   m.PointDepth = static_cast<double>(d);
-  m.PointX = static_cast<double>(std::tan(Extended{m.HalfAngle}) * d);
+  m.PointX = static_cast<double>(Tan(m.HalfAngle) * d);
   m.PointY = 0;
   m.PointZ = static_cast<double>(m.ConeHeight - d);
 }
@@ -71,17 +71,19 @@ void SetDefaults(MotionModel& m) {
 
 void CalcGeometry(MotionModel& m) {
   const Extended height = m.ConeHeight;
-  m.BaseRadius = static_cast<float>(std::tan(Extended{m.HalfAngle}) * height);
-  m.SlantLength = static_cast<float>(height / std::cos(Extended{m.HalfAngle}));
-  m.FixedRadius = static_cast<float>(std::cos(Extended{m.Slope}) * m.SlantLength);
-  m.FixedHeight = static_cast<float>(std::sin(Extended{m.Slope}) * m.SlantLength);
+  const auto [sinSlope, cosSlope] = SinCos(m.Slope);
+  const auto [sinHalfAngle, cosHalfAngle] = SinCos(m.HalfAngle);
+  m.BaseRadius = static_cast<float>(Tan(m.HalfAngle) * height);
+  m.SlantLength = static_cast<float>(height / cosHalfAngle);
+  m.FixedRadius = static_cast<float>(cosSlope * m.SlantLength);
+  m.FixedHeight = static_cast<float>(sinSlope * m.SlantLength);
   const Extended scale = m.DrawScale;
   m.DrawConeHeight = static_cast<float>(height / scale);
   m.DrawBaseRadius = static_cast<float>(m.BaseRadius / scale);
   m.DrawFixedHeight = static_cast<float>(m.FixedHeight / scale);
   m.DrawFixedRadius = static_cast<float>(m.FixedRadius / scale);
-  m.SinHalfAngle = SinCos(m.HalfAngle).sin;
-  m.CosSlope = SinCos(m.Slope).cos;
+  m.SinHalfAngle = sinHalfAngle;
+  m.CosSlope = cosSlope;
   const auto [sinTheta, cosTheta] = SinCos(m.AxisAngle);
   m.SinAxisAngle = sinTheta;
   m.CosAxisAngle = cosTheta;

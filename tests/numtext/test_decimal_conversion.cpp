@@ -43,7 +43,8 @@ TEST_P(DecimalReadingPins, Bits) {
   EXPECT_EQ(std::signbit(value), std::signbit(c.expected)) << c.text;
 }
 
-const std::string kOnePlusHalfUlp = "1.0000000000000000000542101086242752217003726400434970855712890625";
+const std::string kOnePlusHalfUlp =
+    "1.0000000000000000000542101086242752217003726400434970855712890625";
 const std::string kOnePlusThreeHalfUlps =
     "1.0000000000000000001626303258728256651011179201304912567138671875";
 
