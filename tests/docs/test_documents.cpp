@@ -44,7 +44,7 @@ class TestDocuments : public QObject {
                        "в панели «Настройка», под флажками траектории, есть подсказка"};
     QTest::newRow("help-start-up")
         << "help.rtf"
-        << QStringList{"«View.rtf»",       "«help.rtf»",           "make run",
+        << QStringList{"«View.rtf»",       "«help.rtf»",           "make run",     "melovir.exe",
                        "«Тарвиль»",        "«Описание задачи»",    "«Управление настройками»",
                        "«О программе...»", "«Запуск и управление»"};
     QTest::newRow("help-object-fields")
