@@ -14,6 +14,7 @@ struct Vec {
 };
 
 Vec operator+(const Vec& p, const Vec& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+Vec operator-(const Vec& p, const Vec& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
 Vec operator*(Extended s, const Vec& p) { return {s * p.x, s * p.y, s * p.z}; }
 Extended Dot(const Vec& p, const Vec& q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
 Vec Cross(const Vec& p, const Vec& q) {
@@ -27,11 +28,17 @@ Vector3 Stored(const Vec& p) {
 
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 
+// The model's velocity comes from stored doubles, so a point on the instantaneous axis
+// moves at the rounding of those values, up to about 2^-50 of (|fi'| + |psi'|) |r|, and
+// a time typed to 17 digits lands a few such roundings off an instant of contact. A speed
+// within this share of that scale is rest: no direction of motion can be told.
+constexpr Extended kRestShare = 0x1p-46L;
+
 }  // namespace
 
 BodyKinematics CalcBodyKinematics(const MotionModel& m) {
   const Vec apex{0, 0, m.FixedHeight};
-  const Vec radius = Vec{m.PosX, m.PosY, m.PosZ} + Extended{-1} * apex;
+  const Vec radius = Vec{m.PosX, m.PosY, m.PosZ} - apex;
   const auto [sinPsi, cosPsi] = SinCos(m.Psi);
   const Vec vertical{0, 0, 1};
   const Vec axis{m.SinAxisAngle * cosPsi, m.SinAxisAngle * sinPsi, m.CosAxisAngle};
@@ -65,7 +72,8 @@ BodyKinematics CalcBodyKinematics(const MotionModel& m) {
   k.RotationalAccelerationModule = static_cast<double>(Norm(rotational));
   k.AxipetalAcceleration = Stored(axipetal);
   k.AxipetalAccelerationModule = static_cast<double>(Norm(axipetal));
-  const bool moving = speed > 0;
+  const Extended speedScale = (std::abs(fiDot) + std::abs(psiDot)) * Norm(radius);
+  const bool moving = speed > kRestShare * speedScale;
   k.TangentialAcceleration =
       static_cast<double>(moving ? Dot(velocity, acceleration) / speed : kNaN);
   k.NormalAcceleration = static_cast<double>(moving ? velocityCrossAcceleration / speed : kNaN);

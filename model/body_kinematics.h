@@ -21,6 +21,9 @@ struct Vector3 {
 // Values that have no meaning at the current state are NaN: the tangential and normal parts
 // and the radius of curvature while the point is at rest, the distance from the axis while
 // the body does not turn. The radius of curvature is +infinity on a straight stretch.
+// At rest means a speed the rounding of the model's values cannot tell from zero: at most
+// 2^-46 (|fi'| + |psi'|) |r|, as for a point of the contact generatrix or the apex; such a
+// point lies within about 2^-46 |r| of the instantaneous axis.
 struct BodyKinematics {
   Vector3 Apex;                  // O, the common apex, world frame; length
   Vector3 Radius;                // r = P - O, the tracked point from the apex; length

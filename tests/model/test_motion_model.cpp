@@ -310,6 +310,9 @@ TEST(CalcPointMotion, MatchesDifferencesOfThePosition) {
             EXPECT_NEAR(entry.X * m.DrawScale, p.x, 1e-6 * size);
             EXPECT_NEAR(entry.Y * m.DrawScale, p.y, 1e-6 * size);
             EXPECT_NEAR(entry.Z * m.DrawScale, p.z, 1e-6 * size);
+            EXPECT_NEAR(m.PosX, p.x, 1e-14 * size);
+            EXPECT_NEAR(m.PosY, p.y, 1e-14 * size);
+            EXPECT_NEAR(m.PosZ, p.z, 1e-14 * size);
 
             const double speedScale = 1 + m.VelModule, accScale = 1 + m.AccModule;
             EXPECT_NEAR(m.VelX, (ahead.x - behind.x) / (2 * h), 1e-6 * speedScale);
