@@ -398,8 +398,8 @@ class TableWriter {
   // One row of the current state; step is left empty for a state not reached by stepping.
   // False once the output has failed.
   bool Row(std::optional<std::int64_t> step, const MotionModel& m) {
-    const BodyKinematics kinematics = needsKinematics_ ? CalcBodyKinematics(m) : BodyKinematics{};
-    const RowState state{m, kinematics};
+    if (needsKinematics_) kinematics_ = CalcBodyKinematics(m);
+    const RowState state{m, kinematics_};
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) buffer_ += separator_;
       if (columns_[i]->value) {
@@ -429,7 +429,7 @@ class TableWriter {
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
 
-  void Field(Extended value) {
+  void Field(double value) {
     if (format_ == Format::Panel) {
       buffer_ += numtext::FloatToStrF(value, ",");
       return;
@@ -439,11 +439,10 @@ class TableWriter {
       buffer_ += "nan";
       return;
     }
-    // Every value is a double (the coordinates are products of two floats, exact in a
-    // double), and 17 significant digits bring each back unchanged.
+    // 17 significant digits bring every double back unchanged.
     std::array<char, 32> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(),
-                                   static_cast<double>(value), std::chars_format::general, 17);
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                   std::chars_format::general, 17);
     buffer_.append(text.data(), end.ptr);
   }
 
@@ -452,6 +451,7 @@ class TableWriter {
   char separator_;
   std::vector<const Column*> columns_;
   bool needsKinematics_ = false;
+  BodyKinematics kinematics_;  // of the current row, when a column needs it
   std::string buffer_;
   int error_ = 0;
 };

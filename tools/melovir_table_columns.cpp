@@ -10,22 +10,22 @@ namespace {
 // A column of a model value.
 template <auto Value>
 constexpr Column ModelColumn(std::string_view name) {
-  return {name, [](const RowState& s) -> Extended { return Value(s.model); }, false};
+  return {name, [](const RowState& s) -> double { return Value(s.model); }, false};
 }
 
 // A column of a value of the body kinematics.
 template <auto Value>
 constexpr Column KinematicColumn(std::string_view name) {
-  return {name, [](const RowState& s) -> Extended { return Value(s.kinematics); }, true};
+  return {name, [](const RowState& s) -> double { return Value(s.kinematics); }, true};
 }
 
 // The coordinates as the results panel reads them: the stored trajectory entry, float32 in
-// scene units, times DrawScale.
+// scene units, times DrawScale; the product of two floats is exact in a double.
 template <float TPoint3::*Coordinate>
 constexpr Column PanelCoordinate(std::string_view name) {
   return {name,
-          [](const RowState& s) -> Extended {
-            return Extended{CurrentPosition(s.model).*Coordinate} * s.model.DrawScale;
+          [](const RowState& s) -> double {
+            return double{CurrentPosition(s.model).*Coordinate} * s.model.DrawScale;
           },
           false};
 }

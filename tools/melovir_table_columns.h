@@ -20,7 +20,7 @@ struct RowState {
 struct Column {
   std::string_view name;
   // The column's value; none for the step number, which is a count, not a value.
-  Extended (*value)(const RowState&);
+  double (*value)(const RowState&);
   bool needsKinematics;  // whether value reads the body kinematics
 };
 
