@@ -27,7 +27,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: melovir-table [--option VALUE]...\n"
     "Computes the run of the rolling-cone animation without a window and prints one row per\n"
-    "step: the time and the tracked point's position, velocity and acceleration.\n"
+    "step: the time and the tracked point's position, velocity and acceleration, or the\n"
+    "columns chosen with --columns, the rolling body's own kinematics among them.\n"
     "\n"
     "Model (an option left out keeps the default in brackets):\n"
     "  --height H           height of the moving cone (30)\n"
