@@ -37,8 +37,8 @@ void RunTable(benchmark::State& state, std::string_view format, std::string_view
     }
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
-  const double values = static_cast<double>(state.iterations() * kSteps) *
-                        (columns == "all" ? 42 : 13);
+  const double values =
+      static_cast<double>(state.iterations() * kSteps) * (columns == "all" ? 42 : 13);
   state.counters["values"] = benchmark::Counter(values, benchmark::Counter::kIsRate);
 }
 

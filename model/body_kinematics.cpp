@@ -9,29 +9,18 @@ namespace melovir {
 
 namespace {
 
-struct Vec {
-  Extended x = 0, y = 0, z = 0;
-};
-
-Vec operator+(const Vec& p, const Vec& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
-Vec operator-(const Vec& p, const Vec& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
-Vec operator*(Extended s, const Vec& p) { return {s * p.x, s * p.y, s * p.z}; }
-Extended Dot(const Vec& p, const Vec& q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-Vec Cross(const Vec& p, const Vec& q) {
-  return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-}
-Extended Norm(const Vec& p) { return std::sqrt(Dot(p, p)); }
+using Vec = Vec3<Extended>;
 
 Vector3 Stored(const Vec& p) {
-  return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+  return {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<double>(p.Z)};
 }
 
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 
 // The model's velocity comes from stored doubles, so a point on the instantaneous axis
-// moves at the rounding of those values, up to about 2^-50 of (|fi'| + |psi'|) |r|, and
-// a time typed to 17 digits lands a few such roundings off an instant of contact. A speed
-// within this share of that scale is rest: no direction of motion can be told.
+// moves at the rounding of those values, about 2^-53 of (|fi'| + |psi'|) |r|, and a time
+// typed to 17 digits lands a few roundings of fi off an instant of contact, up to about
+// 2^-49. A speed within this share of that scale is rest: no direction of motion shows.
 constexpr Extended kRestShare = 0x1p-46L;
 
 }  // namespace
@@ -77,13 +66,12 @@ BodyKinematics CalcBodyKinematics(const MotionModel& m) {
   k.TangentialAcceleration =
       static_cast<double>(moving ? Dot(velocity, acceleration) / speed : kNaN);
   k.NormalAcceleration = static_cast<double>(moving ? velocityCrossAcceleration / speed : kNaN);
-  k.CurvatureRadius = static_cast<double>(
-      !moving ? kNaN
-      : velocityCrossAcceleration > 0
-          ? speed * speed * speed / velocityCrossAcceleration
-          : std::numeric_limits<Extended>::infinity());
-  k.AxisDistance = static_cast<double>(
-      angularSpeed > 0 ? Norm(Cross(radius, omega)) / angularSpeed : kNaN);
+  k.CurvatureRadius = static_cast<double>(!moving ? kNaN
+                                          : velocityCrossAcceleration > 0
+                                              ? speed * speed * speed / velocityCrossAcceleration
+                                              : std::numeric_limits<Extended>::infinity());
+  k.AxisDistance =
+      static_cast<double>(angularSpeed > 0 ? Norm(Cross(radius, omega)) / angularSpeed : kNaN);
   return k;
 }
 

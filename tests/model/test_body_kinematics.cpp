@@ -1,79 +1,49 @@
-#include "model/body_kinematics.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "model/body_kinematics.h"
+#include "tests/model/motion_grid.h"
 
 namespace melovir {
 namespace {
-
-Vector3 operator+(const Vector3& p, const Vector3& q) { return {p.X + q.X, p.Y + q.Y, p.Z + q.Z}; }
-Vector3 operator-(const Vector3& p, const Vector3& q) { return {p.X - q.X, p.Y - q.Y, p.Z - q.Z}; }
-Vector3 operator*(double s, const Vector3& p) { return {s * p.X, s * p.Y, s * p.Z}; }
-double Dot(const Vector3& p, const Vector3& q) { return p.X * q.X + p.Y * q.Y + p.Z * q.Z; }
-Vector3 Cross(const Vector3& p, const Vector3& q) {
-  return {p.Y * q.Z - p.Z * q.Y, p.Z * q.X - p.X * q.Z, p.X * q.Y - p.Y * q.X};
-}
-double Norm(const Vector3& p) { return std::hypot(p.X, p.Y, p.Z); }
 
 Vector3 Velocity(const MotionModel& m) { return {m.VelX, m.VelY, m.VelZ}; }
 Vector3 Acceleration(const MotionModel& m) { return {m.AccX, m.AccY, m.AccZ}; }
 
 // |actual - expected| within tolerance times scale, for every component.
-void ExpectClose(const Vector3& actual, const Vector3& expected, double scale,
-                 double tolerance) {
+void ExpectClose(const Vector3& actual, const Vector3& expected, double scale, double tolerance) {
   EXPECT_LE(Norm(actual - expected), tolerance * scale)
       << "actual (" << actual.X << ", " << actual.Y << ", " << actual.Z << ") expected ("
       << expected.X << ", " << expected.Y << ", " << expected.Z << ")";
 }
 
-// One state of the grid: the parameters, a cone-frame point (x, y, -d) and a time.
-struct GridState {
-  std::string name;
-  MotionModel model;
-  double x, y, d;
-};
-
-// Spin laws, cone shapes, points on, inside and off the cone's surface and times.
-std::vector<GridState> Grid() {
-  std::vector<GridState> states;
-  for (double n : {1.0, 1.7, 2.0, 3.0}) {
-    for (double alpha : {8.0, 20.0, 35.0}) {
-      for (double beta : {25.0, 50.0, 70.0}) {
-        for (double t : {0.3, 1.1, 2.9}) {
-          MotionModel m;
-          SetDefaults(m);
-          SetHalfAngle(m, alpha);
-          SetSlope(m, beta);
-          m.PowerN = n;
-          m.CoefA = 0.7;
-          m.CoefB = -1.3;
-          EvaluateMotionAt(m, t);
-          const double tangent = std::tan(m.HalfAngle);
-          const std::string name = "n " + std::to_string(n) + " alpha " + std::to_string(alpha) +
-                                   " beta " + std::to_string(beta) + " t " + std::to_string(t);
-          for (double percent : {0.0, 40.0, 100.0, 130.0}) {
-            const double d = 0.3 * percent;
-            states.push_back({name + " surface " + std::to_string(percent), m, tangent * d, 0, d});
-          }
-          states.push_back({name + " base centre", m, 0, 0, 30});
-          states.push_back({name + " inside, off the plane", m, 3, -4, 12});
-        }
-      }
+// The model's grid, and with each of its base-rim points the base centre and a point
+// inside the cone, off the plane of the axis.
+std::vector<GridCase> Grid() {
+  std::vector<GridCase> states = MotionGrid();
+  const std::size_t surfacePoints = states.size();
+  for (std::size_t i = 0; i < surfacePoints; ++i) {
+    if (states[i].model.PointZ != 0) continue;
+    for (const auto& [name, x, y, d] : {std::tuple{"base centre", 0.0, 0.0, 30.0},
+                                        std::tuple{"inside, off the plane", 3.0, -4.0, 12.0}}) {
+      GridCase point{states[i].name + ", " + name, states[i].model};
+      CalcPointMotion(point.model, x, y, d);
+      states.push_back(point);
     }
   }
-  for (GridState& s : states) CalcPointMotion(s.model, s.x, s.y, s.d);
   return states;
 }
 
 // v = omega x r and a = epsilon x r + omega x (omega x r), against the model's own velocity
 // and acceleration, computed by differentiating the position.
 TEST(BodyKinematics, RivalsFormulasGiveTheModelsVelocityAndAcceleration) {
-  for (const GridState& s : Grid()) {
+  for (const GridCase& s : Grid()) {
     SCOPED_TRACE(s.name);
     const MotionModel& m = s.model;
     const BodyKinematics k = CalcBodyKinematics(m);
@@ -97,7 +67,7 @@ TEST(BodyKinematics, RivalsFormulasGiveTheModelsVelocityAndAcceleration) {
 // omega is the sum of the two rotations, and epsilon its time derivative (central
 // differences of omega over the closed-form states around t).
 TEST(BodyKinematics, AngularAccelerationIsTheDerivativeOfTheAngularVelocity) {
-  for (const GridState& s : Grid()) {
+  for (const GridCase& s : Grid()) {
     SCOPED_TRACE(s.name);
     const BodyKinematics k = CalcBodyKinematics(s.model);
     ExpectClose(k.TransportAngularVelocity + k.RelativeAngularVelocity, k.AngularVelocity,
@@ -105,8 +75,7 @@ TEST(BodyKinematics, AngularAccelerationIsTheDerivativeOfTheAngularVelocity) {
     EXPECT_EQ(k.TransportAngularVelocity.X, 0);
     EXPECT_EQ(k.TransportAngularVelocity.Y, 0);
     EXPECT_NEAR(Norm(k.ConeAxis), 1, 1e-15);
-    EXPECT_NEAR(Norm(Cross(k.RelativeAngularVelocity, k.ConeAxis)), 0,
-                1e-15 * k.AngularSpeed);
+    EXPECT_NEAR(Norm(Cross(k.RelativeAngularVelocity, k.ConeAxis)), 0, 1e-15 * k.AngularSpeed);
 
     const double h = 1e-6;
     const auto omegaAt = [&](double t) {
@@ -125,7 +94,7 @@ TEST(BodyKinematics, AngularAccelerationIsTheDerivativeOfTheAngularVelocity) {
 // The instantaneous axis is the contact generatrix, from the fixed cone's rim at azimuth
 // psi + pi up to the apex, and |omega| = fi' sin(theta) / cos(beta).
 TEST(BodyKinematics, AngularVelocityLiesAlongTheContactGeneratrix) {
-  for (const GridState& s : Grid()) {
+  for (const GridCase& s : Grid()) {
     SCOPED_TRACE(s.name);
     const MotionModel& m = s.model;
     const BodyKinematics k = CalcBodyKinematics(m);
@@ -139,7 +108,7 @@ TEST(BodyKinematics, AngularVelocityLiesAlongTheContactGeneratrix) {
 }
 
 TEST(BodyKinematics, DistanceFromTheAxisAndThePartsOfTheAcceleration) {
-  for (const GridState& s : Grid()) {
+  for (const GridCase& s : Grid()) {
     SCOPED_TRACE(s.name);
     const MotionModel& m = s.model;
     const BodyKinematics k = CalcBodyKinematics(m);
@@ -169,7 +138,7 @@ TEST(BodyKinematics, DistanceFromTheAxisAndThePartsOfTheAcceleration) {
 // Uniform spin (n = 1): only the turning of the spin axis accelerates the body,
 // epsilon = psi' fi' (e_z x k), horizontal, of magnitude psi' fi' sin(theta).
 TEST(BodyKinematics, UniformSpinAcceleratesOnlyByTheTurningAxis) {
-  for (const GridState& s : Grid()) {
+  for (const GridCase& s : Grid()) {
     const MotionModel& m = s.model;
     if (m.PowerN != 1) continue;
     SCOPED_TRACE(s.name);
@@ -177,10 +146,10 @@ TEST(BodyKinematics, UniformSpinAcceleratesOnlyByTheTurningAxis) {
     const double sinTheta = std::sin(m.AxisAngle);
     const double magnitude = m.PsiDot * m.FiDot * sinTheta;
     EXPECT_NEAR(k.AngularAccelerationModule, std::abs(magnitude), 1e-14 * std::abs(magnitude));
-    ExpectClose(k.AngularAcceleration,
-                (m.PsiDot * m.FiDot) * Vector3{-sinTheta * std::sin(m.Psi),
-                                               sinTheta * std::cos(m.Psi), 0},
-                std::abs(magnitude), 1e-14);
+    ExpectClose(
+        k.AngularAcceleration,
+        (m.PsiDot * m.FiDot) * Vector3{-sinTheta * std::sin(m.Psi), sinTheta * std::cos(m.Psi), 0},
+        std::abs(magnitude), 1e-14);
   }
 }
 
@@ -191,9 +160,9 @@ TEST(BodyKinematics, BaseCentreCircleAndItsDistanceFromTheAxis) {
     const char* name;
     double height, alpha, beta, n;
   };
-  for (const Case& c : {Case{"defaults", 30, 20, 50, 2}, Case{"uniform spin", 30, 20, 50, 1},
-                        Case{"tall, narrow, steep", 80, 6, 75, 2.5},
-                        Case{"short, wide, flat", 5, 40, 15, 1.5}}) {
+  for (const Case& c :
+       {Case{"defaults", 30, 20, 50, 2}, Case{"uniform spin", 30, 20, 50, 1},
+        Case{"tall, narrow, steep", 80, 6, 75, 2.5}, Case{"short, wide, flat", 5, 40, 15, 1.5}}) {
     SCOPED_TRACE(c.name);
     MotionModel m;
     SetDefaults(m);
@@ -230,10 +199,8 @@ TEST(BodyKinematics, UndefinedAndInfiniteValues) {
   const std::vector<Case> cases = {
       {"moving point", at(0.5), 0, 0, 0, 0},
       {"contact point at the instant of contact", at(t0), kNaN, kNaN, kNaN, 0},
-      {"contact point a rounding before contact", at(std::nextafter(t0, 0.0)), kNaN, kNaN, kNaN,
-       0},
-      {"contact point a rounding after contact", at(std::nextafter(t0, 2.0)), kNaN, kNaN, kNaN,
-       0},
+      {"contact point a rounding before contact", at(std::nextafter(t0, 0.0)), kNaN, kNaN, kNaN, 0},
+      {"contact point a rounding after contact", at(std::nextafter(t0, 2.0)), kNaN, kNaN, kNaN, 0},
       {"contact point at fi = 0 exactly",
        [](MotionModel& m) {
          m.CoefB = -1;  // fi = t - t^2
