@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cmath>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,12 +323,13 @@ TEST(MelovirTable, UndefinedValuesPrintAsNan) {
             "nan,nan,nan,0");
 }
 
-// A file of the test's own, removed at the end.
+// A file of the test's own, removed at the end; the name is unique to this process, as
+// other test runs may share the folder.
 class ParamsFile {
  public:
   explicit ParamsFile(const std::string& text)
       : path_((std::filesystem::temp_directory_path() /
-               ("melovir-table-test-" + std::to_string(++count_) + ".txt"))
+               ("melovir-table-test-" + kRunName + "-" + std::to_string(++count_) + ".txt"))
                   .string()) {
     std::ofstream(path_, std::ios::binary) << text;
   }
@@ -335,6 +337,7 @@ class ParamsFile {
   const std::string& path() const { return path_; }
 
  private:
+  static inline const std::string kRunName = std::to_string(std::random_device{}());
   static inline int count_ = 0;
   std::string path_;
 };
