@@ -9,7 +9,7 @@ namespace melovir {
 
 namespace {
 
-using Vec = Vec3<Extended>;
+using Vec = BasicVector3<Extended>;
 
 Vector3 Stored(const Vec& p) {
   return {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<double>(p.Z)};

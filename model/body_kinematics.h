@@ -18,37 +18,37 @@ namespace melovir {
 
 // A vector of the world frame and the few operations the kinematics needs.
 template <typename Number>
-struct Vec3 {
+struct BasicVector3 {
   Number X = 0, Y = 0, Z = 0;
 };
 
 template <typename Number>
-Vec3<Number> operator+(const Vec3<Number>& p, const Vec3<Number>& q) {
+BasicVector3<Number> operator+(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
   return {p.X + q.X, p.Y + q.Y, p.Z + q.Z};
 }
 template <typename Number>
-Vec3<Number> operator-(const Vec3<Number>& p, const Vec3<Number>& q) {
+BasicVector3<Number> operator-(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
   return {p.X - q.X, p.Y - q.Y, p.Z - q.Z};
 }
 template <typename Number>
-Vec3<Number> operator*(Number s, const Vec3<Number>& p) {
+BasicVector3<Number> operator*(Number s, const BasicVector3<Number>& p) {
   return {s * p.X, s * p.Y, s * p.Z};
 }
 template <typename Number>
-Number Dot(const Vec3<Number>& p, const Vec3<Number>& q) {
+Number Dot(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
   return p.X * q.X + p.Y * q.Y + p.Z * q.Z;
 }
 template <typename Number>
-Vec3<Number> Cross(const Vec3<Number>& p, const Vec3<Number>& q) {
+BasicVector3<Number> Cross(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
   return {p.Y * q.Z - p.Z * q.Y, p.Z * q.X - p.X * q.Z, p.X * q.Y - p.Y * q.X};
 }
 template <typename Number>
-Number Norm(const Vec3<Number>& p) {
+Number Norm(const BasicVector3<Number>& p) {
   return std::sqrt(Dot(p, p));
 }
 
 // The stored width of the results.
-using Vector3 = Vec3<double>;
+using Vector3 = BasicVector3<double>;
 
 // Values that have no meaning at the current state are NaN: the tangential and normal parts
 // and the radius of curvature while the point is at rest, the distance from the axis while
