@@ -48,7 +48,7 @@ windows: windows-deps
 	JOBS=$(QT_JOBS) ./scripts/windows/build-qt >/dev/null
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_PREFIX_PATH="$$(./scripts/windows/build-qt --print-prefix)" -DMELOVIR_BENCHMARKS=OFF
+	  -DCMAKE_PREFIX_PATH="$$(./scripts/windows/build-qt --print-prefix)"
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	./scripts/windows/make-zip $(WINDOWS_DIR) "$$(./scripts/windows/build-qt --print-prefix)"
 

@@ -91,6 +91,30 @@ Reduced ReduceLong(Extended x) {
 
 constexpr Extended kQuarterPi = 0xc90fdaa22168c235p-64L;
 
+// A sum or product split into its rounded value and the exact error of that rounding.
+struct Pair {
+  Extended value, error;
+};
+
+Pair TwoSum(Extended a, Extended b) {
+  const Extended sum = a + b;
+  const Extended bPart = sum - a;
+  return {sum, (a - (sum - bPart)) + (b - bPart)};
+}
+
+// a * a exactly, by Veltkamp's split of a into two halves of 32 bits.
+Pair TwoSquare(Extended a) {
+  constexpr Extended kSplitter = 0x1p32L + 1;
+  const Extended t = kSplitter * a;
+  const Extended high = t - (t - a), low = a - high;
+  const Extended square = a * a;
+  return {square, ((high * high - square) + 2 * high * low) + low * low};
+}
+
+// 1/n! for n = 3..17, the Taylor coefficients beyond r^2/2 that reach below 2^-70 of e^r
+// for |r| <= ln2/2.
+constexpr Extended InverseFactorial(int n) { return n <= 1 ? 1 : InverseFactorial(n - 1) / n; }
+
 }  // namespace
 
 // The C library reduces every long double argument beyond pi/4 by its general, slow method,
@@ -114,6 +138,30 @@ Extended Tan(Extended x) {
   const Reduced reduced = std::fabs(x) <= 0x1p19L ? ReduceShort(x) : ReduceLong(x);
   const Extended t = std::tan(reduced.r);
   return reduced.quadrant % 2 == 0 ? t : -1 / t;
+}
+
+// e^y = 2^k * e^r with r = y - k ln2, |r| <= ln2/2: ln2 in two parts, the first short enough
+// that its products with k are exact; e^r by its Taylor series, the leading terms r and
+// r^2/2 and the sums carried with their rounding errors, rounded once at the end.
+Extended Exp(Extended y) {
+  if (!(std::fabs(y) <= 11000)) return std::exp(y);  // also inf and NaN
+  constexpr Extended kLog2E = 0xb8aa3b295c17f0bcp-63L;
+  constexpr Extended kLn2High = 0xb17217f7d1cf0000p-64L;
+  constexpr Extended kLn2Low = 0xf35793c7673007e6p-113L;  // ln2 - kLn2High
+  constexpr Extended kRoundingShift = 0x1.8p63L;
+  const Extended k = (y * kLog2E + kRoundingShift) - kRoundingShift;
+  const Pair r = TwoSum(y - k * kLn2High, -(k * kLn2Low));
+
+  Extended tail = InverseFactorial(17);
+  for (int n = 16; n >= 3; --n) tail = tail * r.value + InverseFactorial(n);
+  const Pair square = TwoSquare(r.value);
+  const Pair half = {square.value / 2, square.error / 2};
+  // e^r = 1 + r + r^2/2 + r^3 * tail, each sum split into value and error.
+  const Pair first = TwoSum(r.value, half.value);
+  const Pair second = TwoSum(1, first.value);
+  const Extended low = square.value * r.value * tail + half.error + first.error + second.error +
+                       r.error * (1 + r.value);
+  return std::ldexp(second.value + low, static_cast<int>(k));
 }
 
 }  // namespace melovir

@@ -16,4 +16,7 @@ SineCosine SinCos(Extended x);
 // tan of an angle in radians.
 Extended Tan(Extended x);
 
+// e^y.
+Extended Exp(Extended y);
+
 }  // namespace melovir

@@ -143,10 +143,10 @@ void EvaluateMotionAt(MotionModel& m, double t) {
   const Extended a = m.CoefA;
   const Extended b = m.CoefB;
   const Extended n = m.PowerN;
-  m.Fi = static_cast<double>(b * std::exp(n * lnTime) + a * time);
+  m.Fi = static_cast<double>(b * Exp(n * lnTime) + a * time);
   m.FiDeg = static_cast<float>(m.Fi * Extended{180} / Pi);
-  m.FiDot = static_cast<double>(b * n * std::exp((n - 1) * lnTime) + a);
-  m.FiDDot = static_cast<double>(b * n * (n - 1) * std::exp((n - 2) * lnTime));
+  m.FiDot = static_cast<double>(b * n * Exp((n - 1) * lnTime) + a);
+  m.FiDDot = static_cast<double>(b * n * (n - 1) * Exp((n - 2) * lnTime));
 
   // Rolling without slipping: psi = fi * sin(alpha) / cos(beta).
   const Extended sinAlpha = m.SinHalfAngle;

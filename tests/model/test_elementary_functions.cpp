@@ -76,6 +76,42 @@ TEST(SinCos, InfinityAndNaNGiveNaN) {
   }
 }
 
+struct ExpCase {
+  long double y, exp;  // e^y to 25 digits
+};
+
+class ExpValues : public testing::TestWithParam<ExpCase> {};
+
+// Within half an ulp but for rare near-halves; none of these is one.
+TEST_P(ExpValues, CorrectlyRounded) {
+  EXPECT_EQ(Exp(GetParam().y), GetParam().exp) << static_cast<double>(GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverTheRange, ExpValues,
+    testing::Values(ExpCase{0x1p0L, 2.718281828459045235360287e+0L},
+                    ExpCase{-0x1p0L, 3.678794411714423215955238e-1L},
+                    ExpCase{0x8p-4L, 1.648721270700128146848651e+0L},
+                    ExpCase{0x9.8a5f3c2b1d0e4f7p-1L, 1.179496496636846163995195e+2L},
+                    ExpCase{-0xb.17217f7d1cf79acp-4L, 4.999999999999999999942708e-1L},
+                    ExpCase{0xa.4d4b2f0e1c3a5b7p+3L, 6.202481514660570986343404e+35L},
+                    ExpCase{-0xc.9f1e2d3c4b5a697p+4L, 1.979057704814987948237589e-88L},
+                    ExpCase{0xa.be0p+10L, 1.735005819277738509638425e+4777L},
+                    ExpCase{-0xa.be0p+10L, 5.763669429168183696272823e-4778L},
+                    ExpCase{0xd.6bf94d5e57a42bdp-37L, 1.000000000097656250004768e+0L},
+                    ExpCase{0x8.0000000000001p-7L, 1.064494458917859431409994e+0L}));
+
+TEST(Exp, ExactPointsAndTheEndsOfTheRange) {
+  constexpr long double kInf = std::numeric_limits<long double>::infinity();
+  EXPECT_EQ(Exp(0), 1);
+  EXPECT_EQ(Exp(-0.0L), 1);
+  EXPECT_EQ(Exp(12000), kInf);
+  EXPECT_EQ(Exp(-12000), 0);
+  EXPECT_EQ(Exp(kInf), kInf);
+  EXPECT_EQ(Exp(-kInf), 0);
+  EXPECT_TRUE(std::isnan(Exp(std::numeric_limits<long double>::quiet_NaN())));
+}
+
 #ifdef __GLIBC__
 // glibc reduces every argument exactly, to more than a long double's precision.
 TEST(SinCos, WithinAnUlpOfGlibcFromTwoToTheNineteenToTwoToTheSixtyFour) {

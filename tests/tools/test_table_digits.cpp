@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                    0x0a22dd363ac84991},
         DigitsCase{"large_spin_angles",
                    {"--B", "1e5", "--n", "3", "--duration", "200", "--step", "0.5"}, 400,
-                   0x4a0a1f803bdd40ef}),
+                   0x4a0a1f803bdd40ef},
+        DigitsCase{"spin_beyond_two_to_the_thirty",
+                   {"--B", "1e3", "--n", "2.5", "--duration", "500", "--step", "0.1"}, 5000,
+                   0x2886dad7c0c8d8cd}),
     [](const testing::TestParamInfo<DigitsCase>& info) { return info.param.name; });
 
 }  // namespace
