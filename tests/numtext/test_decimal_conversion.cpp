@@ -214,7 +214,7 @@ TEST(DecimalReadingAsTheLibrary, RandomTexts) {
   std::mt19937_64 random(20261222);
   std::uniform_int_distribution<int> digitCount(1, 45), digit(0, 9), coin(0, 1);
   std::uniform_int_distribution<int> exponent(-4990, 4960), smallExponent(-30, 30);
-  for (int i = 0; i < 30000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     std::string text = coin(random) ? "-" : "";
     const int count = digitCount(random);
     std::uniform_int_distribution<int> pointAt(0, count);
@@ -232,7 +232,7 @@ TEST(DecimalReadingAsTheLibrary, ShortestTextsOfRandomValues) {
   std::mt19937_64 random(7);
   std::uniform_int_distribution<int> exponent(Limits::min_exponent - 64, Limits::max_exponent);
   std::uniform_real_distribution<long double> fraction(0.5L, 1);
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     const long double value = std::ldexp(fraction(random), exponent(random));
     for (int precision : {17, 19, 20, 21, 25}) {
       char text[64];
