@@ -32,7 +32,9 @@ void ReadDocument(benchmark::State& state, QByteArray (*make)(int)) {
   const QByteArray contents = make(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     QTextDocument document;
-    if (!platform::ReadRtf(contents, document)) platform::ReadPlainText(contents, document);
+    if (platform::ReadRtf(contents, document) == platform::ReadResult::NotRtf) {
+      platform::ReadPlainText(contents, document);
+    }
     benchmark::DoNotOptimize(document.characterCount());
   }
   state.SetBytesProcessed(state.iterations() * contents.size());

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -138,13 +139,22 @@ class Tokenizer {
   }
 
  private:
-  static bool EndsText(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+  // A table rather than comparisons: text, pictures above all, can be most of a file.
+  static bool EndsText(char c) {
+    static constexpr std::array<bool, 256> kEnds = [] {
+      std::array<bool, 256> ends{};
+      for (const unsigned char end : std::string_view("{}\\\r\n")) ends[end] = true;
+      return ends;
+    }();
+    return kEnds[static_cast<unsigned char>(c)];
+  }
 
   Token ReadText() {
     Token token;
     token.kind = Token::Kind::Text;
     const size_t start = position_;
-    while (!AtEnd() && !EndsText(input_[position_])) ++position_;
+    const size_t end = input_.size();
+    while (position_ < end && !EndsText(input_[position_])) ++position_;
     token.text = input_.substr(start, position_ - start);
     // Line ends in the source are not text; skip them and return an empty run.
     if (token.text.empty()) ++position_;
@@ -287,11 +297,45 @@ struct FontEntry {
 
 // Limits that keep absurd parameters from producing absurd layouts.
 constexpr int kMaxLengthTwips = 31680;  // 22 inches
-constexpr int kMaxFontSize = 3276;      // half-points
 constexpr int kDefaultFontSize = 24;    // half-points, used for \fs0 and negative sizes
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
 
 int ClampLength(int twips) { return std::clamp(twips, -kMaxLengthTwips, kMaxLengthTwips); }
+
+// The characters that the document takes as the end of a paragraph.
+bool EndsBlock(char16_t c) {
+  return c == '\n' || c == '\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// What a document holds so far, against the bounds of what the view lays out: characters,
+// paragraphs, and the height it could need were each character on a line of its own.
+class LayoutBudget {
+ public:
+  // One character at fontSize half-points (0: the default size).
+  void AddCharacter(int fontSize) {
+    height_ += LineHeight(fontSize);
+    ++characters_;
+  }
+
+  // The end of a paragraph at fontSize, with spacing pixels above and below it.
+  void AddParagraphEnd(int fontSize, double spacing) {
+    height_ += LineHeight(fontSize) + static_cast<qint64>(std::max(spacing, 0.0));
+    ++paragraphs_;
+  }
+
+  bool Exceeded() const {
+    return characters_ > kMaxDocumentCharacters || paragraphs_ > kMaxDocumentParagraphs ||
+           height_ > kMaxDocumentHeight;
+  }
+
+ private:
+  // A line is at most 1.5 times the font's pixel size (2/3 of its half-points), plus one.
+  static qint64 LineHeight(int fontSize) { return (fontSize > 0 ? fontSize : kDefaultFontSize) + 1; }
+
+  qint64 height_ = 0;
+  int characters_ = 0;
+  int paragraphs_ = 1;
+};
 
 enum class Word {
   // Destinations.
@@ -362,11 +406,12 @@ class Interpreter {
  public:
   explicit Interpreter(QTextDocument& document) : cursor_(&document) {}
 
+  // Reads the document; stops early once it is too long to show.
   void Run(std::string_view rtf) {
     // One edit block: outside one, every insertion would lay out its line again.
     cursor_.beginEditBlock();
     Tokenizer tokenizer(rtf);
-    while (!tokenizer.AtEnd()) {
+    while (!tokenizer.AtEnd() && !budget_.Exceeded()) {
       const Token token = tokenizer.Next();
       if (token.kind == Token::Kind::GroupStart) {
         OpenGroup();
@@ -378,6 +423,8 @@ class Interpreter {
     }
     cursor_.endEditBlock();
   }
+
+  bool TooLong() const { return budget_.Exceeded(); }
 
  private:
   GroupState& Group() { return groups_.back(); }
@@ -428,6 +475,8 @@ class Interpreter {
   void HandleText(std::string_view bytes) {
     const size_t skipped = std::min<size_t>(fallbackToSkip_, bytes.size());
     fallbackToSkip_ -= static_cast<int>(skipped);
+    // Pictures and other skipped data can be most of a file: pass over them at once.
+    if (Group().destination == Destination::Skipped) return;
     const int codePage = CodePage();
     for (size_t i = skipped; i < bytes.size(); ++i) {
       const char16_t c = DecodeByte(static_cast<unsigned char>(bytes[i]), codePage);
@@ -587,12 +636,18 @@ class Interpreter {
     AppendUnit(QChar::isLowSurrogate(c) ? kReplacementCharacter : c);
   }
 
+  // A paragraph at its longest goes on in a new one, never between the halves of a pair.
   void AppendUnit(char16_t c) {
     if (c == 0) return;
-    if (Group().destination == Destination::Body) {
-      pending_.append(QChar(c));
-    } else if (Group().destination == Destination::FontTable) {
+    if (Group().destination == Destination::FontTable) {
       fontName_.append(QChar(c));
+    } else if (Group().destination == Destination::Body && EndsBlock(c)) {
+      EndParagraph();
+    } else if (Group().destination == Destination::Body) {
+      if (paragraphLength_ >= kMaxParagraphLength && !QChar::isLowSurrogate(c)) EndParagraph();
+      pending_.append(QChar(c));
+      ++paragraphLength_;
+      budget_.AddCharacter(Group().character.fontSize);
     }
   }
 
@@ -616,8 +671,11 @@ class Interpreter {
   void EndParagraph() {
     if (Group().destination != Destination::Body) return;
     Flush();
-    cursor_.setBlockFormat(BlockFormat());
-    cursor_.insertBlock(BlockFormat(), CharFormat());
+    const QTextBlockFormat format = BlockFormat();
+    cursor_.setBlockFormat(format);
+    cursor_.insertBlock(format, CharFormat());
+    budget_.AddParagraphEnd(Group().character.fontSize, format.topMargin() + format.bottomMargin());
+    paragraphLength_ = 0;
   }
 
   int CurrentFontIndex() const {
@@ -664,6 +722,8 @@ class Interpreter {
   QTextCursor cursor_;
   std::vector<GroupState> groups_;
   QString pending_;              // body text not yet inserted, all in the current format
+  int paragraphLength_ = 0;      // characters of the body's current paragraph
+  LayoutBudget budget_;
   char16_t highSurrogate_ = 0;   // the first half of a pair, waiting for the second
   int fallbackToSkip_ = 0;       // tokens of \u fallback still to skip
   int documentCodePage_ = 1252;  // \ansicpg; 0: an unsupported character set
@@ -686,7 +746,36 @@ void ReplaceContents(QTextDocument& document, Fill fill) {
   document.setModified(false);
 }
 
-// Reads a whole regular file; on failure returns false and sets reason.
+// The lines of text, separated by '\n', at most kMaxParagraphLength characters each (longer
+// ones go on in the next line); nothing when the text is too long to show.
+std::optional<QString> BoundedLines(const QString& text) {
+  QString lines;
+  lines.reserve(text.size());
+  LayoutBudget budget;
+  int length = 0;
+  const auto endLine = [&] {
+    lines.append(u'\n');
+    budget.AddParagraphEnd(0, 0);
+    length = 0;
+  };
+  for (qsizetype i = 0; i < text.size() && !budget.Exceeded(); ++i) {
+    const QChar c = text[i];
+    if (EndsBlock(c.unicode())) {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      endLine();
+      continue;
+    }
+    if (length >= kMaxParagraphLength && !c.isLowSurrogate()) endLine();
+    lines.append(c);
+    budget.AddCharacter(0);
+    ++length;
+  }
+  if (budget.Exceeded()) return std::nullopt;
+  return lines;
+}
+
+// Reads a whole regular file of at most kMaxDocumentFileSize bytes; on failure returns false
+// and sets reason.
 bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reason) {
   const QFileInfo info(fileName);
   if (info.exists() && !info.isFile()) {
@@ -698,9 +787,20 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
     reason = file.errorString();
     return false;
   }
-  contents = file.readAll();
+  // In pieces, so that a file growing meanwhile is still read no further than the limit.
+  constexpr qint64 kPiece = 1 << 20;
+  while (contents.size() <= kMaxDocumentFileSize && file.size() <= kMaxDocumentFileSize) {
+    const QByteArray piece = file.read(kPiece);
+    if (piece.isEmpty()) break;
+    contents += piece;
+  }
   if (file.error() != QFileDevice::NoError) {
     reason = file.errorString();
+    return false;
+  }
+  if (contents.size() > kMaxDocumentFileSize || file.size() > kMaxDocumentFileSize) {
+    reason = QStringLiteral("The file is larger than %1 MB").arg(kMaxDocumentFileSize >> 20);
+    contents.clear();
     return false;
   }
   return true;
@@ -708,36 +808,48 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& contents, QTextDocument& document) {
+ReadResult ReadRtf(const QByteArray& contents, QTextDocument& document) {
   const std::string_view rtf = RtfStart(contents);
-  if (rtf.empty() || !HasValidGroups(rtf)) return false;
+  if (rtf.empty() || !HasValidGroups(rtf)) return ReadResult::NotRtf;
+  bool tooLong = false;
   ReplaceContents(document, [&] {
     document.clear();
-    Interpreter(document).Run(rtf);
+    Interpreter interpreter(document);
+    interpreter.Run(rtf);
+    tooLong = interpreter.TooLong();
+    if (tooLong) document.clear();
   });
-  return true;
+  return tooLong ? ReadResult::TooLong : ReadResult::Read;
 }
 
-void ReadPlainText(const QByteArray& contents, QTextDocument& document) {
+bool ReadPlainText(const QByteArray& contents, QTextDocument& document) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8.decode(contents);
   if (utf8.hasError()) text = DecodeWindows1251(contents);
-  ReplaceContents(document, [&] { document.setPlainText(text); });
+  const std::optional<QString> lines = BoundedLines(text);
+  text.clear();
+  ReplaceContents(document, [&] { document.setPlainText(lines.value_or(QString())); });
+  return lines.has_value();
 }
 
 bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString* error) {
   QByteArray contents;
   QString reason;
-  if (!ReadWholeFile(fileName, contents, reason)) {
+  bool loaded = ReadWholeFile(fileName, contents, reason);
+  if (loaded) {
+    ReadResult result = ReadRtf(contents, document);
+    if (result == ReadResult::NotRtf) result = ReadPlainText(contents, document) ? ReadResult::Read : ReadResult::TooLong;
+    if (result == ReadResult::TooLong) reason = QStringLiteral("The document is too long to show");
+    loaded = result == ReadResult::Read;
+  }
+  if (!loaded) {
     ReplaceContents(document, [&] { document.clear(); });
     if (error != nullptr) {
       const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
       *error = QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason);
     }
-    return false;
   }
-  if (!ReadRtf(contents, document)) ReadPlainText(contents, document);
-  return true;
+  return loaded;
 }
 
 }  // namespace platform

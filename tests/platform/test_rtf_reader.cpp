@@ -218,10 +218,10 @@ void TestRtfReader::readsDocument_data() {
              Repeated("}", platform::kMaxRtfGroupDepth)
       << u"x"_qs;
 
-  // Absurd parameters are clamped: sizes to 1638 pt, lengths to 22 inches.
+  // Absurd parameters are clamped: sizes to 144 pt, lengths to 22 inches.
   QTest::newRow("huge-numbers-clamped")
       << QByteArray(R"({\rtf1\fs99999999999999999999\li-99999999999\sa99999\u99999999999?x})")
-      << u"[li=-2112 sa=2112]<pt=1638>\uFFFDx"_qs;
+      << u"[li=-2112 sa=2112]<pt=144>\uFFFDx"_qs;
   QTest::newRow("nul-dropped") << "{\\rtf1 a" + QByteArray(1, '\0') + "b\\u0?c}" << u"abc"_qs;
 }
 
@@ -229,7 +229,7 @@ void TestRtfReader::readsDocument() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, expected);
   QTextDocument document;
-  QVERIFY(platform::ReadRtf(rtf, document));
+  QCOMPARE(platform::ReadRtf(rtf, document), platform::ReadResult::Read);
   // Rows without markup name only the text: check the text alone for them.
   const bool textOnly = !expected.contains('<') && !expected.contains('[') && !expected.contains('|');
   QCOMPARE(textOnly ? document.toRawText() : Describe(document), expected);
@@ -248,7 +248,7 @@ void TestRtfReader::codePagesMatchTheSystemTables() {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const QByteArray rtf = "{\\rtf1" + header + " \\'" + QByteArray::number(byte, 16) + "}";
     QTextDocument document;
-    QVERIFY(platform::ReadRtf(rtf, document));
+    QCOMPARE(platform::ReadRtf(rtf, document), platform::ReadResult::Read);
     const QString expected = IconvCharacter(iconvName.constData(), static_cast<unsigned char>(byte));
     QCOMPARE(document.toRawText(), expected.isEmpty() ? u"\uFFFD"_qs : expected);
   }
@@ -273,7 +273,7 @@ void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged_data() {
 void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged() {
   QFETCH(QByteArray, contents);
   QTextDocument document(u"previous"_qs);
-  QVERIFY(!platform::ReadRtf(contents, document));
+  QCOMPARE(platform::ReadRtf(contents, document), platform::ReadResult::NotRtf);
   QCOMPARE(document.toPlainText(), u"previous"_qs);
 }
 
@@ -282,34 +282,44 @@ void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged() {
 void TestRtfReader::hostileInputIsReadInBoundedTime_data() {
   QTest::addColumn<QByteArray>("contents");
   QTest::addColumn<bool>("valid");
-  QTest::newRow("100000-nested-groups")
-      << "{\\rtf1" + Repeated("{", 100000) + "x" + Repeated("}", 100001) << false;
-  QTest::newRow("100000-unclosed-groups") << "{\\rtf1" + Repeated("{\\b ", 100000) << false;
+  QTest::addColumn<bool>("shown");  // false: too long to show
+  QTest::newRow("100000-nested-groups-too-long-as-text")
+      << "{\\rtf1" + Repeated("{", 100000) + "x" + Repeated("}", 100001) << false << false;
+  QTest::newRow("30000-nested-groups")
+      << "{\\rtf1" + Repeated("{", 30000) + "x" + Repeated("}", 30001) << false << true;
+  QTest::newRow("100000-unclosed-groups-too-long-as-text")
+      << "{\\rtf1" + Repeated("{\\b ", 100000) << false << false;
   QTest::newRow("100000-sibling-groups-with-formats")
-      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true;
-  QTest::newRow("huge-uc-skip") << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true;
-  QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true;
+      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true << true;
+  QTest::newRow("huge-uc-skip")
+      << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true << true;
+  QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true << true;
   QByteArray everyByte;
   for (int i = 0; i < 256; ++i) everyByte.append(static_cast<char>(i));
-  QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true;
-  QTest::newRow("binary-data-as-plain-text") << everyByte.repeated(400) << false;
+  QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true << true;
+  QTest::newRow("binary-data-as-plain-text") << everyByte.repeated(300) << false << true;
+  QTest::newRow("binary-data-too-long-as-text") << everyByte.repeated(400) << false << false;
 }
 
 void TestRtfReader::hostileInputIsReadInBoundedTime() {
+  using platform::ReadResult;
   QFETCH(QByteArray, contents);
   QFETCH(bool, valid);
+  QFETCH(bool, shown);
   QTextDocument document;
   QElapsedTimer timer;
   timer.start();
-  QCOMPARE(platform::ReadRtf(contents, document), valid);
-  if (!valid) platform::ReadPlainText(contents, document);
+  const ReadResult result = platform::ReadRtf(contents, document);
+  QCOMPARE(result == ReadResult::NotRtf, !valid);
+  const bool read = valid ? result == ReadResult::Read : platform::ReadPlainText(contents, document);
   QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
-  QVERIFY(!document.isEmpty());
+  QCOMPARE(read, shown);
+  QCOMPARE(document.isEmpty(), !shown);
 }
 
 void TestRtfReader::loadingDisablesUndo() {
   QTextDocument document;
-  QVERIFY(platform::ReadRtf(R"({\rtf1 a\par b})", document));
+  QCOMPARE(platform::ReadRtf(R"({\rtf1 a\par b})", document), platform::ReadResult::Read);
   QVERIFY(document.isUndoRedoEnabled());
   QVERIFY(!document.isUndoAvailable());
   QVERIFY(!document.isModified());
@@ -329,7 +339,7 @@ void TestRtfReader::plainText() {
   QFETCH(QByteArray, contents);
   QFETCH(QString, expected);
   QTextDocument document;
-  platform::ReadPlainText(contents, document);
+  QVERIFY(platform::ReadPlainText(contents, document));
   QCOMPARE(document.toPlainText(), expected);
   QVERIFY(!document.isUndoAvailable());
 }
