@@ -73,6 +73,22 @@ QString Describe(const QTextDocument& document) {
   return blocks.join(QStringLiteral(" | "));
 }
 
+// As Describe, with the length of each fragment in place of its text.
+QString DescribeLengths(const QTextDocument& document) {
+  QStringList blocks;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QString line;
+    const QString paragraph = DescribeBlockFormat(block.blockFormat());
+    if (!paragraph.isEmpty()) line += '[' + paragraph + ']';
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QString character = DescribeCharFormat(fragment.fragment().charFormat());
+      line += '<' + character + '>' + QString::number(fragment.fragment().length());
+    }
+    blocks << line;
+  }
+  return blocks.join(QStringLiteral(" | "));
+}
+
 QByteArray Repeated(const char* piece, int count) { return QByteArray(piece).repeated(count); }
 
 // The character that glibc's iconv gives for byte in codePage ("CP1251"); an empty string
@@ -118,6 +134,10 @@ class TestRtfReader : public QObject {
   void loadsFileAsRtfOrAsPlainText();
   void unopenableFileIsReported_data();
   void unopenableFileIsReported();
+  void longParagraphGoesOnInANewOne_data();
+  void longParagraphGoesOnInANewOne();
+  void documentTooLongToShowIsRefused_data();
+  void documentTooLongToShowIsRefused();
 };
 
 void TestRtfReader::readsDocument_data() {
@@ -223,6 +243,9 @@ void TestRtfReader::readsDocument_data() {
       << QByteArray(R"({\rtf1\fs99999999999999999999\li-99999999999\sa99999\u99999999999?x})")
       << u"[li=-2112 sa=2112]<pt=144>\uFFFDx"_qs;
   QTest::newRow("nul-dropped") << "{\\rtf1 a" + QByteArray(1, '\0') + "b\\u0?c}" << u"abc"_qs;
+  QTest::newRow("line-end-characters-end-paragraphs")
+      << QByteArray(R"({\rtf1\qc a\'0ab\u8233?c\u10?d\u-560?e})")
+      << u"[center]<>a | [center]<>b | [center]<>c | [center]<>d | [center]<>e"_qs;
 }
 
 void TestRtfReader::readsDocument() {
@@ -351,6 +374,11 @@ void TestRtfReader::loadsFileAsRtfOrAsPlainText_data() {
   QTest::newRow("not-rtf") << QByteArray("just text") << u"just text"_qs;
   QTest::newRow("truncated-rtf") << QByteArray("{\\rtf1 \\b a") << u"{\\rtf1 \\b a"_qs;
   QTest::newRow("empty-file") << QByteArray() << QString();
+  // The largest file read: a picture, mostly.
+  const QByteArray start = R"({\rtf1{\pict )";
+  const QByteArray end = "}x}";
+  const QByteArray picture = Repeated("0", platform::kMaxDocumentFileSize - start.size() - end.size());
+  QTest::newRow("largest-file") << start + picture + end << u"x"_qs;
 }
 
 void TestRtfReader::loadsFileAsRtfOrAsPlainText() {
@@ -372,6 +400,8 @@ void TestRtfReader::unopenableFileIsReported_data() {
   QTest::newRow("missing") << u"missing"_qs << u"No such file or directory"_qs;
   QTest::newRow("directory") << u"directory"_qs << u"Not a regular file"_qs;
   QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Not a regular file"_qs;
+  QTest::newRow("larger-than-16-MB") << u"large"_qs << u"The file is larger than 16 MB"_qs;
+  QTest::newRow("too-long-to-show") << u"long"_qs << u"The document is too long to show"_qs;
 }
 
 // Opened by bare name from the current folder, as at start-up: the report names the full path.
@@ -383,6 +413,8 @@ void TestRtfReader::unopenableFileIsReported() {
   QVERIFY(QDir::setCurrent(folder.path()));
   if (kind == u"directory"_qs) QVERIFY(QDir(folder.path()).mkdir(u"help.rtf"_qs));
   if (kind == u"fifo"_qs) QCOMPARE(mkfifo("help.rtf", 0644), 0);
+  if (kind == u"large"_qs) WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentFileSize + 1, ' '));
+  if (kind == u"long"_qs) WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentCharacters + 1, 'a'));
 
   QTextDocument document(u"previous"_qs);
   QString error;
@@ -394,6 +426,76 @@ void TestRtfReader::unopenableFileIsReported() {
   const QString fullPath = QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs);
   QVERIFY2(error.startsWith(u"Cannot open file \""_qs + fullPath + u"\". "_qs), qPrintable(error));
   QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TestRtfReader::longParagraphGoesOnInANewOne_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<QString>("expected");  // as DescribeLengths
+  const int longest = platform::kMaxParagraphLength;
+  const QString n = QString::number(longest);
+  QTest::newRow("rtf-longest-kept-whole") << R"({\rtf1 )" + Repeated("a", longest) + "}" << '<' + u">"_qs + n;
+  QTest::newRow("rtf-longer-goes-on-in-the-same-format")
+      << R"({\rtf1\qc\sa300 {\b )" + Repeated("a", longest + 10) + R"(}\par b})"
+      << u"[center sa=20]<b>%1 | [center sa=20]<b>10 | [center sa=20]<>1"_qs.arg(n);
+  QTest::newRow("rtf-twice-the-longest-and-one")
+      << R"({\rtf1 )" + Repeated("a", 2 * longest + 1) + "}" << u"<>%1 | <>%1 | <>1"_qs.arg(n);
+  QTest::newRow("rtf-surrogate-pair-kept-together")
+      << R"({\rtf1 )" + Repeated("a", longest - 1) + R"(\u-10179?\u-8704?b})"
+      << u"<>%1 | <>1"_qs.arg(longest + 1);
+  QTest::newRow("text-longer-goes-on") << Repeated("a", longest + 10) << u"<>%1 | <>10"_qs.arg(n);
+  QTest::newRow("text-line-end-starts-the-count-again")
+      << Repeated("a", longest - 1) + "\r\n" + Repeated("a", longest - 1)
+      << u"<>%1 | <>%1"_qs.arg(longest - 1);
+  QTest::newRow("text-surrogate-pair-kept-together")
+      << Repeated("a", longest - 1) + "\xF0\x9F\x98\x80" + "b" << u"<>%1 | <>1"_qs.arg(longest + 1);
+}
+
+void TestRtfReader::longParagraphGoesOnInANewOne() {
+  QFETCH(QByteArray, contents);
+  QFETCH(QString, expected);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(u"View.rtf"_qs);
+  WriteFile(path, contents);
+  QTextDocument document;
+  QVERIFY(platform::LoadDocumentFile(path, document, nullptr));
+  QCOMPARE(DescribeLengths(document), expected);
+}
+
+// Each bound, just kept and just passed. What is kept lays out in full, even with every
+// character on a line of its own, above the lowest place the layout can reach.
+void TestRtfReader::documentTooLongToShowIsRefused_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<bool>("shown");
+  const int characters = platform::kMaxDocumentCharacters;
+  const int paragraphs = platform::kMaxDocumentParagraphs;
+  QTest::newRow("most-characters") << "{\\rtf1 " + Repeated("a", characters) + "}" << true;
+  QTest::newRow("one-character-more") << "{\\rtf1 " + Repeated("a", characters + 1) + "}" << false;
+  QTest::newRow("text-most-characters") << Repeated("a", characters) << true;
+  QTest::newRow("text-one-character-more") << Repeated("a", characters + 1) << false;
+  QTest::newRow("most-paragraphs") << "{\\rtf1 " + Repeated("\\par ", paragraphs - 1) + "}" << true;
+  QTest::newRow("one-paragraph-more") << "{\\rtf1 " + Repeated("\\par ", paragraphs) + "}" << false;
+  QTest::newRow("text-most-lines") << Repeated("\n", paragraphs - 1) << true;
+  QTest::newRow("text-one-line-more") << Repeated("\n", paragraphs) << false;
+  // Characters of 144 pt, and paragraphs 22 inches apart, up to 8,000,000 pixels.
+  QTest::newRow("largest-characters") << "{\\rtf1\\fs288 " + Repeated("W", 27600) + "}" << true;
+  QTest::newRow("largest-characters-too-tall") << "{\\rtf1\\fs288 " + Repeated("W", 27800) + "}" << false;
+  QTest::newRow("widest-spacing") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3740) + "}" << true;
+  QTest::newRow("widest-spacing-too-tall") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3750) + "}" << false;
+}
+
+void TestRtfReader::documentTooLongToShowIsRefused() {
+  using platform::ReadResult;
+  QFETCH(QByteArray, contents);
+  QFETCH(bool, shown);
+  QTextDocument document(u"previous"_qs);
+  ReadResult result = platform::ReadRtf(contents, document);
+  if (result == ReadResult::NotRtf) {
+    result = platform::ReadPlainText(contents, document) ? ReadResult::Read : ReadResult::TooLong;
+  }
+  QCOMPARE(result, shown ? ReadResult::Read : ReadResult::TooLong);
+  QCOMPARE(document.isEmpty(), !shown);
+  document.setTextWidth(1);
+  QVERIFY2(document.size().height() < 8388607, qPrintable(QString::number(document.size().height())));
 }
 
 QTEST_MAIN(TestRtfReader)
