@@ -143,12 +143,14 @@ class Tokenizer {
   static bool EndsText(char c) {
     static constexpr std::array<bool, 256> kEnds = [] {
       std::array<bool, 256> ends{};
-      for (const unsigned char end : std::string_view("{}\\\r\n")) ends[end] = true;
+      for (const unsigned char end : std::string_view("{}\\")) ends[end] = true;
       return ends;
     }();
     return kEnds[static_cast<unsigned char>(c)];
   }
 
+  // Text up to the next group or control, line ends included: one token for a picture's
+  // data, however many lines it takes.
   Token ReadText() {
     Token token;
     token.kind = Token::Kind::Text;
@@ -156,8 +158,6 @@ class Tokenizer {
     const size_t end = input_.size();
     while (position_ < end && !EndsText(input_[position_])) ++position_;
     token.text = input_.substr(start, position_ - start);
-    // Line ends in the source are not text; skip them and return an empty run.
-    if (token.text.empty()) ++position_;
     return token;
   }
 
@@ -244,16 +244,19 @@ std::string_view RtfStart(const QByteArray& contents) {
   return bytes.starts_with("{\\rtf") ? bytes : std::string_view{};
 }
 
-// True when the outermost group closes and no group is nested too deep.
-bool HasValidGroups(std::string_view rtf) {
+// Read when the outermost group closes within kMaxDocumentTokens tokens and no group is
+// nested too deep; TooLong when it has not closed by then. Then so many tokens would also be
+// too long to show as plain text, and reading them need take no longer.
+ReadResult CheckGroups(std::string_view rtf) {
   Tokenizer tokenizer(rtf);
   int depth = 0;
-  while (!tokenizer.AtEnd()) {
+  for (int tokens = 0; !tokenizer.AtEnd(); ++tokens) {
+    if (tokens == kMaxDocumentTokens) return ReadResult::TooLong;
     const Token token = tokenizer.Next();
-    if (token.kind == Token::Kind::GroupStart && ++depth > kMaxRtfGroupDepth) return false;
-    if (token.kind == Token::Kind::GroupEnd && --depth == 0) return true;
+    if (token.kind == Token::Kind::GroupStart && ++depth > kMaxRtfGroupDepth) return ReadResult::NotRtf;
+    if (token.kind == Token::Kind::GroupEnd && --depth == 0) return ReadResult::Read;
   }
-  return false;
+  return ReadResult::NotRtf;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -308,7 +311,8 @@ bool EndsBlock(char16_t c) {
 }
 
 // What a document holds so far, against the bounds of what the view lays out: characters,
-// paragraphs, and the height it could need were each character on a line of its own.
+// paragraphs, runs of text in one format, and the height it could need were each character
+// on a line of its own.
 class LayoutBudget {
  public:
   // One character at fontSize half-points (0: the default size).
@@ -323,9 +327,11 @@ class LayoutBudget {
     ++paragraphs_;
   }
 
+  void AddRun() { ++runs_; }
+
   bool Exceeded() const {
     return characters_ > kMaxDocumentCharacters || paragraphs_ > kMaxDocumentParagraphs ||
-           height_ > kMaxDocumentHeight;
+           runs_ > kMaxDocumentRuns || height_ > kMaxDocumentHeight;
   }
 
  private:
@@ -335,6 +341,7 @@ class LayoutBudget {
   qint64 height_ = 0;
   int characters_ = 0;
   int paragraphs_ = 1;
+  int runs_ = 0;
 };
 
 enum class Word {
@@ -473,13 +480,18 @@ class Interpreter {
   }
 
   void HandleText(std::string_view bytes) {
-    const size_t skipped = std::min<size_t>(fallbackToSkip_, bytes.size());
-    fallbackToSkip_ -= static_cast<int>(skipped);
-    // Pictures and other skipped data can be most of a file: pass over them at once.
+    // Pictures and other skipped data can be most of a file: pass over them at once. The
+    // fallback still to skip ends with the group, and nothing in it needs the count.
     if (Group().destination == Destination::Skipped) return;
     const int codePage = CodePage();
-    for (size_t i = skipped; i < bytes.size(); ++i) {
-      const char16_t c = DecodeByte(static_cast<unsigned char>(bytes[i]), codePage);
+    for (const char byte : bytes) {
+      // Line ends in the source are not text.
+      if (byte == '\r' || byte == '\n') continue;
+      if (fallbackToSkip_ > 0) {
+        --fallbackToSkip_;
+        continue;
+      }
+      const char16_t c = DecodeByte(static_cast<unsigned char>(byte), codePage);
       if (c == ';' && EndTableEntry()) continue;
       AppendCharacter(c);
     }
@@ -665,6 +677,7 @@ class Interpreter {
     if (pending_.isEmpty()) return;
     cursor_.insertText(pending_, CharFormat());
     pending_.clear();
+    budget_.AddRun();
   }
 
   // Ends the paragraph of the body; in the tables and skipped groups it means nothing.
@@ -810,16 +823,20 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
 
 ReadResult ReadRtf(const QByteArray& contents, QTextDocument& document) {
   const std::string_view rtf = RtfStart(contents);
-  if (rtf.empty() || !HasValidGroups(rtf)) return ReadResult::NotRtf;
-  bool tooLong = false;
+  if (rtf.empty()) return ReadResult::NotRtf;
+  ReadResult result = CheckGroups(rtf);
+  if (result == ReadResult::NotRtf) return result;
   ReplaceContents(document, [&] {
     document.clear();
+    if (result == ReadResult::TooLong) return;
     Interpreter interpreter(document);
     interpreter.Run(rtf);
-    tooLong = interpreter.TooLong();
-    if (tooLong) document.clear();
+    if (interpreter.TooLong()) {
+      result = ReadResult::TooLong;
+      document.clear();
+    }
   });
-  return tooLong ? ReadResult::TooLong : ReadResult::Read;
+  return result;
 }
 
 bool ReadPlainText(const QByteArray& contents, QTextDocument& document) {

@@ -13,13 +13,16 @@
 // deeper than kMaxRtfGroupDepth. Anything after the outermost group is ignored. The reader
 // runs in linear time and constant stack depth, whatever the input.
 //
-// What a document may hold is bounded so that the view lays it out quickly and correctly.
-// The rich-text layout works ahead in steps of up to 200,000 characters, each paragraph in
-// one piece, and places nothing lower than about 8.4 million pixels (below, it never
-// finishes). So a paragraph longer than kMaxParagraphLength characters goes on in a new
-// paragraph of the same format, and a document is too long to show when it holds more than
-// kMaxDocumentCharacters characters or kMaxDocumentParagraphs paragraphs, or when it could
-// be taller than kMaxDocumentHeight pixels, were each character on a line of its own.
+// What a document may hold is bounded so that reading it and laying it out never hold up
+// the program for long, and the layout always finishes. The rich-text layout works ahead in
+// steps of up to 200,000 characters, each paragraph in one piece, and places nothing lower
+// than about 8.4 million pixels (below, it never finishes). So a paragraph longer than
+// kMaxParagraphLength characters goes on in a new paragraph of the same format, and a
+// document is too long to show when it holds more than kMaxDocumentCharacters characters,
+// kMaxDocumentParagraphs paragraphs or kMaxDocumentRuns runs of text in one format, when it
+// could be taller than kMaxDocumentHeight pixels were each character on a line of its own,
+// or when its outermost group is still open after kMaxDocumentTokens tokens (control words,
+// groups, pieces of text).
 #pragma once
 
 #include <QByteArray>
@@ -39,8 +42,10 @@ inline constexpr int kMaxFontSize = 288;
 // Bounds of what a document may hold; see above.
 inline constexpr int kMaxParagraphLength = 4096;
 inline constexpr int kMaxDocumentCharacters = 100000;
-inline constexpr int kMaxDocumentParagraphs = 10000;
+inline constexpr int kMaxDocumentParagraphs = 5000;
+inline constexpr int kMaxDocumentRuns = 10000;
 inline constexpr qint64 kMaxDocumentHeight = 8'000'000;
+inline constexpr int kMaxDocumentTokens = 500'000;
 
 // Larger document files are not read.
 inline constexpr qint64 kMaxDocumentFileSize = 16 << 20;

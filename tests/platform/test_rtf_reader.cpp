@@ -312,8 +312,8 @@ void TestRtfReader::hostileInputIsReadInBoundedTime_data() {
       << "{\\rtf1" + Repeated("{", 30000) + "x" + Repeated("}", 30001) << false << true;
   QTest::newRow("100000-unclosed-groups-too-long-as-text")
       << "{\\rtf1" + Repeated("{\\b ", 100000) << false << false;
-  QTest::newRow("100000-sibling-groups-with-formats")
-      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true << true;
+  QTest::newRow("100000-sibling-groups-with-formats-too-long")
+      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true << false;
   QTest::newRow("huge-uc-skip")
       << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true << true;
   QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true << true;
@@ -481,6 +481,13 @@ void TestRtfReader::documentTooLongToShowIsRefused_data() {
   QTest::newRow("largest-characters-too-tall") << "{\\rtf1\\fs288 " + Repeated("W", 27800) + "}" << false;
   QTest::newRow("widest-spacing") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3740) + "}" << true;
   QTest::newRow("widest-spacing-too-tall") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3750) + "}" << false;
+  const int runs = platform::kMaxDocumentRuns;
+  QTest::newRow("most-runs") << "{\\rtf1 " + Repeated("{\\b x}", runs) + "}" << true;
+  QTest::newRow("one-run-more") << "{\\rtf1 " + Repeated("{\\b x}", runs + 1) + "}" << false;
+  // Tokens: "{", "\\rtf1", the control words, "x", "}".
+  const int tokens = platform::kMaxDocumentTokens;
+  QTest::newRow("most-tokens") << "{\\rtf1" + Repeated("\\b", tokens - 4) + " x}" << true;
+  QTest::newRow("one-token-more") << "{\\rtf1" + Repeated("\\b", tokens - 3) + " x}" << false;
 }
 
 void TestRtfReader::documentTooLongToShowIsRefused() {
