@@ -253,7 +253,9 @@ ReadResult CheckGroups(std::string_view rtf) {
   for (int tokens = 0; !tokenizer.AtEnd(); ++tokens) {
     if (tokens == kMaxDocumentTokens) return ReadResult::TooLong;
     const Token token = tokenizer.Next();
-    if (token.kind == Token::Kind::GroupStart && ++depth > kMaxRtfGroupDepth) return ReadResult::NotRtf;
+    if (token.kind == Token::Kind::GroupStart && ++depth > kMaxRtfGroupDepth) {
+      return ReadResult::NotRtf;
+    }
     if (token.kind == Token::Kind::GroupEnd && --depth == 0) return ReadResult::Read;
   }
   return ReadResult::NotRtf;
@@ -336,7 +338,9 @@ class LayoutBudget {
 
  private:
   // A line is at most 1.5 times the font's pixel size (2/3 of its half-points), plus one.
-  static qint64 LineHeight(int fontSize) { return (fontSize > 0 ? fontSize : kDefaultFontSize) + 1; }
+  static qint64 LineHeight(int fontSize) {
+    return (fontSize > 0 ? fontSize : kDefaultFontSize) + 1;
+  }
 
   qint64 height_ = 0;
   int characters_ = 0;
@@ -802,6 +806,7 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
   }
   // In pieces, so that a file growing meanwhile is still read no further than the limit.
   constexpr qint64 kPiece = 1 << 20;
+  contents.reserve(std::min(file.size(), kMaxDocumentFileSize) + 1);
   while (contents.size() <= kMaxDocumentFileSize && file.size() <= kMaxDocumentFileSize) {
     const QByteArray piece = file.read(kPiece);
     if (piece.isEmpty()) break;
@@ -854,10 +859,10 @@ bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString*
   QString reason;
   bool loaded = ReadWholeFile(fileName, contents, reason);
   if (loaded) {
-    ReadResult result = ReadRtf(contents, document);
-    if (result == ReadResult::NotRtf) result = ReadPlainText(contents, document) ? ReadResult::Read : ReadResult::TooLong;
-    if (result == ReadResult::TooLong) reason = QStringLiteral("The document is too long to show");
-    loaded = result == ReadResult::Read;
+    const ReadResult result = ReadRtf(contents, document);
+    loaded = result == ReadResult::NotRtf ? ReadPlainText(contents, document)
+                                          : result == ReadResult::Read;
+    if (!loaded) reason = QStringLiteral("The document is too long to show");
   }
   if (!loaded) {
     ReplaceContents(document, [&] { document.clear(); });

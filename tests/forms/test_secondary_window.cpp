@@ -72,9 +72,12 @@ void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing() {
   (item == 2 ? form1->N2 : form1->N3)->trigger();  // returns once the window has closed
 
   QVERIFY(shown);
-  QVERIFY2(timesWhileShown.size() >= 4, qPrintable(QStringList(timesWhileShown.values()).join(' ')));
+  QVERIFY2(timesWhileShown.size() >= 4,
+           qPrintable(QStringList(timesWhileShown.values()).join(' ')));
   QCOMPARE(catcher.reports.size(), report.isEmpty() ? 0 : 2);
-  for (const SeenReport& seen : catcher.reports) QVERIFY2(seen.text.contains(report), qPrintable(seen.text));
+  for (const SeenReport& seen : catcher.reports) {
+    QVERIFY2(seen.text.contains(report), qPrintable(seen.text));
+  }
   QCOMPARE(view->document()->isEmpty(), !report.isEmpty());
   if (report.isEmpty()) QVERIFY(view->toPlainText().startsWith(u"W W "_qs));
   Form1 = nullptr;

@@ -57,8 +57,9 @@ QString DescribeBlockFormat(const QTextBlockFormat& format) {
 }
 
 // The whole document as one line: blocks separated by " | ", each "[paragraph properties]"
-// when it has any, then its fragments, each "<character properties>" followed by its text.
-QString Describe(const QTextDocument& document) {
+// when it has any, then its fragments, each "<character properties>" followed by its text,
+// or by the number of its characters when lengths is set.
+QString Describe(const QTextDocument& document, bool lengths = false) {
   QStringList blocks;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QString line;
@@ -66,23 +67,8 @@ QString Describe(const QTextDocument& document) {
     if (!paragraph.isEmpty()) line += '[' + paragraph + ']';
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QString character = DescribeCharFormat(fragment.fragment().charFormat());
-      line += '<' + character + '>' + fragment.fragment().text();
-    }
-    blocks << line;
-  }
-  return blocks.join(QStringLiteral(" | "));
-}
-
-// As Describe, with the length of each fragment in place of its text.
-QString DescribeLengths(const QTextDocument& document) {
-  QStringList blocks;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    QString line;
-    const QString paragraph = DescribeBlockFormat(block.blockFormat());
-    if (!paragraph.isEmpty()) line += '[' + paragraph + ']';
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-      const QString character = DescribeCharFormat(fragment.fragment().charFormat());
-      line += '<' + character + '>' + QString::number(fragment.fragment().length());
+      const QString text = fragment.fragment().text();
+      line += '<' + character + '>' + (lengths ? QString::number(text.size()) : text);
     }
     blocks << line;
   }
@@ -430,10 +416,10 @@ void TestRtfReader::unopenableFileIsReported() {
 
 void TestRtfReader::longParagraphGoesOnInANewOne_data() {
   QTest::addColumn<QByteArray>("contents");
-  QTest::addColumn<QString>("expected");  // as DescribeLengths
+  QTest::addColumn<QString>("expected");  // as Describe with lengths
   const int longest = platform::kMaxParagraphLength;
   const QString n = QString::number(longest);
-  QTest::newRow("rtf-longest-kept-whole") << R"({\rtf1 )" + Repeated("a", longest) + "}" << '<' + u">"_qs + n;
+  QTest::newRow("rtf-longest-kept-whole") << R"({\rtf1 )" + Repeated("a", longest) + "}" << u"<>"_qs + n;
   QTest::newRow("rtf-longer-goes-on-in-the-same-format")
       << R"({\rtf1\qc\sa300 {\b )" + Repeated("a", longest + 10) + R"(}\par b})"
       << u"[center sa=20]<b>%1 | [center sa=20]<b>10 | [center sa=20]<>1"_qs.arg(n);
@@ -458,7 +444,7 @@ void TestRtfReader::longParagraphGoesOnInANewOne() {
   WriteFile(path, contents);
   QTextDocument document;
   QVERIFY(platform::LoadDocumentFile(path, document, nullptr));
-  QCOMPARE(DescribeLengths(document), expected);
+  QCOMPARE(Describe(document, true), expected);
 }
 
 // Each bound, just kept and just passed. What is kept lays out in full, even with every
