@@ -489,6 +489,8 @@ class Interpreter {
     if (Group().destination == Destination::Skipped) return;
     const int codePage = CodePage();
     for (const char byte : bytes) {
+      // One run of text can be the whole file: stop within it too.
+      if (budget_.Exceeded()) return;
       // Line ends in the source are not text.
       if (byte == '\r' || byte == '\n') continue;
       if (fallbackToSkip_ > 0) {
@@ -791,6 +793,25 @@ std::optional<QString> BoundedLines(const QString& text) {
   return lines;
 }
 
+// Reads file into contents: into one buffer of the file's size, grown should the file grow
+// meanwhile, and never more than one byte past kMaxDocumentFileSize. False when the file
+// holds more than that.
+bool ReadUpToLimit(QFile& file, QByteArray& contents) {
+  qsizetype length = 0;
+  contents.resize(file.size() + 1);
+  while (true) {
+    if (length == contents.size()) {
+      if (length > kMaxDocumentFileSize) break;
+      contents.resize(std::min<qsizetype>(2 * length, kMaxDocumentFileSize + 1));
+    }
+    const qint64 read = file.read(contents.data() + length, contents.size() - length);
+    if (read <= 0) break;
+    length += read;
+  }
+  contents.truncate(length);
+  return length <= kMaxDocumentFileSize;
+}
+
 // Reads a whole regular file of at most kMaxDocumentFileSize bytes; on failure returns false
 // and sets reason.
 bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reason) {
@@ -804,19 +825,12 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
     reason = file.errorString();
     return false;
   }
-  // In pieces, so that a file growing meanwhile is still read no further than the limit.
-  constexpr qint64 kPiece = 1 << 20;
-  contents.reserve(std::min(file.size(), kMaxDocumentFileSize) + 1);
-  while (contents.size() <= kMaxDocumentFileSize && file.size() <= kMaxDocumentFileSize) {
-    const QByteArray piece = file.read(kPiece);
-    if (piece.isEmpty()) break;
-    contents += piece;
-  }
+  const bool tooLarge = file.size() > kMaxDocumentFileSize || !ReadUpToLimit(file, contents);
   if (file.error() != QFileDevice::NoError) {
     reason = file.errorString();
     return false;
   }
-  if (contents.size() > kMaxDocumentFileSize || file.size() > kMaxDocumentFileSize) {
+  if (tooLarge) {
     reason = QStringLiteral("The file is larger than %1 MB").arg(kMaxDocumentFileSize >> 20);
     contents.clear();
     return false;

@@ -303,6 +303,8 @@ void TestRtfReader::hostileInputIsReadInBoundedTime_data() {
   QTest::newRow("huge-uc-skip")
       << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true << true;
   QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true << true;
+  QTest::newRow("text-of-the-largest-file")
+      << "{\\rtf1 " + Repeated("a", platform::kMaxDocumentFileSize - 8) + "}" << true << false;
   QByteArray everyByte;
   for (int i = 0; i < 256; ++i) everyByte.append(static_cast<char>(i));
   QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true << true;
