@@ -41,9 +41,9 @@ inline constexpr int kMaxFontSize = 288;
 
 // Bounds of what a document may hold; see above.
 inline constexpr int kMaxParagraphLength = 4096;
-inline constexpr int kMaxDocumentCharacters = 100000;
-inline constexpr int kMaxDocumentParagraphs = 5000;
-inline constexpr int kMaxDocumentRuns = 10000;
+inline constexpr int kMaxDocumentCharacters = 100'000;
+inline constexpr int kMaxDocumentParagraphs = 5'000;
+inline constexpr int kMaxDocumentRuns = 10'000;
 inline constexpr qint64 kMaxDocumentHeight = 8'000'000;
 inline constexpr int kMaxDocumentTokens = 500'000;
 
