@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,7 +338,7 @@ void TForm1::TakeViewWidth() {
 void TForm1::Timer1Timer() {
   if (Model.CurTime >= Model.Duration) {
     Timer1->stop();
-    Button1->setEnabled(false);
+    DisableRunButton();
     return;
   }
   melovir::StepMotion(Model);
@@ -384,6 +385,39 @@ void TForm1::SetRunning() {
   Button1->setEnabled(true);
   Button1->setText(QStringLiteral("Остановить"));
   if (!Timer1->isActive()) Timer1->start();
+}
+
+// Qt would move the focus on to Button2, where the next Enter or Space restarts the run; the
+// window system leaves it on the disabled button, where keys do nothing. So the window
+// holds the focus for the button, deaf to keys, and Tab goes on from the button.
+void TForm1::DisableRunButton() {
+  if (focusWidget() == Button1) {
+    setFocus(Qt::OtherFocusReason);
+    FocusKeptFor = Button1;
+  }
+  Button1->setEnabled(false);
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  if (FocusKeptFor == nullptr || focusWidget() != this) {
+    return QMainWindow::focusNextPrevChild(next);
+  }
+  QWidget* target = FocusKeptFor;
+  do {
+    target = next ? target->nextInFocusChain() : target->previousInFocusChain();
+  } while (target != FocusKeptFor &&
+           !(target->isEnabled() && target->isVisible() && (target->focusPolicy() & Qt::TabFocus)));
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+// The focus kept for a disabled control ends when it goes elsewhere in the window; it
+// stays while another window or a pop-up menu is active.
+void TForm1::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    FocusKeptFor = nullptr;
+  }
+  QMainWindow::focusOutEvent(event);
 }
 
 void TForm1::ShowResults() {

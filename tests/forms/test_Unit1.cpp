@@ -24,6 +24,7 @@
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
+#include "view/scene_view.h"
 
 namespace {
 
@@ -134,6 +135,9 @@ class TestUnit1 : public QObject {
   void defaultsLeaveFieldsAlone();
   void pauseKeepsTrajectoryWhole();
   void enterPressesFocusedButton();
+  void finishedRunKeepsFocusWithButton1_data();
+  void finishedRunKeepsFocusWithButton1();
+  void viewClickAfterFinishGivesKeysToView();
   void trajectoryStaysInStorage_data();
   void trajectoryStaysInStorage();
   void exitButtonCloses();
@@ -497,6 +501,67 @@ void TestUnit1::enterPressesFocusedButton() {
   form_->Button4->setFocus();
   QTest::keyClick(form_->Button4, Qt::Key_Return);
   QVERIFY(!form_->isVisible());
+}
+
+void TestUnit1::finishedRunKeepsFocusWithButton1_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("focus");  // where the focus is after the key
+
+  const Qt::KeyboardModifiers none;
+  QTest::newRow("return-presses-nothing") << int{Qt::Key_Return} << none << "Form1";
+  QTest::newRow("enter-presses-nothing") << int{Qt::Key_Enter} << none << "Form1";
+  QTest::newRow("space-presses-nothing") << int{Qt::Key_Space} << none << "Form1";
+  QTest::newRow("escape-does-not-close") << int{Qt::Key_Escape} << none << "Form1";
+  QTest::newRow("home-does-not-turn-the-view") << int{Qt::Key_Home} << none << "Form1";
+  QTest::newRow("tab-goes-on-from-button1") << int{Qt::Key_Tab} << none << "Button2";
+  QTest::newRow("shift-tab-goes-back-from-button1")
+      << int{Qt::Key_Tab} << Qt::KeyboardModifiers(Qt::ShiftModifier) << "CheckBox2";
+}
+
+// A run ending while Button1 holds the focus leaves the focus with it in effect: keys do
+// nothing (none presses Button2), and Tab goes on from Button1.
+void TestUnit1::finishedRunKeepsFocusWithButton1() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, focus);
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Button1->setFocus();
+  form_->Model.CurTime = form_->Model.Duration;
+  form_->Timer1Timer();
+  QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
+  const bool silhouetteNext = form_->SilhouetteNext;
+  const float spinZ = form_->FSpinZ;
+
+  QTest::keyClick(form_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+
+  QVERIFY(QApplication::focusWidget() != nullptr);
+  QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+  QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
+  QCOMPARE(form_->Model.CurTime, form_->Model.Duration);
+  QVERIFY(form_->isVisible());
+  QCOMPARE(form_->SilhouetteNext, silhouetteNext);
+  QCOMPARE(form_->FSpinZ, spinZ);
+  form_->close();
+}
+
+// After such an end, a click on the 3D view gives the keys to the view again.
+void TestUnit1::viewClickAfterFinishGivesKeysToView() {
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Button1->setFocus();
+  form_->Model.CurTime = form_->Model.Duration;
+  form_->Timer1Timer();
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  QTest::mouseClick(form_->FView, Qt::LeftButton, {},
+                    QPoint(form_->FView->width() / 2, form_->FView->height() / 2));
+  const float spinZ = form_->FSpinZ;
+  QTest::keyClick(form_->windowHandle(), Qt::Key_Home);
+  QCOMPARE(form_->FSpinZ, spinZ + 5);
+  form_->close();
 }
 
 void TestUnit1::trajectoryStaysInStorage_data() {
