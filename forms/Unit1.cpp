@@ -270,7 +270,7 @@ void TForm1::CreateView() {
     FormMouseMove(position.x() + FViewContainer->x(), position.y() + FViewContainer->y());
   });
   connect(FView, &view::TSceneView::mouseReleased, this, &TForm1::FormMouseUp);
-  connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::AccumulateWheel);
+  connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::RouteWheel);
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.

@@ -219,7 +219,10 @@ class TForm1 : public QMainWindow {
   void DisableRunButton();
   // A viewport in client pixels, put into device pixels of the view window.
   void SetViewport(int x, int y, int width, int height);
-  // Wheel rotation from the view or from a control that left it: one notch per 120 units.
+  // Wheel rotation from the view or from a control that left it: the focused point list
+  // takes it first, wherever the pointer is; otherwise it zooms.
+  void RouteWheel(int angleDelta);
+  // Wheel rotation that zooms: one notch per 120 units.
   void AccumulateWheel(int angleDelta);
   // A press on the view: the window takes the keyboard focus from its controls.
   void ViewMousePressed(QPoint position);

@@ -177,8 +177,22 @@ void TForm1::FormMouseWheelUp() {
 
 // A wheel turn over a control that does not take it reaches the window.
 void TForm1::wheelEvent(QWheelEvent* event) {
-  AccumulateWheel(event->angleDelta().y());
+  RouteWheel(event->angleDelta().y());
   event->ignore();
+}
+
+// The focused control takes the wheel first: of this window's controls only the point list
+// takes it, changing its item as a keyboard choice does. A turn sent this way goes no
+// further than the list, so one it leaves zooms here.
+void TForm1::RouteWheel(int angleDelta) {
+  if (ComboBox1->hasFocus()) {
+    QWheelEvent turn(QPointF(), QPointF(), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    turn.setAccepted(false);
+    QCoreApplication::sendEvent(ComboBox1, &turn);
+    if (turn.isAccepted()) return;
+  }
+  AccumulateWheel(angleDelta);
 }
 
 // A list that would change its item under a passing wheel only takes the wheel while it
