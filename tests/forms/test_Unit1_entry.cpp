@@ -148,6 +148,8 @@ class TestUnit1Entry : public QObject {
   void itemSetByProgramIsSilent();
   void closeUpWithoutChoiceRestarts();
   void spinnerStepsPercentWithinLimits();
+  void spinnerAtLimitRestarts_data();
+  void spinnerAtLimitRestarts();
   void randomHostileEditsStayInBounds();
 
  private:
@@ -669,7 +671,8 @@ void TestUnit1Entry::spinnerStepsPercentWithinLimits() {
   keyChoose(2);
   recordChanges(FieldNamed(QStringLiteral("Edit1")));
   QTest::keyClick(form_->Edit1, Qt::Key_Up);
-  QVERIFY(changes_.isEmpty());  // already at the top: no change of text
+  QVERIFY(changes_.isEmpty());  // already at the top: the text stays the same...
+  QVERIFY(restarted());         // ...but is written again, a change of Edit1 all the same
 
   QTest::keyClick(form_->Edit1, Qt::Key_Down);
   QTest::keyClick(form_->Edit1, Qt::Key_Down);
@@ -684,6 +687,41 @@ void TestUnit1Entry::spinnerStepsPercentWithinLimits() {
   QCOMPARE(form_->Edit1->text(), QStringLiteral("0"));
   QCOMPARE(form_->Model.PointDepth, 0.0);
   QCOMPARE(form_->Model.PointX, 0.0);
+  QVERIFY(catcher_->boxes.isEmpty());
+}
+
+void TestUnit1Entry::spinnerAtLimitRestarts_data() {
+  QTest::addColumn<QString>("percent");
+  QTest::addColumn<bool>("up");
+  QTest::addColumn<bool>("withMouse");
+
+  QTest::newRow("up-arrow-clicked-at-100") << "100" << true << true;
+  QTest::newRow("down-arrow-clicked-at-0") << "0" << false << true;
+  QTest::newRow("up-key-at-100") << "100" << true << false;
+  QTest::newRow("down-key-at-0") << "0" << false << false;
+}
+
+// A step that the limit stops still rewrites Edit1: its rule runs and the run restarts.
+void TestUnit1Entry::spinnerAtLimitRestarts() {
+  QFETCH(QString, percent);
+  QFETCH(bool, up);
+  QFETCH(bool, withMouse);
+  keyChoose(2);
+  form_->Edit1->setText(percent);
+  form_->Model.PointDepth = -1;  // a depth no rule gives, so the rule's own shows
+  finishRun();
+
+  if (withMouse) {
+    platform::TUpDown* spinner = form_->UpDown1;
+    const QPoint arrow(spinner->width() / 2, up ? 2 : spinner->height() - 3);
+    QTest::mouseClick(spinner, Qt::LeftButton, {}, arrow);
+  } else {
+    QTest::keyClick(form_->Edit1, up ? Qt::Key_Up : Qt::Key_Down);
+  }
+
+  QCOMPARE(form_->Edit1->text(), percent);
+  QCOMPARE(form_->Model.PointDepth, percent.toDouble() * 30 / 100);
+  QVERIFY(restarted());
   QVERIFY(catcher_->boxes.isEmpty());
 }
 
