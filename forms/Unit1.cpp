@@ -17,6 +17,7 @@
 
 #include "forms/form_fonts.h"
 #include "platform/close_up_combo_box.h"
+#include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
 #include "view/scene_view.h"
@@ -251,6 +252,10 @@ void TForm1::CreateControls() {
     heading->setFont(forms::SansSerifFont(11, true, true));
   }
   for (QLabel* label : {Label34, Label27, Label35, Label36, Label37}) label->adjustSize();
+
+  // Captions on the frame lines, clear of the controls laid out inside.
+  auto* groupBoxStyle = new platform::TGroupBoxStyle(this);
+  for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

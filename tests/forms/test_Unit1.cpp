@@ -15,13 +15,16 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 #include "forms/Unit1.h"
 #include "model/motion_model.h"
 #include "platform/close_up_combo_box.h"
+#include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
 #include "view/scene_view.h"
@@ -123,6 +126,7 @@ class TestUnit1 : public QObject {
   void controlTree_data();
   void controlTree();
   void windowAsLaidOut();
+  void groupBoxCaptionsOnFrameLines();
   void focusOrderOnActivation();
   void clickOffTheViewKeepsFocus_data();
   void clickOffTheViewKeepsFocus();
@@ -312,6 +316,30 @@ void TestUnit1::windowAsLaidOut() {
   QCOMPARE(form_->Timer1->interval(), 100);
   QVERIFY(form_->Timer1->isActive());
   QVERIFY(StateOf(*form_) == kRunning);
+}
+
+// Every group box has its caption on its frame's top line; each control in it lies clear
+// inside the frame, below that line's two pixels.
+void TestUnit1::groupBoxCaptionsOnFrameLines() {
+  const QList<QGroupBox*> boxes = form_->findChildren<QGroupBox*>();
+  QCOMPARE(boxes.size(), 9);
+  for (const QGroupBox* box : boxes) {
+    QVERIFY2(qobject_cast<const platform::TGroupBoxStyle*>(box->style()), qPrintable(box->objectName()));
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    const QRect frame =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect caption =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    QVERIFY(std::abs(caption.center().y() - frame.top()) <= 1);  // through the caption's middle
+    QVERIFY(caption.left() > 0);
+    const QRect inside = frame.adjusted(2, 2, -2, -2);
+    for (const QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      QVERIFY2(inside.contains(control->geometry()),
+               qPrintable(box->objectName() + u' ' + control->objectName()));
+    }
+  }
 }
 
 // Activation puts the focus in Edit2; Tab visits the focusable controls in the laid-out
