@@ -10,6 +10,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/form_fonts.h"
 #include "model/float_environment.h"
 #include "platform/message_box.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QTranslator toolkitTranslation;
   LoadToolkitTranslation(toolkitTranslation);
+  forms::UseWindowFaceEverywhere();
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
   // The program icon on every window and the taskbar; the desktop entry of the same name.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/melovir_icon.png")));
