@@ -160,6 +160,17 @@ void CreateRows(TForm1& form, const ControlRow<Control> (&rows)[Count]) {
   }
 }
 
+// A caption as a screen reader reads it: the lines of the labels, or the title of the group
+// box for a control that has no label of its own, joined into one.
+QString JoinedCaption(const QList<const QWidget*>& captions) {
+  QStringList lines;
+  for (const QWidget* caption : captions) {
+    if (const auto* label = qobject_cast<const QLabel*>(caption)) lines << label->text().simplified();
+    if (const auto* box = qobject_cast<const QGroupBox*>(caption)) lines << box->title().simplified();
+  }
+  return lines.join(u' ');
+}
+
 QGroupBox* CreatePanel(QWidget* client, const char* name, const char* caption, int width) {
   auto* panel = new QGroupBox(QString::fromUtf8(caption), client);
   panel->setObjectName(QString::fromUtf8(name));
@@ -180,6 +191,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateControls();
   CreateView();
   SetTabOrder();
+  NameControlsForScreenReaders();
   ConnectHandlers();
   WireParameterEntry();
   resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
@@ -289,6 +301,38 @@ void TForm1::SetTabOrder() {
   for (std::size_t k = 1; k < std::size(order); ++k) {
     QWidget::setTabOrder(order[k - 1], order[k]);
   }
+}
+
+// Without a name of its own, a control inside a group box is read out by the box's title,
+// the same for every field of the box, and a box inside another by the outer box's title.
+void TForm1::NameControlsForScreenReaders() {
+  const std::pair<QWidget*, QList<const QWidget*>> names[] = {
+      {Edit2, {Label1}},
+      {Edit3, {Label2, Label3}},
+      {Edit25, {Label29, Label30, Label38}},
+      {ComboBox1, {GroupBox7}},
+      {Edit1, {Label6, Label7}},
+      {UpDown1, {Label6, Label7}},
+      {Edit4, {Label4}},
+      {Edit6, {Label5}},
+      {Edit8, {Label8}},
+      {Edit10, {Label10}},
+      {Edit11, {Label11}},
+      {Edit12, {GroupBox10}},
+      {Edit13, {Label13}},
+      {Edit14, {Label14}},
+      {Edit15, {Label15}},
+      {Edit16, {Label16}},
+      {Edit17, {Label17}},
+      {Edit18, {Label18}},
+      {Edit22, {Label36, Label22}},
+      {Edit19, {Label19}},
+      {Edit20, {Label20}},
+      {Edit21, {Label21}},
+      {Edit23, {Label37, Label23}},
+  };
+  for (const auto& [control, captions] : names) control->setAccessibleName(JoinedCaption(captions));
+  for (QGroupBox* box : findChildren<QGroupBox*>()) box->setAccessibleName(JoinedCaption({box}));
 }
 
 void TForm1::ConnectHandlers() {

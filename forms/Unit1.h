@@ -205,6 +205,8 @@ class TForm1 : public QMainWindow {
   void CreateControls();
   void CreateView();
   void SetTabOrder();
+  // Names each field, the point list and the spinner after its caption, for screen readers.
+  void NameControlsForScreenReaders();
   void ConnectHandlers();
   // Connects the entry fields and the point list to their handlers (Unit1_entry.cpp).
   void WireParameterEntry();

@@ -2,6 +2,7 @@
 // animation with its results panel (run states, first and last tick, trajectory kept whole
 // across a pause and inside its storage whatever the capacity does).
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +128,8 @@ class TestUnit1 : public QObject {
   void controlTree();
   void windowAsLaidOut();
   void groupBoxCaptionsOnFrameLines();
+  void screenReadersHearCaptions_data();
+  void screenReadersHearCaptions();
   void focusOrderOnActivation();
   void clickOffTheViewKeepsFocus_data();
   void clickOffTheViewKeepsFocus();
@@ -340,6 +343,61 @@ void TestUnit1::groupBoxCaptionsOnFrameLines() {
                qPrintable(box->objectName() + u' ' + control->objectName()));
     }
   }
+}
+
+void TestUnit1::screenReadersHearCaptions_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  const auto row = [](const char* control, const char* name) {
+    QTest::newRow(control) << QString::fromLatin1(control) << QString::fromUtf8(name);
+  };
+  row("Edit2", "Высота подвижного конуса:");
+  row("Edit3", "Половина угла при вершине подвижного конуса:");
+  row("Edit25", "Угол наклона образующей неподвижного конуса к горизонтальной плоскости:");
+  row("ComboBox1", "Выберите точку на подвижном конусе");
+  row("Edit1", "Удаленность точки от вершины конуса (в % от высоты)");
+  row("UpDown1", "Удаленность точки от вершины конуса (в % от высоты)");
+  row("Edit4", "A:");
+  row("Edit6", "B:");
+  row("Edit8", "n:");
+  row("Edit10", "Длительность:");
+  row("Edit11", "Дельта t:");
+  row("Edit12", "Текущее время");
+  row("Edit13", "x:");
+  row("Edit14", "y:");
+  row("Edit15", "z:");
+  row("Edit16", "x_t:");
+  row("Edit17", "y_t:");
+  row("Edit18", "z_t:");
+  row("Edit22", "Скорость: Модуль:");
+  row("Edit19", "x_tt:");
+  row("Edit20", "y_tt:");
+  row("Edit21", "z_tt:");
+  row("Edit23", "Ускорение Модуль:");
+  row("GroupBox1", "Настройка");
+  row("GroupBox3", "Параметры объектов");
+  row("GroupBox7", "Выберите точку на подвижном конусе");
+  row("GroupBox9", "Характеристики точки");
+  row("GroupBox8", "Запуск и остановка");
+}
+
+// Through the accessibility interface each control, group boxes included, is named by its
+// own caption, not by the title of the group box it sits in.
+void TestUnit1::screenReadersHearCaptions() {
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  QWidget* widget = form_->findChild<QWidget*>(control);
+  QVERIFY(widget != nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  QVERIFY(accessible != nullptr);
+  QString heard = accessible->text(QAccessible::Name);
+  // On Linux a list's name is its current item; its caption comes by the labelling relation.
+  if (accessible->role() == QAccessible::ComboBox && heard != name) {
+    const auto labels = accessible->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    heard = labels.front().first->text(QAccessible::Name);
+  }
+  QCOMPARE(heard, name);
 }
 
 // Activation puts the focus in Edit2; Tab visits the focusable controls in the laid-out
