@@ -165,8 +165,10 @@ void CreateRows(TForm1& form, const ControlRow<Control> (&rows)[Count]) {
 QString JoinedCaption(const QList<const QWidget*>& captions) {
   QStringList lines;
   for (const QWidget* caption : captions) {
-    if (const auto* label = qobject_cast<const QLabel*>(caption)) lines << label->text().simplified();
-    if (const auto* box = qobject_cast<const QGroupBox*>(caption)) lines << box->title().simplified();
+    if (const auto* label = qobject_cast<const QLabel*>(caption))
+      lines << label->text().simplified();
+    if (const auto* box = qobject_cast<const QGroupBox*>(caption))
+      lines << box->title().simplified();
   }
   return lines.join(u' ');
 }

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMargins>
 #include <QRect>
-#include <QWindow>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "forms/form_fonts.h"
 #include "platform/message_box.h"

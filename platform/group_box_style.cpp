@@ -1,10 +1,11 @@
 #include "platform/group_box_style.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 namespace platform {
 namespace {
@@ -55,8 +56,8 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOpti
   if (!box->text.isEmpty()) frameArea -= caption.adjusted(-kCaptionGap, 0, kCaptionGap, 0);
   painter->save();
   painter->setClipRegion(frameArea);
-  qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget),
-                 box->palette, true, 1, 0);
+  qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), box->palette,
+                 true, 1, 0);
   painter->restore();
   proxy()->drawItemText(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
                         box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);

@@ -4,9 +4,10 @@
 // in the bound edit) moves the position by the increment within [minimum, maximum],
 // without wrapping, and writes the new position as text into the edit, which raises the
 // edit's textChanged when the text differs and the spinner's textRewritten when it does not
-// (a step at a limit): every step is a change of the edit's text. The step starts from the number the edit shows
-// when it is a whole number in range, otherwise from the last position. Never takes the
-// keyboard focus; a disabled spinner does not react to the mouse or the keys.
+// (a step at a limit): every step is a change of the edit's text. The step starts from the
+// number the edit shows when it is a whole number in range, otherwise from the last
+// position. Never takes the keyboard focus; a disabled spinner does not react to the mouse
+// or the keys.
 #pragma once
 
 #include <QPointer>

@@ -150,6 +150,9 @@ class TestUnit1 : public QObject {
   void exitButtonCloses();
 
  private:
+  // Shows the window, puts the focus on Button1 and lets the run end.
+  void finishWithButton1Focused();
+
   std::unique_ptr<TForm1> form_;
 };
 
@@ -327,7 +330,8 @@ void TestUnit1::groupBoxCaptionsOnFrameLines() {
   const QList<QGroupBox*> boxes = form_->findChildren<QGroupBox*>();
   QCOMPARE(boxes.size(), 9);
   for (const QGroupBox* box : boxes) {
-    QVERIFY2(qobject_cast<const platform::TGroupBoxStyle*>(box->style()), qPrintable(box->objectName()));
+    QVERIFY2(qobject_cast<const platform::TGroupBoxStyle*>(box->style()),
+             qPrintable(box->objectName()));
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
@@ -589,6 +593,15 @@ void TestUnit1::enterPressesFocusedButton() {
   QVERIFY(!form_->isVisible());
 }
 
+void TestUnit1::finishWithButton1Focused() {
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Button1->setFocus();
+  form_->Model.CurTime = form_->Model.Duration;
+  form_->Timer1Timer();
+}
+
 void TestUnit1::finishedRunKeepsFocusWithButton1_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -611,12 +624,7 @@ void TestUnit1::finishedRunKeepsFocusWithButton1() {
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(QString, focus);
-  form_->show();
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  form_->Button1->setFocus();
-  form_->Model.CurTime = form_->Model.Duration;
-  form_->Timer1Timer();
+  finishWithButton1Focused();
   QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
   const bool silhouetteNext = form_->SilhouetteNext;
   const float spinZ = form_->FSpinZ;
@@ -635,12 +643,7 @@ void TestUnit1::finishedRunKeepsFocusWithButton1() {
 
 // After such an end, a click on the 3D view gives the keys to the view again.
 void TestUnit1::viewClickAfterFinishGivesKeysToView() {
-  form_->show();
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  form_->Button1->setFocus();
-  form_->Model.CurTime = form_->Model.Duration;
-  form_->Timer1Timer();
+  finishWithButton1Focused();
   QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
   QTest::mouseClick(form_->FView, Qt::LeftButton, {},
                     QPoint(form_->FView->width() / 2, form_->FView->height() / 2));

@@ -228,10 +228,10 @@ void TestUnit1Entry::keyChoose(int index) {
   if (list->currentIndex() < 0 && index == 1) QTest::keyClick(list, Qt::Key_Home);
   const int current = list->currentIndex();
   if (index == current) return;
-  const Qt::Key key = index == 0                ? Qt::Key_Home
+  const Qt::Key key = index == 0                   ? Qt::Key_Home
                       : index == list->count() - 1 ? Qt::Key_End
-                      : index > current          ? Qt::Key_Down
-                                                 : Qt::Key_Up;
+                      : index > current            ? Qt::Key_Down
+                                                   : Qt::Key_Up;
   QTest::keyClick(list, key);
   QCOMPARE(list->currentIndex(), index);
 }

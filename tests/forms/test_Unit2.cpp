@@ -102,8 +102,8 @@ void TestUnit2::documentTextInTheWindowsFace_data() {
   QTest::addColumn<QByteArray>("rtf");
   QTest::newRow("tahoma-as-the-documents-name-it")
       << QByteArray(R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}}\f0\fs18 text {\b\fs24 bold}\par})");
-  QTest::newRow("ms-sans-serif")
-      << QByteArray(R"({\rtf1{\fonttbl{\f0 MS Sans Serif;}}\f0\fs18 text {\b\fs24 bold}\par})");
+  QTest::newRow("ms-sans-serif") << QByteArray(
+      R"({\rtf1{\fonttbl{\f0 MS Sans Serif;}}\f0\fs18 text {\b\fs24 bold}\par})");
   QTest::newRow("no-font-named") << QByteArray(R"({\rtf1\fs18 text {\b\fs24 bold}\par})");
 }
 
