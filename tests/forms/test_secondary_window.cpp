@@ -1,16 +1,22 @@
-// Hostile documents in place of the two the program reads: opening the window of each keeps
-// the main window's run going (its time field goes on changing), and the window comes with
-// the document shown, or empty after the document's error report.
+// What the secondary windows share: the geometry that centres a window's frame on screen,
+// and the loading of the documents. Hostile documents in place of the two the program reads:
+// opening the window of each keeps the main window's run going (its time field goes on
+// changing), and the window comes with the document shown, or empty after the document's
+// error report.
 #include <QAction>
 #include <QLineEdit>
+#include <QMargins>
+#include <QRect>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
+#include <cstdlib>
 #include <memory>
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/secondary_window.h"
 #include "secondary_window_helpers.h"
 
 using namespace secondary_window_test;
@@ -21,6 +27,8 @@ class TestSecondaryWindow : public QObject {
  private slots:
   void initTestCase();
   void cleanup();
+  void frameCentredGeometry_data();
+  void frameCentredGeometry();
   void hostileDocumentKeepsTheRunGoing_data();
   void hostileDocumentKeepsTheRunGoing();
 };
@@ -28,6 +36,34 @@ class TestSecondaryWindow : public QObject {
 void TestSecondaryWindow::initTestCase() { platform::SetApplicationTitle(kTitle); }
 
 void TestSecondaryWindow::cleanup() { CheckNoWindowLeftOpen(); }
+
+void TestSecondaryWindow::frameCentredGeometry_data() {
+  QTest::addColumn<QRect>("screen");
+  QTest::addColumn<QMargins>("frame");
+  QTest::addColumn<QRect>("client");
+
+  const QSize about(301, 183);
+  QTest::newRow("no-frame-client-centred")
+      << QRect(0, 0, 1280, 1024) << QMargins() << QRect(QPoint(489, 420), about);
+  QTest::newRow("title-bar-moves-client-down-by-half")
+      << QRect(0, 0, 1280, 1024) << QMargins(1, 20, 1, 1) << QRect(QPoint(489, 430), about);
+  QTest::newRow("screen-below-a-panel")
+      << QRect(0, 30, 1280, 994) << QMargins(4, 24, 4, 4) << QRect(QPoint(489, 445), about);
+  QTest::newRow("second-screen") << QRect(1280, 0, 1920, 1080) << QMargins(1, 20, 1, 1)
+                                 << QRect(QPoint(2089, 458), about);
+}
+
+// The frame (client plus margins) lies centred on the screen, to the pixel.
+void TestSecondaryWindow::frameCentredGeometry() {
+  QFETCH(QRect, screen);
+  QFETCH(QMargins, frame);
+  QFETCH(QRect, client);
+  const QRect geometry = forms::FrameCentredGeometry(screen, client.size(), frame);
+  QCOMPARE(geometry, client);
+  const QRect outer = geometry.marginsAdded(frame);
+  QVERIFY(std::abs(outer.left() - screen.left() - (screen.right() - outer.right())) <= 1);
+  QVERIFY(std::abs(outer.top() - screen.top() - (screen.bottom() - outer.bottom())) <= 1);
+}
 
 void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing_data() {
   QTest::addColumn<int>("item");  // 2 or 3: N2 or N3
