@@ -99,6 +99,14 @@ void WriteFile(const QString& path, const QByteArray& contents) {
   QCOMPARE(file.write(contents), contents.size());
 }
 
+// Loads contents written to a document file of their own.
+bool LoadAsFile(const QByteArray& contents, QTextDocument& document, QString* error) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(u"View.rtf"_qs);
+  WriteFile(path, contents);
+  return platform::LoadDocumentFile(path, document, error);
+}
+
 }  // namespace
 
 class TestRtfReader : public QObject {
@@ -372,12 +380,9 @@ void TestRtfReader::loadsFileAsRtfOrAsPlainText_data() {
 void TestRtfReader::loadsFileAsRtfOrAsPlainText() {
   QFETCH(QByteArray, contents);
   QFETCH(QString, expected);
-  QTemporaryDir folder;
-  const QString path = folder.filePath(u"View.rtf"_qs);
-  WriteFile(path, contents);
   QTextDocument document(u"previous"_qs);
   QString error = u"untouched"_qs;
-  QVERIFY(platform::LoadDocumentFile(path, document, &error));
+  QVERIFY(LoadAsFile(contents, document, &error));
   QCOMPARE(document.toPlainText(), expected);
   QCOMPARE(error, u"untouched"_qs);
 }
@@ -441,11 +446,8 @@ void TestRtfReader::longParagraphGoesOnInANewOne_data() {
 void TestRtfReader::longParagraphGoesOnInANewOne() {
   QFETCH(QByteArray, contents);
   QFETCH(QString, expected);
-  QTemporaryDir folder;
-  const QString path = folder.filePath(u"View.rtf"_qs);
-  WriteFile(path, contents);
   QTextDocument document;
-  QVERIFY(platform::LoadDocumentFile(path, document, nullptr));
+  QVERIFY(LoadAsFile(contents, document, nullptr));
   QCOMPARE(Describe(document, true), expected);
 }
 
