@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
+#include <QWindow>
 
 #include "forms/secondary_window.h"
 
@@ -55,13 +55,17 @@ TAboutBox::TAboutBox(QWidget* parent)
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-// Centred on the screen, frame included, at the first showing, when the window exists and the
-// system has told its frame; moving it sets where later showings open.
+// Centred on the screen by its frame the first time; later showings keep the place it was
+// left at. The box's own frame is known only once the window system has framed it, so the
+// frame of a window already shown stands in for it until then.
 void TAboutBox::showEvent(QShowEvent* event) {
+  if (!PlacedOnce) {
+    PlacedOnce = true;
+    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) frame = forms::ShownFrameMargins();
+    setGeometry(forms::FrameCentredGeometry(screen()->availableGeometry(), size(), frame));
+  }
   QDialog::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  move(pos() + screen()->availableGeometry().center() - frameGeometry().center());
 }
 
 // The box has no cancel button, so Esc does not close it.

@@ -23,11 +23,11 @@ class TAboutBox : public QDialog {
   QPushButton* OKButton = nullptr;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool placed_ = false;  // centred at the first showing; later ones open where it was left
+  bool PlacedOnce = false;
 };
 
 extern TAboutBox* AboutBox;
