@@ -26,3 +26,12 @@ endif()
 
 # M_PI and its kin, which glibc declares in strict C++ as well and MinGW only on request.
 add_compile_definitions(_USE_MATH_DEFINES)
+
+# Qt's Russian translations (Debian's qt6-translations-l10n, the same for every system) in a
+# folder "translations" beside the programs, where the program looks when Qt's own folder has
+# none, as the MinGW Qt's has not: beside the program, the start-up test and in the package.
+set(MELOVIR_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Qt's .qm translations")
+foreach(folder IN ITEMS ${CMAKE_BINARY_DIR}/translations ${CMAKE_BINARY_DIR}/tests/translations)
+  file(COPY ${MELOVIR_QT_TRANSLATIONS}/qtbase_ru.qm DESTINATION ${folder})
+endforeach()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/translations DESTINATION .)

@@ -46,7 +46,8 @@ function(entry_value lines key result)
   set(${result} "${value}" PARENT_SCOPE)
 endfunction()
 
-# Windows: the programs and the documents side by side in the prefix, nothing else of ours.
+# Windows: the programs and the documents side by side in the prefix, Qt's Russian texts in
+# translations/ beside them, nothing else of ours.
 function(check_windows_installation root)
   expect("missing melovir.exe" EXISTS "${root}/melovir.exe")
   if(WITH_TABLE)
@@ -54,6 +55,7 @@ function(check_windows_installation root)
   endif()
   expect_same_file("${root}/View.rtf" "${SOURCE_DIR}/docs/View.rtf")
   expect_same_file("${root}/help.rtf" "${SOURCE_DIR}/docs/help.rtf")
+  expect("missing translations/qtbase_ru.qm" EXISTS "${root}/translations/qtbase_ru.qm")
   expect("no menu entry or icon folder on Windows" NOT EXISTS "${root}/share")
 endfunction()
 
