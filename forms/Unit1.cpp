@@ -254,6 +254,7 @@ void TForm1::CreateControls() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickInterval);
+  CreateAnalysisMenu();
 }
 
 void TForm1::CreateView() {
@@ -341,6 +342,7 @@ void TForm1::Timer1Timer() {
     return;
   }
   melovir::StepMotion(Model);
+  AnalysisStepped();
   FormPaint();
   ShowResults();
 }
@@ -364,6 +366,7 @@ void TForm1::Button2Click() {
   Model.FiDeg = 0;
   melovir::ClearTrajectory(Model);
   SetRunning();
+  AnalysisRestarted();
 }
 
 // The model's defaults and a restart; the fields keep what the user typed.
@@ -372,6 +375,7 @@ void TForm1::Button3Click() {
   Running = true;
   SetRunning();
   melovir::ClearTrajectory(Model);
+  AnalysisRestarted();
 }
 
 void TForm1::Button4Click() { close(); }

@@ -1,0 +1,270 @@
+#include "forms/plots_window.h"
+
+#include <qcustomplot.h>
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/locale_numbers.h"
+#include "platform/message_box.h"
+
+namespace {
+
+using melovir::KinematicsSample;
+
+// What each series shows: its check box and legend text, colour, and value.
+struct SeriesInfo {
+  const char* name;
+  const char* legend;
+  QColor color;
+  double KinematicsSample::*value;
+};
+
+const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
+    {"|v|", "|v|, L/T", QColor(0, 153, 0), &KinematicsSample::Speed},
+    {"|a|", "|a|, L/T²", QColor(204, 0, 204), &KinematicsSample::Acceleration},
+    {"|ω|", "|ω|, рад/T", QColor(0, 0, 0), &KinematicsSample::AngularSpeed},
+    {"|ε|", "|ε|, рад/T²", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration},
+    {"a_τ", "a_τ, L/T²", QColor(255, 128, 0), &KinematicsSample::Tangential},
+    {"a_n", "a_n, L/T²", QColor(0, 102, 204), &KinematicsSample::Normal},
+};
+
+constexpr QSize kWindowSize{900, 600};
+// The saved plot: 1280 x 720 logical pixels with fonts and lines 1.5 times as large.
+constexpr int kSlideLogicalWidth = 1280;
+constexpr int kSlideLogicalHeight = 720;
+constexpr double kSlideScale = 1.5;
+
+bool SaveSvg(QCustomPlot* plot, const QString& path) {
+  QSvgGenerator generator;
+  generator.setFileName(path);
+  generator.setSize(QSize(kSlideLogicalWidth, kSlideLogicalHeight));
+  generator.setViewBox(QRect(0, 0, kSlideLogicalWidth, kSlideLogicalHeight));
+  generator.setTitle(QStringLiteral("Графики"));
+  QCPPainter painter;
+  if (!painter.begin(&generator)) return false;
+  plot->toPainter(&painter, kSlideLogicalWidth, kSlideLogicalHeight);
+  return painter.end() && QFileInfo(path).size() > 0;
+}
+
+bool SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path) {
+  std::ostringstream text;
+  melovir::WriteSamplesCsv(text, samples);
+  const std::string bytes = text.str();
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size()) &&
+         file.flush();
+}
+
+}  // namespace
+
+TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget* parent)
+    : QWidget(parent, Qt::Window), samples_(samples) {
+  setObjectName(QStringLiteral("PlotsWindow"));
+  setWindowTitle(QStringLiteral("Графики"));
+  resize(kWindowSize);
+
+  Plot = new QCustomPlot(this);
+  Plot->setObjectName(QStringLiteral("Plot"));
+  Plot->setBackground(Qt::white);
+  Plot->xAxis->setLabel(QStringLiteral("t, T"));
+  Plot->yAxis->setLabel(QStringLiteral("значение (L — единица длины, T — единица времени)"));
+  Plot->legend->setVisible(true);
+  // The values grow with the time as a rule: the upper left corner stays free longest.
+  Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  for (int k = 0; k < kSeriesCount; ++k) {
+    QCPGraph* graph = Plot->addGraph();
+    graph->setName(QString::fromUtf8(kSeries[k].legend));
+    graph->setPen(QPen(kSeries[k].color, 2));
+    graph->setAdaptiveSampling(true);
+  }
+  cursor_ = new QCPItemStraightLine(Plot);
+  cursor_->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+  cursor_->point1->setCoords(0, 0);
+  cursor_->point2->setCoords(0, 1);
+  connect(Plot, &QCustomPlot::mousePress, this, &TPlotsWindow::PlotMouse);
+  connect(Plot, &QCustomPlot::mouseMove, this, &TPlotsWindow::PlotMouse);
+
+  auto* boxes = new QHBoxLayout;
+  for (int k = 0; k < kSeriesCount; ++k) {
+    SeriesBoxes[k] = new QCheckBox(QString::fromUtf8(kSeries[k].name), this);
+    SeriesBoxes[k]->setChecked(k == kSpeed || k == kAcceleration);
+    connect(SeriesBoxes[k], &QCheckBox::toggled, this, &TPlotsWindow::SeriesToggled);
+    boxes->addWidget(SeriesBoxes[k]);
+  }
+  boxes->addStretch();
+  SaveButton = new QPushButton(QStringLiteral("Сохранить…"), this);
+  SaveButton->setObjectName(QStringLiteral("SaveButton"));
+  connect(SaveButton, &QPushButton::clicked, this, &TPlotsWindow::SaveButtonClick);
+  boxes->addWidget(SaveButton);
+
+  CursorLabel = new QLabel(this);
+  CursorLabel->setObjectName(QStringLiteral("CursorLabel"));
+  CursorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Plot, 1);
+  layout->addWidget(CursorLabel);
+  layout->addLayout(boxes);
+  ShowChosenSeries();
+  SamplesReset(0);
+}
+
+void TPlotsWindow::SampleAppended(double duration) {
+  if (samples_.empty()) return;
+  const KinematicsSample& s = samples_.back();
+  for (int k = 0; k < kSeriesCount; ++k) Plot->graph(k)->addData(s.Time, s.*kSeries[k].value);
+  SetTimeRange(duration);
+  FitValueRange();
+  cursorTime_ = s.Time;
+  ShowCursor();
+  Redraw();
+}
+
+void TPlotsWindow::SamplesReset(double duration) {
+  const auto count = static_cast<qsizetype>(samples_.size());
+  QVector<double> times(count);
+  for (qsizetype i = 0; i < count; ++i) times[i] = samples_[static_cast<std::size_t>(i)].Time;
+  for (int k = 0; k < kSeriesCount; ++k) {
+    QVector<double> values(count);
+    for (qsizetype i = 0; i < count; ++i) {
+      values[i] = samples_[static_cast<std::size_t>(i)].*kSeries[k].value;
+    }
+    Plot->graph(k)->setData(times, values, true);
+  }
+  SetTimeRange(duration);
+  FitValueRange();
+  cursorTime_ = samples_.empty() ? 0 : samples_.back().Time;
+  ShowCursor();
+  Redraw();
+}
+
+void TPlotsWindow::SetTimeRange(double duration) {
+  const double newest = samples_.empty() ? 0 : samples_.back().Time;
+  const double end = std::isfinite(duration) && duration > 0 ? duration : newest;
+  Plot->xAxis->setRange(0, end > 0 ? end : 1);
+}
+
+void TPlotsWindow::FitValueRange() {
+  bool found = false;
+  QCPRange range(0, 0);
+  for (int k = 0; k < kSeriesCount; ++k) {
+    if (!SeriesBoxes[k]->isChecked()) continue;
+    bool foundHere = false;
+    const QCPRange here = Plot->graph(k)->getValueRange(foundHere);
+    if (!foundHere) continue;
+    range.expand(here);
+    found = true;
+  }
+  if (!found || !(range.size() > 0)) range = QCPRange(range.lower, range.lower + 1);
+  const double margin = 0.05 * range.size();
+  Plot->yAxis->setRange(range.lower - margin, range.upper + margin);
+}
+
+void TPlotsWindow::MoveCursorTo(double t) {
+  if (samples_.empty()) return;
+  // The first sample at or after t, or the one before it when that is nearer.
+  const auto after = std::lower_bound(samples_.begin(), samples_.end(), t,
+                                      [](const KinematicsSample& s, double time) {
+                                        return s.Time < time;
+                                      });
+  auto nearest = after == samples_.end() ? after - 1 : after;
+  if (nearest != samples_.begin() && t - (nearest - 1)->Time < nearest->Time - t) --nearest;
+  cursorTime_ = nearest->Time;
+  ShowCursor();
+  Redraw();
+}
+
+// The cursor line at its time and the values of the shown series at the sample there.
+void TPlotsWindow::ShowCursor() {
+  cursor_->point1->setCoords(cursorTime_, 0);
+  cursor_->point2->setCoords(cursorTime_, 1);
+  cursor_->setVisible(!samples_.empty());
+  if (samples_.empty()) {
+    CursorLabel->clear();
+    return;
+  }
+  const auto at = std::lower_bound(samples_.begin(), samples_.end(), cursorTime_,
+                                   [](const KinematicsSample& s, double time) {
+                                     return s.Time < time;
+                                   });
+  const KinematicsSample& s = at == samples_.end() ? samples_.back() : *at;
+  QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
+  for (int k = 0; k < kSeriesCount; ++k) {
+    if (!SeriesBoxes[k]->isChecked()) continue;
+    text += QStringLiteral("    ") + QString::fromUtf8(kSeries[k].name) + QStringLiteral(" = ") +
+            platform::FloatToStrF(s.*kSeries[k].value);
+  }
+  CursorLabel->setText(text);
+}
+
+// Appending draws only once the event loop runs, so that a burst of steps costs one drawing.
+void TPlotsWindow::Redraw() { Plot->replot(QCustomPlot::rpQueuedReplot); }
+
+// The chosen series in the plot and its legend, the others in neither.
+void TPlotsWindow::ShowChosenSeries() {
+  for (int k = 0; k < kSeriesCount; ++k) {
+    QCPGraph* graph = Plot->graph(k);
+    graph->setVisible(SeriesBoxes[k]->isChecked());
+    if (graph->visible()) {
+      graph->addToLegend();
+    } else {
+      graph->removeFromLegend();
+    }
+  }
+}
+
+void TPlotsWindow::SeriesToggled() {
+  ShowChosenSeries();
+  FitValueRange();
+  ShowCursor();
+  Redraw();
+}
+
+void TPlotsWindow::PlotMouse(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  MoveCursorTo(Plot->xAxis->pixelToCoord(event->position().x()));
+}
+
+void TPlotsWindow::SaveButtonClick() {
+  const QString png = QStringLiteral("PNG (*.png)");
+  const QString svg = QStringLiteral("SVG (*.svg)");
+  const QString csv = QStringLiteral("CSV (*.csv)");
+  QString filter = png;
+  const QString suggested = QStringLiteral("melovir-plots-%1.png")
+                                .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить"), suggested,
+                                              QStringList{png, svg, csv}.join(u";;"), &filter);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += filter == svg ? QStringLiteral(".svg") : filter == csv ? QStringLiteral(".csv")
+                                                                   : QStringLiteral(".png");
+  }
+  SaveTo(path);
+}
+
+bool TPlotsWindow::SaveTo(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const bool saved =
+      suffix == u"svg"   ? SaveSvg(Plot, path)
+      : suffix == u"csv" ? SaveCsv(samples_, path)
+                         : Plot->savePng(path, kSlideLogicalWidth, kSlideLogicalHeight,
+                                         kSlideScale);
+  if (!saved) {
+    platform::ShowMessage(QStringLiteral("Не удалось записать файл «%1».").arg(path), this);
+  }
+  return saved;
+}

@@ -1,0 +1,66 @@
+// The plots window ("Графики"): time plots of the run so far, a cursor with the values at
+// it, and saving the plot (PNG, SVG) or its numbers (CSV). Non-modal: the run goes on.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "model/run_analysis.h"
+
+class QCheckBox;
+class QCustomPlot;
+class QCPItemStraightLine;
+class QLabel;
+class QMouseEvent;
+class QPushButton;
+
+class TPlotsWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The quantities that can be plotted, in the order of their check boxes.
+  enum Series { kSpeed, kAcceleration, kAngularSpeed, kAngularAcceleration, kTangential,
+                kNormal, kSeriesCount };
+
+  // samples is the run's record, which the main window keeps and this window only reads.
+  TPlotsWindow(const std::vector<melovir::KinematicsSample>& samples, QWidget* parent);
+
+  // The record has one sample more, the state of the newest step; the cursor goes to it.
+  void SampleAppended(double duration);
+  // The record was filled anew or cleared: every series is drawn again from it.
+  void SamplesReset(double duration);
+
+  // Puts the cursor on the sample nearest to time t (a paused run is inspected this way).
+  void MoveCursorTo(double t);
+  double CursorTime() const { return cursorTime_; }
+
+  // Saves by the file name's suffix: ".svg" the plot as SVG, ".csv" the record as csv,
+  // anything else the plot as PNG. A failure is shown in a message box; false then.
+  bool SaveTo(const QString& path);
+
+  // The slide size of the saved plot, in pixels of the PNG.
+  static constexpr int kSlideWidth = 1920;
+  static constexpr int kSlideHeight = 1080;
+
+  QCustomPlot* Plot = nullptr;
+  std::array<QCheckBox*, kSeriesCount> SeriesBoxes{};
+  QLabel* CursorLabel = nullptr;
+  QPushButton* SaveButton = nullptr;
+
+ private:
+  void SaveButtonClick();
+  void ShowChosenSeries();
+  void SeriesToggled();
+  void PlotMouse(QMouseEvent* event);
+  // The time axis from 0 to the duration, or to the newest time when there is no finite one.
+  void SetTimeRange(double duration);
+  // The value axis over the finite values of the shown series.
+  void FitValueRange();
+  void ShowCursor();
+  void Redraw();
+
+  const std::vector<melovir::KinematicsSample>& samples_;
+  QCPItemStraightLine* cursor_ = nullptr;
+  double cursorTime_ = 0;
+};
