@@ -147,14 +147,17 @@ bool TForm1::SaveViewImage(const QString& path, int factor) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const QSize size = FView->size() * FView->devicePixelRatio() * factor;
-    QOpenGLFramebufferObject frame(size, QOpenGLFramebufferObject::Depth);
+    QOpenGLFramebufferObject frame(size, QOpenGLFramebufferObject::CombinedDepthStencil);
     if (frame.isValid() && frame.bind()) {
       glViewport(viewport[0] * factor, viewport[1] * factor, viewport[2] * factor,
                  viewport[3] * factor);
       view::DrawScene(Model, SceneValues(), FQuadric);
+      // Read as the window shows it: alpha (which smoothing writes) plays no part.
+      image = QImage(size, QImage::Format_RGBX8888);
+      glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+      image = image.mirrored();
       frame.release();
       glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-      image = frame.toImage().convertToFormat(QImage::Format_RGB32);
     }
   }
   if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");

@@ -214,16 +214,13 @@ void TPlotsWindow::ShowCursor() {
 // Appending draws only once the event loop runs, so that a burst of steps costs one drawing.
 void TPlotsWindow::Redraw() { Plot->replot(QCustomPlot::rpQueuedReplot); }
 
-// The chosen series in the plot and its legend, the others in neither.
+// The chosen series in the plot and, in the check boxes' order, in its legend.
 void TPlotsWindow::ShowChosenSeries() {
+  Plot->legend->clearItems();
   for (int k = 0; k < kSeriesCount; ++k) {
     QCPGraph* graph = Plot->graph(k);
     graph->setVisible(SeriesBoxes[k]->isChecked());
-    if (graph->visible()) {
-      graph->addToLegend();
-    } else {
-      graph->removeFromLegend();
-    }
+    if (graph->visible()) graph->addToLegend();
   }
 }
 
