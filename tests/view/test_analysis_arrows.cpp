@@ -17,6 +17,7 @@
 #include "view/analysis_arrows.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
+#include "shown_view.h"
 
 namespace {
 
@@ -106,15 +107,9 @@ class TestAnalysisArrows : public QObject {
 };
 
 void TestAnalysisArrows::init() {
-  view_ = std::make_unique<view::TSceneView>();
-  view_->resize(kViewSize, kViewSize);
-  view_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-  QVERIFY(view_->CreateContext());
-  const qreal ratio = view_->devicePixelRatio();
-  QCOMPARE(ratio, 1.0);
-  glViewport(0, 0, kViewSize, kViewSize);
-  view::SetProjection(kFovY, 1.0);
+  ShowView(view_, kViewSize, kFovY);
+  // The frame is read back and projected in logical pixels.
+  QCOMPARE(view_->devicePixelRatio(), 1.0);
   quadric_ = gluNewQuadric();
 }
 
