@@ -1,9 +1,8 @@
 // Cost of one tick of the main window (step, frame, results, and the plots' drawing that
 // the tick asks for) with 10^4 steps recorded, without the plots window and with it open;
-// and the plots window's own share: one sample appended and the plot drawn at once.
+// and the plots window's own share: one sample appended and drawn on the screen.
 // Needs a display; under Mesa's software renderer the 3D frame dominates a tick.
 #include <benchmark/benchmark.h>
-#include <qcustomplot.h>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +20,9 @@
 namespace {
 
 constexpr int kRecorded = 10000;
+// A run long enough for the recorded steps and the ticks measured, so that its time axis
+// (0 to the duration) is the one a run of 15000 steps of 0.02 has.
+constexpr double kDuration = 300;
 
 QApplication& Application() {
   static int argc = 1;
@@ -44,7 +46,7 @@ std::unique_ptr<TForm1> ShownWindow(bool plotsOpen) {
   form->Button1Click();
   form->show();
   WaitUntil([&] { return form->FView->isExposed(); });
-  form->Model.Duration = 1e9;
+  form->Model.Duration = kDuration;
   for (int k = 0; k < kRecorded; ++k) {
     melovir::StepMotion(form->Model);
     form->RunSamples.push_back(melovir::SampleOf(form->Model));
@@ -81,7 +83,7 @@ void AppendAndDraw(benchmark::State& state) {
   Application();
   melovir::MotionModel m;
   melovir::SetDefaults(m);
-  m.Duration = 1e9;
+  m.Duration = kDuration;
   std::vector<melovir::KinematicsSample> record;
   for (int k = 0; k < kRecorded; ++k) {
     melovir::StepMotion(m);
@@ -97,7 +99,7 @@ void AppendAndDraw(benchmark::State& state) {
     melovir::ClearTrajectory(m);
     record.push_back(melovir::SampleOf(m));
     window.SampleAppended(m.Duration);
-    window.Plot->replot();
+    QApplication::processEvents();
   }
   state.counters["samples"] = static_cast<double>(record.size());
 }

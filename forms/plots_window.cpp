@@ -41,6 +41,8 @@ const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
 };
 
 constexpr QSize kWindowSize{900, 600};
+// Share of the values' span the value axis is widened by beyond a new value.
+constexpr double kValueRoom = 0.25;
 // The saved plot: 1280 x 720 logical pixels with fonts and lines 1.5 times as large.
 constexpr int kSlideLogicalWidth = 1280;
 constexpr int kSlideLogicalHeight = 720;
@@ -56,6 +58,13 @@ bool SaveSvg(QCustomPlot* plot, const QString& path) {
   if (!painter.begin(&generator)) return false;
   plot->toPainter(&painter, kSlideLogicalWidth, kSlideLogicalHeight);
   return painter.end() && QFileInfo(path).size() > 0;
+}
+
+bool SavePng(QCustomPlot* plot, const QString& path) {
+  plot->setNotAntialiasedElements(QCP::aeNone);
+  const bool saved = plot->savePng(path, kSlideLogicalWidth, kSlideLogicalHeight, kSlideScale);
+  plot->setNotAntialiasedElements(QCP::aePlottables);
+  return saved;
 }
 
 bool SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path) {
@@ -80,6 +89,10 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
   Plot = new QCustomPlot(this);
   Plot->setObjectName(QStringLiteral("Plot"));
   Plot->setBackground(Qt::white);
+  // Series of 10^4 points are slow to stroke wide and smoothed: on the screen they are drawn
+  // segment by segment and unsmoothed, in a saved PNG smoothed.
+  Plot->setPlottingHint(QCP::phFastPolylines);
+  Plot->setNotAntialiasedElements(QCP::aePlottables);
   Plot->xAxis->setLabel(QStringLiteral("t, T"));
   Plot->yAxis->setLabel(QStringLiteral("значение (L — единица длины, T — единица времени)"));
   Plot->legend->setVisible(true);
@@ -123,15 +136,39 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
   SamplesReset(0);
 }
 
+// The value axis widens with room to spare beyond a new value, so that it changes now and
+// then rather than at every step. The plot is drawn again only when the step would change
+// it by a pixel: the newest point (and the cursor on it) a column further, the time axis
+// stretched by a column, or the value axis changed; with 10^4 steps across the plot's width
+// that is once in many steps.
 void TPlotsWindow::SampleAppended(double duration) {
   if (samples_.empty()) return;
   const KinematicsSample& s = samples_.back();
-  for (int k = 0; k < kSeriesCount; ++k) Plot->graph(k)->addData(s.Time, s.*kSeries[k].value);
+  const QCPRange valueRange = Plot->yAxis->range();
+  QCPRange wanted = valueRange;
+  for (int k = 0; k < kSeriesCount; ++k) {
+    const double value = s.*kSeries[k].value;
+    Plot->graph(k)->addData(s.Time, value);
+    if (SeriesBoxes[k]->isChecked() && std::isfinite(value)) wanted.expand(value);
+  }
   SetTimeRange(duration);
-  FitValueRange();
+  if (wanted != valueRange) {
+    const double room = kValueRoom * wanted.size();
+    Plot->yAxis->setRange(wanted.lower < valueRange.lower ? wanted.lower - room : wanted.lower,
+                          wanted.upper > valueRange.upper ? wanted.upper + room : wanted.upper);
+  }
   cursorTime_ = s.Time;
   ShowCursor();
-  Redraw();
+  if (ChangedByAPixel()) Redraw();
+}
+
+bool TPlotsWindow::ChangedByAPixel() const {
+  const QCPRange times = Plot->xAxis->range();
+  if (Plot->yAxis->range() != drawn_.values || times.lower != drawn_.times.lower) return true;
+  const double columns = Plot->axisRect()->width() / times.size();
+  const double newest = samples_.empty() ? 0 : samples_.back().Time;
+  return !(std::abs(newest - drawn_.newest) * columns < 1) ||
+         !(std::abs(times.size() - drawn_.times.size()) * columns < 1);
 }
 
 void TPlotsWindow::SamplesReset(double duration) {
@@ -211,8 +248,12 @@ void TPlotsWindow::ShowCursor() {
   CursorLabel->setText(text);
 }
 
-// Appending draws only once the event loop runs, so that a burst of steps costs one drawing.
-void TPlotsWindow::Redraw() { Plot->replot(QCustomPlot::rpQueuedReplot); }
+// Drawn once the event loop runs, so that a burst of changes costs one drawing.
+void TPlotsWindow::Redraw() {
+  drawn_ = {Plot->xAxis->range(), Plot->yAxis->range(),
+            samples_.empty() ? 0 : samples_.back().Time};
+  Plot->replot(QCustomPlot::rpQueuedReplot);
+}
 
 // The chosen series in the plot and, in the check boxes' order, in its legend.
 void TPlotsWindow::ShowChosenSeries() {
@@ -255,11 +296,9 @@ void TPlotsWindow::SaveButtonClick() {
 
 bool TPlotsWindow::SaveTo(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const bool saved =
-      suffix == u"svg"   ? SaveSvg(Plot, path)
-      : suffix == u"csv" ? SaveCsv(samples_, path)
-                         : Plot->savePng(path, kSlideLogicalWidth, kSlideLogicalHeight,
-                                         kSlideScale);
+  const bool saved = suffix == u"svg"   ? SaveSvg(Plot, path)
+                     : suffix == u"csv" ? SaveCsv(samples_, path)
+                                        : SavePng(Plot, path);
   if (!saved) {
     platform::ShowMessage(QStringLiteral("Не удалось записать файл «%1».").arg(path), this);
   }

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <QWidget>
+#include <qcustomplot.h>
 #include <array>
 #include <vector>
 
 #include "model/run_analysis.h"
 
 class QCheckBox;
-class QCustomPlot;
-class QCPItemStraightLine;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
@@ -58,9 +57,16 @@ class TPlotsWindow : public QWidget {
   // The value axis over the finite values of the shown series.
   void FitValueRange();
   void ShowCursor();
+  // Whether the plot as drawn last would look different by at least a pixel now.
+  bool ChangedByAPixel() const;
   void Redraw();
 
   const std::vector<melovir::KinematicsSample>& samples_;
   QCPItemStraightLine* cursor_ = nullptr;
   double cursorTime_ = 0;
+  // What the plot showed when it was last drawn: the axes' ranges and the newest time.
+  struct Drawn {
+    QCPRange times, values;
+    double newest = 0;
+  } drawn_;
 };

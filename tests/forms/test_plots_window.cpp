@@ -60,6 +60,8 @@ class TestPlotsWindow : public QObject {
   void timeAxisSpansTheRun();
   void cursorFollowsTheRunAndTheMouse();
   void chosenSeriesAloneAreShown();
+  void drawnAgainOnlyWhenAPixelChanges_data();
+  void drawnAgainOnlyWhenAPixelChanges();
   void savesPlotAndNumbers_data();
   void savesPlotAndNumbers();
   void failedSaveIsReported();
@@ -210,6 +212,39 @@ void TestPlotsWindow::chosenSeriesAloneAreShown() {
   QCOMPARE(shown(), QStringLiteral("|a| |ω| a_τ"));
   QVERIFY(!window_->CursorLabel->text().contains(u"|v|"));
   QVERIFY(window_->CursorLabel->text().contains(u"a_τ = "));
+}
+
+void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges_data() {
+  QTest::addColumn<int>("recorded");
+  QTest::addColumn<double>("duration");
+  QTest::addColumn<int>("mostDrawings");
+  QTest::addColumn<int>("leastDrawings");
+  // The default run: a step is more than a pixel column, each step is drawn.
+  QTest::newRow("short-run-every-step") << 50 << 10.8 << 100 << 100;
+  // 15000 steps across the plot: a column every twenty steps or so.
+  QTest::newRow("long-run-now-and-then") << 10000 << 300.0 << 20 << 2;
+}
+
+// 100 steps appended, each followed by the events it leaves, as the timer's ticks are.
+void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges() {
+  QFETCH(int, recorded);
+  QFETCH(double, duration);
+  QFETCH(int, mostDrawings);
+  QFETCH(int, leastDrawings);
+  const std::vector<KinematicsSample> run = Record(recorded + 100);
+  record_.assign(run.begin(), run.begin() + recorded);
+  window_->SamplesReset(duration);
+  QTest::qWait(20);
+  int drawings = 0;
+  connect(window_->Plot, &QCustomPlot::afterReplot, this, [&drawings] { ++drawings; });
+  for (int k = recorded; k < recorded + 100; ++k) {
+    record_.push_back(run[static_cast<std::size_t>(k)]);
+    window_->SampleAppended(duration);
+    QApplication::processEvents();
+  }
+  QVERIFY2(drawings >= leastDrawings && drawings <= mostDrawings,
+           qPrintable(QString::number(drawings)));
+  QCOMPARE(window_->Plot->graph(0)->data()->size(), recorded + 100);
 }
 
 void TestPlotsWindow::savesPlotAndNumbers_data() {
