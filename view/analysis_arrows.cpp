@@ -1,6 +1,5 @@
 #include "view/analysis_arrows.h"
 
-#include <array>
 #include <cmath>
 
 #include "model/body_kinematics.h"
@@ -8,20 +7,7 @@
 namespace view {
 namespace {
 
-using melovir::Extended;
 using melovir::Vector3;
-
-using Vec = std::array<double, 3>;
-
-Vec operator+(const Vec& p, const Vec& q) { return {p[0] + q[0], p[1] + q[1], p[2] + q[2]}; }
-Vec operator-(const Vec& p, const Vec& q) { return {p[0] - q[0], p[1] - q[1], p[2] - q[2]}; }
-Vec operator*(double s, const Vec& p) { return {s * p[0], s * p[1], s * p[2]}; }
-double Dot(const Vec& p, const Vec& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
-Vec Cross(const Vec& p, const Vec& q) {
-  return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-}
-double Norm(const Vec& p) { return std::sqrt(Dot(p, p)); }
-Vec ToVec(const Vector3& v) { return {v.X, v.Y, v.Z}; }
 
 // Below this share of its scale a vector is rounding noise of the model (which computes to
 // about 1e-16 relative): an instant of contact gives |v| of that order, not 0.
@@ -48,28 +34,28 @@ Scale ScaleFor(double largest, double generatrix) {
   return {generatrix / largest, kZeroShare * largest};
 }
 
-void Vertex(const Vec& p) {
-  glVertex3f(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
+void Vertex(const Vector3& p) {
+  glVertex3f(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z));
 }
 
 // A unit vector square to d (a unit vector).
-Vec Across(const Vec& d) {
-  const Vec helper = std::abs(d[2]) < 0.9 ? Vec{0, 0, 1} : Vec{1, 0, 0};
-  const Vec c = Cross(d, helper);
+Vector3 Across(const Vector3& d) {
+  const Vector3 helper = std::abs(d.Z) < 0.9 ? Vector3{0, 0, 1} : Vector3{1, 0, 0};
+  const Vector3 c = Cross(d, helper);
   return (1 / Norm(c)) * c;
 }
 
 // The arrow of the vector q (its own units) from the scene point start: a shaft in the
 // current line width and a cone head.
-void DrawArrow(const Vec& start, const Vec& q, const Scale& scale, const GLfloat (&color)[3],
+void DrawArrow(const Vector3& start, const Vector3& q, const Scale& scale, const GLfloat (&color)[3],
                GLfloat width) {
   const double magnitude = Norm(q);
   if (scale.perUnit == 0 || !std::isfinite(magnitude) || magnitude <= scale.zeroBelow) return;
   const double length = magnitude * scale.perUnit;
-  const Vec d = (1 / magnitude) * q;
-  const Vec tip = start + length * d;
+  const Vector3 d = (1 / magnitude) * q;
+  const Vector3 tip = start + length * d;
   const double headLength = std::min(kHeadLength, kHeadShare * length);
-  const Vec headBase = tip - headLength * d;
+  const Vector3 headBase = tip - headLength * d;
   glColor3fv(color);
   glLineWidth(width);
   glBegin(GL_LINES);
@@ -77,8 +63,8 @@ void DrawArrow(const Vec& start, const Vec& q, const Scale& scale, const GLfloat
   Vertex(headBase);
   glEnd();
 
-  const Vec u = Across(d);
-  const Vec w = Cross(d, u);
+  const Vector3 u = Across(d);
+  const Vector3 w = Cross(d, u);
   const double radius = kHeadRadiusShare * headLength;
   glBegin(GL_TRIANGLE_FAN);
   Vertex(tip);
@@ -90,10 +76,10 @@ void DrawArrow(const Vec& start, const Vec& q, const Scale& scale, const GLfloat
 }
 
 // The instantaneous axis: a dashed line through the apex along omega.
-void DrawAxisLine(const Vec& apex, const Vec& omega, double generatrix) {
+void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix) {
   const double magnitude = Norm(omega);
   if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
-  const Vec reach = (kAxisReach * generatrix / magnitude) * omega;
+  const Vector3 reach = (kAxisReach * generatrix / magnitude) * omega;
   glColor3fv(kInstantAxisColor);
   glLineWidth(kInstantAxisLineWidth);
   glEnable(GL_LINE_STIPPLE);
@@ -112,8 +98,8 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
   const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
   const double toScene = 1 / static_cast<double>(m.DrawScale);
   const double generatrix = m.SlantLength * toScene;
-  const Vec apex = toScene * ToVec(body.Apex);
-  const Vec point = {m.PosX * toScene, m.PosY * toScene, m.PosZ * toScene};
+  const Vector3 apex = toScene * body.Apex;
+  const Vector3 point = {m.PosX * toScene, m.PosY * toScene, m.PosZ * toScene};
 
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
   glPushMatrix();
@@ -124,23 +110,22 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
 
   if (arrows.InstantAxis) {
     const Scale angular = ScaleFor(arrows.Scales.AngularSpeed, generatrix);
-    DrawAxisLine(apex, ToVec(body.AngularVelocity), generatrix);
-    DrawArrow(apex, ToVec(body.TransportAngularVelocity), angular, kAngularPartsColor,
+    DrawAxisLine(apex, body.AngularVelocity, generatrix);
+    DrawArrow(apex, body.TransportAngularVelocity, angular, kAngularPartsColor,
               kPartArrowLineWidth);
-    DrawArrow(apex, ToVec(body.RelativeAngularVelocity), angular, kAngularPartsColor,
+    DrawArrow(apex, body.RelativeAngularVelocity, angular, kAngularPartsColor,
               kPartArrowLineWidth);
-    DrawArrow(apex, ToVec(body.AngularVelocity), angular, kAngularVelocityColor,
-              kArrowLineWidth);
-    DrawArrow(apex, ToVec(body.AngularAcceleration),
+    DrawArrow(apex, body.AngularVelocity, angular, kAngularVelocityColor, kArrowLineWidth);
+    DrawArrow(apex, body.AngularAcceleration,
               ScaleFor(arrows.Scales.AngularAcceleration, generatrix), kAngularAccelerationColor,
               kArrowLineWidth);
   }
   if (arrows.PointVectors) {
     const Scale acceleration = ScaleFor(arrows.Scales.Acceleration, generatrix);
     if (arrows.AccelerationParts) {
-      DrawArrow(point, ToVec(body.RotationalAcceleration), acceleration, kRotationalPartColor,
+      DrawArrow(point, body.RotationalAcceleration, acceleration, kRotationalPartColor,
                 kPartArrowLineWidth);
-      DrawArrow(point, ToVec(body.AxipetalAcceleration), acceleration, kAxipetalPartColor,
+      DrawArrow(point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor,
                 kPartArrowLineWidth);
     }
     DrawArrow(point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor,
