@@ -23,21 +23,24 @@ namespace {
 
 using melovir::KinematicsSample;
 
-// What each series shows: its check box and legend text, colour, and value.
+// What each series shows: its check box and legend text, colour, value, and whether it is
+// an angular quantity (on the right value axis) or one of the point (on the left).
 struct SeriesInfo {
   const char* name;
   const char* legend;
   QColor color;
   double KinematicsSample::*value;
+  bool angular;
 };
 
 const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
-    {"|v|", "|v|, L/T", QColor(0, 153, 0), &KinematicsSample::Speed},
-    {"|a|", "|a|, L/T²", QColor(204, 0, 204), &KinematicsSample::Acceleration},
-    {"|ω|", "|ω|, рад/T", QColor(0, 0, 0), &KinematicsSample::AngularSpeed},
-    {"|ε|", "|ε|, рад/T²", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration},
-    {"a_τ", "a_τ, L/T²", QColor(255, 128, 0), &KinematicsSample::Tangential},
-    {"a_n", "a_n, L/T²", QColor(0, 102, 204), &KinematicsSample::Normal},
+    {"|v|", "|v|, L/T", QColor(0, 153, 0), &KinematicsSample::Speed, false},
+    {"|a|", "|a|, L/T²", QColor(204, 0, 204), &KinematicsSample::Acceleration, false},
+    {"|ω|", "|ω|, рад/T (правая ось)", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, true},
+    {"|ε|", "|ε|, рад/T² (правая ось)", QColor(128, 128, 0),
+     &KinematicsSample::AngularAcceleration, true},
+    {"a_τ", "a_τ, L/T²", QColor(255, 128, 0), &KinematicsSample::Tangential, false},
+    {"a_n", "a_n, L/T²", QColor(0, 102, 204), &KinematicsSample::Normal, false},
 };
 
 constexpr QSize kWindowSize{900, 600};
@@ -94,12 +97,13 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
   Plot->setPlottingHint(QCP::phFastPolylines);
   Plot->setNotAntialiasedElements(QCP::aePlottables);
   Plot->xAxis->setLabel(QStringLiteral("t, T"));
-  Plot->yAxis->setLabel(QStringLiteral("значение (L — единица длины, T — единица времени)"));
+  Plot->yAxis->setLabel(QStringLiteral("точка: L — единица длины, T — единица времени"));
+  Plot->yAxis2->setLabel(QStringLiteral("тело: рад, T — единица времени"));
   Plot->legend->setVisible(true);
   // The values grow with the time as a rule: the upper left corner stays free longest.
   Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
   for (int k = 0; k < kSeriesCount; ++k) {
-    QCPGraph* graph = Plot->addGraph();
+    QCPGraph* graph = Plot->addGraph(Plot->xAxis, ValueAxis(k));
     graph->setName(QString::fromUtf8(kSeries[k].legend));
     graph->setPen(QPen(kSeries[k].color, 2));
     graph->setAdaptiveSampling(true);
@@ -144,19 +148,21 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
 void TPlotsWindow::SampleAppended(double duration) {
   if (samples_.empty()) return;
   const KinematicsSample& s = samples_.back();
-  const QCPRange valueRange = Plot->yAxis->range();
-  QCPRange wanted = valueRange;
-  for (int k = 0; k < kSeriesCount; ++k) {
-    const double value = s.*kSeries[k].value;
-    Plot->graph(k)->addData(s.Time, value);
-    if (SeriesBoxes[k]->isChecked() && std::isfinite(value)) wanted.expand(value);
+  for (QCPAxis* axis : {Plot->yAxis, Plot->yAxis2}) {
+    const QCPRange range = axis->range();
+    QCPRange wanted = range;
+    for (int k = 0; k < kSeriesCount; ++k) {
+      const double value = s.*kSeries[k].value;
+      if (ValueAxis(k) != axis) continue;
+      Plot->graph(k)->addData(s.Time, value);
+      if (SeriesBoxes[k]->isChecked() && std::isfinite(value)) wanted.expand(value);
+    }
+    if (wanted == range) continue;
+    const double room = kValueRoom * wanted.size();
+    axis->setRange(wanted.lower < range.lower ? wanted.lower - room : wanted.lower,
+                   wanted.upper > range.upper ? wanted.upper + room : wanted.upper);
   }
   SetTimeRange(duration);
-  if (wanted != valueRange) {
-    const double room = kValueRoom * wanted.size();
-    Plot->yAxis->setRange(wanted.lower < valueRange.lower ? wanted.lower - room : wanted.lower,
-                          wanted.upper > valueRange.upper ? wanted.upper + room : wanted.upper);
-  }
   cursorTime_ = s.Time;
   ShowCursor();
   if (ChangedByAPixel()) Redraw();
@@ -164,7 +170,10 @@ void TPlotsWindow::SampleAppended(double duration) {
 
 bool TPlotsWindow::ChangedByAPixel() const {
   const QCPRange times = Plot->xAxis->range();
-  if (Plot->yAxis->range() != drawn_.values || times.lower != drawn_.times.lower) return true;
+  if (Plot->yAxis->range() != drawn_.values || Plot->yAxis2->range() != drawn_.angular ||
+      times.lower != drawn_.times.lower) {
+    return true;
+  }
   const double columns = Plot->axisRect()->width() / times.size();
   const double newest = samples_.empty() ? 0 : samples_.back().Time;
   return !(std::abs(newest - drawn_.newest) * columns < 1) ||
@@ -195,20 +204,34 @@ void TPlotsWindow::SetTimeRange(double duration) {
   Plot->xAxis->setRange(0, end > 0 ? end : 1);
 }
 
+QCPAxis* TPlotsWindow::ValueAxis(int series) const {
+  return kSeries[series].angular ? Plot->yAxis2 : Plot->yAxis;
+}
+
+// Each value axis over the finite values of its shown series; the right one is shown while
+// an angular series is.
 void TPlotsWindow::FitValueRange() {
-  bool found = false;
-  QCPRange range(0, 0);
-  for (int k = 0; k < kSeriesCount; ++k) {
-    if (!SeriesBoxes[k]->isChecked()) continue;
-    bool foundHere = false;
-    const QCPRange here = Plot->graph(k)->getValueRange(foundHere);
-    if (!foundHere) continue;
-    range.expand(here);
-    found = true;
+  for (QCPAxis* axis : {Plot->yAxis, Plot->yAxis2}) {
+    bool found = false;
+    QCPRange range(0, 0);
+    for (int k = 0; k < kSeriesCount; ++k) {
+      if (ValueAxis(k) != axis || !SeriesBoxes[k]->isChecked()) continue;
+      bool foundHere = false;
+      const QCPRange here = Plot->graph(k)->getValueRange(foundHere);
+      if (!foundHere) continue;
+      range.expand(here);
+      found = true;
+    }
+    if (axis == Plot->yAxis2) axis->setVisible(AngularShown());
+    if (!found || !(range.size() > 0)) range = QCPRange(range.lower, range.lower + 1);
+    const double margin = 0.05 * range.size();
+    axis->setRange(range.lower - margin, range.upper + margin);
   }
-  if (!found || !(range.size() > 0)) range = QCPRange(range.lower, range.lower + 1);
-  const double margin = 0.05 * range.size();
-  Plot->yAxis->setRange(range.lower - margin, range.upper + margin);
+}
+
+bool TPlotsWindow::AngularShown() const {
+  return SeriesBoxes[kAngularSpeed]->isChecked() ||
+         SeriesBoxes[kAngularAcceleration]->isChecked();
 }
 
 void TPlotsWindow::MoveCursorTo(double t) {
@@ -250,7 +273,7 @@ void TPlotsWindow::ShowCursor() {
 
 // Drawn once the event loop runs, so that a burst of changes costs one drawing.
 void TPlotsWindow::Redraw() {
-  drawn_ = {Plot->xAxis->range(), Plot->yAxis->range(),
+  drawn_ = {Plot->xAxis->range(), Plot->yAxis->range(), Plot->yAxis2->range(),
             samples_.empty() ? 0 : samples_.back().Time};
   Plot->replot(QCustomPlot::rpQueuedReplot);
 }

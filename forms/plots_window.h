@@ -54,8 +54,10 @@ class TPlotsWindow : public QWidget {
   void PlotMouse(QMouseEvent* event);
   // The time axis from 0 to the duration, or to the newest time when there is no finite one.
   void SetTimeRange(double duration);
-  // The value axis over the finite values of the shown series.
+  // The value axis of a series: the left one for the point's, the right for the body's.
+  QCPAxis* ValueAxis(int series) const;
   void FitValueRange();
+  bool AngularShown() const;
   void ShowCursor();
   // Whether the plot as drawn last would look different by at least a pixel now.
   bool ChangedByAPixel() const;
@@ -66,7 +68,7 @@ class TPlotsWindow : public QWidget {
   double cursorTime_ = 0;
   // What the plot showed when it was last drawn: the axes' ranges and the newest time.
   struct Drawn {
-    QCPRange times, values;
+    QCPRange times, values, angular;
     double newest = 0;
   } drawn_;
 };

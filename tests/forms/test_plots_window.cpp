@@ -205,11 +205,22 @@ void TestPlotsWindow::chosenSeriesAloneAreShown() {
     }
     return names.trimmed();
   };
+  QCustomPlot* plot = window_->Plot;
   QCOMPARE(shown(), QStringLiteral("|v| |a|"));
+  QVERIFY(!plot->yAxis2->visible());
   window_->SeriesBoxes[TPlotsWindow::kSpeed]->setChecked(false);
   window_->SeriesBoxes[TPlotsWindow::kTangential]->setChecked(true);
   window_->SeriesBoxes[TPlotsWindow::kAngularSpeed]->setChecked(true);
   QCOMPARE(shown(), QStringLiteral("|a| |ω| a_τ"));
+  // The body's quantities have the right value axis, fitted to them alone.
+  QVERIFY(plot->yAxis2->visible());
+  QCOMPARE(plot->graph(TPlotsWindow::kAngularSpeed)->valueAxis(), plot->yAxis2);
+  double largest = 0;
+  for (const KinematicsSample& s : record_) {
+    QVERIFY(plot->yAxis2->range().contains(s.AngularSpeed));
+    largest = std::max(largest, s.AngularSpeed);
+  }
+  QVERIFY(plot->yAxis2->range().upper < 1.5 * largest);
   QVERIFY(!window_->CursorLabel->text().contains(u"|v|"));
   QVERIFY(window_->CursorLabel->text().contains(u"a_τ = "));
 }
