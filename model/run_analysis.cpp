@@ -1,12 +1,11 @@
 #include "model/run_analysis.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "model/body_kinematics.h"
+#include "numtext/number_text.h"
 
 namespace melovir {
 
@@ -28,17 +27,10 @@ void WidenAt(MotionModel& probe, double t, RunScales& scales) {
   Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
 }
 
-// Whether the run has more steps than states are sampled: the same sums the timer makes.
+// Whether the run has more steps than states are sampled.
 bool LongerThanSamples(const MotionModel& m) {
   const Extended steps = Extended{m.Duration} / m.TimeStep;
   return std::isfinite(m.Duration) && m.TimeStep > 0 && steps > kScaleSamples;
-}
-
-void AppendNumber(std::string& line, double value) {
-  std::array<char, 32> text;
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                 std::chars_format::general, 17);
-  line.append(text.data(), end.ptr);
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> sample
                              s.AngularAcceleration, s.Tangential, s.Normal};
     for (std::size_t k = 0; k < std::size(values); ++k) {
       if (k > 0) text += ',';
-      AppendNumber(text, values[k]);
+      numtext::AppendCsvNumber(text, values[k]);
     }
     text += '\n';
   }

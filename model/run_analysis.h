@@ -41,7 +41,8 @@ struct KinematicsSample {
 KinematicsSample SampleOf(const MotionModel& m);
 
 // The samples as a table in melovir-table's csv form: the header t,v,a,w,e,at,an, then one
-// row per sample with every value to 17 significant digits. False when the stream failed.
+// row per sample, each value as numtext::AppendCsvNumber writes it. False when the stream
+// failed.
 bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples);
 
 }  // namespace melovir

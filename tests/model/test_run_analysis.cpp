@@ -134,7 +134,7 @@ TEST(KinematicsSample, IsTheModelsStateNow) {
 TEST(WriteSamplesCsv, ReadsBack) {
   const std::vector<KinematicsSample> samples = {
       {0.02, 1.0 / 3, 2e-300, 123456789.125, 0.1, -0.30000000000000004, kNaN},
-      {10.819999999999858, 0, kInf, -kInf, 5e-324, kNaN, 1e300},
+      {10.819999999999858, 0, kInf, -kInf, 5e-324, -kNaN, 1e300},
   };
   std::ostringstream out;
   ASSERT_TRUE(WriteSamplesCsv(out, samples));
