@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+class QMargins;
 class QRect;
 class QSize;
 class QTextEdit;
@@ -15,6 +16,13 @@ namespace forms {
 // The frame of the two document windows: minimize, maximize and close buttons.
 inline constexpr Qt::WindowFlags kDocumentWindowFlags = Qt::Window | Qt::WindowTitleHint |
     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
+// The geometry of a client area of clientSize whose frame, of these margins, is centred on
+// screen.
+QRect FrameCentredGeometry(const QRect& screen, const QSize& clientSize, const QMargins& frame);
+
+// The frame margins of the first shown window that has a frame, or none.
+QMargins ShownFrameMargins();
 
 // Gives window its caption, a client size the user cannot change and the windows' font.
 void SetUpWindow(QWidget* window, const QString& caption, const QSize& clientSize);
