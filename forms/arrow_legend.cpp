@@ -33,7 +33,7 @@ void DrawArrow(QPainter& painter, int x, int y, const QColor& color, bool dashed
 TArrowLegend::TArrowLegend(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ArrowLegend"));
   setFocusPolicy(Qt::NoFocus);
-  hide();
+  ShowArrows({});
 }
 
 void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
@@ -55,7 +55,9 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
     rows_.push_back(
         {view::kAngularAccelerationColor, false, QStringLiteral("ε — угловое ускорение")});
   }
-  resize(kWidth, 2 * kPadding + kRowHeight * static_cast<int>(rows_.size()));
+  // Without rows the legend has no height either: hidden, it takes no room in the panel.
+  const int rows = static_cast<int>(rows_.size());
+  resize(kWidth, rows == 0 ? 0 : 2 * kPadding + kRowHeight * rows);
   setVisible(!rows_.empty());
   update();
 }
