@@ -262,10 +262,11 @@ void TestUnit1Menu::viewSavedOffscreen_data() {
 // shows, arrows included, pixel for pixel.
 void TestUnit1Menu::viewSavedOffscreen() {
   QFETCH(int, factor);
+  Form1->Button2Click();
   for (int k = 0; k < 300; ++k) Form1->Timer1Timer();  // long enough arrows
   Form1->PointVectorsItem->trigger();
   Form1->InstantAxisItem->trigger();
-  if (Form1->Running) Form1->Button1Click();
+  Form1->Button1Click();  // paused: the frame stays as it was saved
   Form1->FormPaint();
   QTest::qWait(50);
   QTemporaryDir folder;
@@ -286,13 +287,14 @@ void TestUnit1Menu::viewSavedOffscreen() {
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown);
   }
   QVERIFY(saved.pixelColor(0, 0) == QColor(Qt::white));
-  Form1->Button1Click();
+  Form1->Button2Click();
   UncheckArrowItems();
 }
 
 // A file that cannot be written is a message naming it; the run and the view go on as they
 // were.
 void TestUnit1Menu::failedViewSaveIsReported() {
+  Form1->Button2Click();
   MessageCatcher catcher;
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("missing/melovir.png"));
