@@ -33,7 +33,8 @@ QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readO
 
 // Loads the document file fileName (relative to the current folder) into view, as RTF or as
 // plain text, with the caret and the scroll position at its start. A file that cannot be
-// opened is reported at once by the error report, and view is left empty.
+// opened, or whose document is too long to show, is reported at once by the error report,
+// and view is left empty.
 void LoadDocument(QTextEdit* view, const QString& fileName);
 
 }  // namespace forms
