@@ -210,6 +210,9 @@ class TForm1 : public QMainWindow {
   // FViewWidth from the strip between the panels as the client area is now.
   void TakeViewWidth();
   void ShowResults();
+  // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
+  // that a new text repaints the field alone.
+  void MakeResultFieldsOpaque();
   // The run state "running": Running, Button1 and Timer1.
   void SetRunning();
   // A viewport in client pixels, put into device pixels of the view window.
