@@ -20,6 +20,14 @@ bool DisplayAvailable() {
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Mesa's software rasterizer starts a thread for every core, and for a scene this small the
+// threads cost more CPU than they save; two keep each frame of a long trajectory inside the
+// tick. Only that renderer reads the variable, so hardware drivers and other systems are
+// not affected, and a value the user set stays. It is read when the GL driver loads.
+void LimitSoftwareRendererThreads() {
+  if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "2");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -30,6 +38,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   melovir::MaskFloatingPointExceptions();
+  LimitSoftwareRendererThreads();
   QApplication application(argc, argv);
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
   // The program icon on every window and the taskbar; the desktop entry of the same name.
