@@ -36,6 +36,9 @@ std::unique_ptr<TForm1> ShownWindow(int trajectoryCount) {
   while (!form->FView->isExposed() && waited.elapsed() < 5000) QApplication::processEvents();
   form->Model.Duration = 1e9;
   while (form->Model.TrajCount < trajectoryCount) melovir::StepMotion(form->Model);
+  // The repaint that showing the window asked for, so that no measured tick draws it.
+  waited.restart();
+  while (waited.elapsed() < 200) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return form;
 }
 
@@ -62,9 +65,11 @@ void Tick(benchmark::State& state) {
   });
 }
 
-// The frame alone, drawn and presented by the scene-drawing code with the window's view.
+// The same frames alone, drawn and presented by the scene-drawing code with the window's
+// view; the model steps as in the ticks (a few microseconds), so the frames are the same.
 void Frame(benchmark::State& state) {
   Measure(state, [](TForm1& form) {
+    melovir::StepMotion(form.Model);
     if (!form.FView->BeginFrame()) return;
     view::DrawScene(form.Model, view::TSceneValues{}, form.FQuadric);
     form.FView->EndFrame();
