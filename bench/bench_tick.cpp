@@ -2,7 +2,9 @@
 // repaint of the results panel that the event loop then does), against the same frame drawn
 // alone by the scene-drawing code, with trajectories of the default run's length, 10^4, 10^5
 // and 10^6 entries. Needs a display; under Mesa's software renderer the frame dominates.
-// The renderer's thread count is the environment's (LP_NUM_THREADS), as for the program.
+// The renderer's thread count is the environment's (LP_NUM_THREADS; the program sets 2 when
+// it is unset). Side by side on a busy machine: --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
