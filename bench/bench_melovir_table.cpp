@@ -1,5 +1,6 @@
-// Rows per second of melovir-table for a run of 10^6 steps, against the model alone, to
-// show whether the table is limited by its formatting or by the model.
+// Rows and values per second of melovir-table for a run of 10^6 steps, with the default
+// columns and with all of them, against the model alone and the model with the body
+// kinematics, to show whether the table is limited by its formatting or by the model.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "tools/melovir_table.h"
 
@@ -22,38 +24,53 @@ class DiscardBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-void RunTable(benchmark::State& state, std::string_view format) {
+// columns: "default" (13 columns) or "all" (42); items are rows, "values" the fields.
+void RunTable(benchmark::State& state, std::string_view format, std::string_view columns) {
   DiscardBuffer discard;
   std::ostream out(&discard);
   std::ostream err(&discard);
-  const std::vector<std::string_view> args{"--duration", "20000", "--format", format};
+  std::vector<std::string_view> args{"--duration", "20000", "--format", format};
+  if (columns == "all") args.insert(args.end(), {"--columns", "all"});
   for (auto _ : state) {
     if (melovir::table::Run(args, out, err) != melovir::table::kExitOk) {
       state.SkipWithError("the run failed");
     }
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
+  const double values =
+      static_cast<double>(state.iterations() * kSteps) * (columns == "all" ? 42 : 13);
+  state.counters["values"] = benchmark::Counter(values, benchmark::Counter::kIsRate);
 }
 
-void BM_Table_Csv(benchmark::State& state) { RunTable(state, "csv"); }
-void BM_Table_Panel(benchmark::State& state) { RunTable(state, "panel"); }
+void BM_Table_Csv(benchmark::State& state) { RunTable(state, "csv", "default"); }
+void BM_Table_Panel(benchmark::State& state) { RunTable(state, "panel", "default"); }
+void BM_Table_CsvAllColumns(benchmark::State& state) { RunTable(state, "csv", "all"); }
+void BM_Table_PanelAllColumns(benchmark::State& state) { RunTable(state, "panel", "all"); }
 BENCHMARK(BM_Table_Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Table_Panel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table_CsvAllColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table_PanelAllColumns)->Unit(benchmark::kMillisecond);
 
-// The same steps without any output: the model's share of a row.
-void BM_Table_ModelOnly(benchmark::State& state) {
+// The same steps without any output: the model's share of a row, and with the body
+// kinematics the share of the model in a row of all columns.
+void RunModel(benchmark::State& state, bool kinematics) {
   for (auto _ : state) {
     melovir::MotionModel m;
     melovir::SetDefaults(m);
     m.Duration = kDuration;
     while (!(m.CurTime >= m.Duration)) {
       melovir::StepMotion(m);
+      if (kinematics) benchmark::DoNotOptimize(melovir::CalcBodyKinematics(m));
       melovir::ClearTrajectory(m);
     }
     benchmark::DoNotOptimize(m.AccModule);
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
+
+void BM_Table_ModelOnly(benchmark::State& state) { RunModel(state, false); }
+void BM_Table_ModelAndKinematics(benchmark::State& state) { RunModel(state, true); }
 BENCHMARK(BM_Table_ModelOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table_ModelAndKinematics)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,29 +9,25 @@ namespace melovir {
 
 namespace {
 
-struct Vec {
-  Extended x = 0, y = 0, z = 0;
-};
-
-Vec operator+(const Vec& p, const Vec& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
-Vec operator*(Extended s, const Vec& p) { return {s * p.x, s * p.y, s * p.z}; }
-Extended Dot(const Vec& p, const Vec& q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-Vec Cross(const Vec& p, const Vec& q) {
-  return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-}
-Extended Norm(const Vec& p) { return std::sqrt(Dot(p, p)); }
+using Vec = BasicVector3<Extended>;
 
 Vector3 Stored(const Vec& p) {
-  return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+  return {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<double>(p.Z)};
 }
 
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+
+// The model's velocity comes from stored doubles, so a point on the instantaneous axis
+// moves at the rounding of those values, about 2^-53 of (|fi'| + |psi'|) |r|, and a time
+// typed to 17 digits lands a few roundings of fi off an instant of contact, up to about
+// 2^-49. A speed within this share of that scale is rest: no direction of motion shows.
+constexpr Extended kRestShare = 0x1p-46L;
 
 }  // namespace
 
 BodyKinematics CalcBodyKinematics(const MotionModel& m) {
   const Vec apex{0, 0, m.FixedHeight};
-  const Vec radius = Vec{m.PosX, m.PosY, m.PosZ} + Extended{-1} * apex;
+  const Vec radius = Vec{m.PosX, m.PosY, m.PosZ} - apex;
   const auto [sinPsi, cosPsi] = SinCos(m.Psi);
   const Vec vertical{0, 0, 1};
   const Vec axis{m.SinAxisAngle * cosPsi, m.SinAxisAngle * sinPsi, m.CosAxisAngle};
@@ -65,17 +61,17 @@ BodyKinematics CalcBodyKinematics(const MotionModel& m) {
   k.RotationalAccelerationModule = static_cast<double>(Norm(rotational));
   k.AxipetalAcceleration = Stored(axipetal);
   k.AxipetalAccelerationModule = static_cast<double>(Norm(axipetal));
-  const bool moving = speed > 0;
+  const Extended speedScale = (std::abs(fiDot) + std::abs(psiDot)) * Norm(radius);
+  const bool moving = speed > kRestShare * speedScale;
   k.TangentialAcceleration =
       static_cast<double>(moving ? Dot(velocity, acceleration) / speed : kNaN);
   k.NormalAcceleration = static_cast<double>(moving ? velocityCrossAcceleration / speed : kNaN);
-  k.CurvatureRadius = static_cast<double>(
-      !moving ? kNaN
-      : velocityCrossAcceleration > 0
-          ? speed * speed * speed / velocityCrossAcceleration
-          : std::numeric_limits<Extended>::infinity());
-  k.AxisDistance = static_cast<double>(
-      angularSpeed > 0 ? Norm(Cross(radius, omega)) / angularSpeed : kNaN);
+  k.CurvatureRadius = static_cast<double>(!moving ? kNaN
+                                          : velocityCrossAcceleration > 0
+                                              ? speed * speed * speed / velocityCrossAcceleration
+                                              : std::numeric_limits<Extended>::infinity());
+  k.AxisDistance =
+      static_cast<double>(angularSpeed > 0 ? Norm(Cross(radius, omega)) / angularSpeed : kNaN);
   return k;
 }
 

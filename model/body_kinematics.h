@@ -10,32 +10,67 @@
 // omega lies along the contact generatrix, the instantaneous axis of rotation.
 #pragma once
 
+#include <cmath>
+
 #include "model/motion_model.h"
 
 namespace melovir {
 
-struct Vector3 {
-  double X = 0, Y = 0, Z = 0;
+// A vector of the world frame and the few operations the kinematics needs.
+template <typename Number>
+struct BasicVector3 {
+  Number X = 0, Y = 0, Z = 0;
 };
+
+template <typename Number>
+BasicVector3<Number> operator+(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
+  return {p.X + q.X, p.Y + q.Y, p.Z + q.Z};
+}
+template <typename Number>
+BasicVector3<Number> operator-(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
+  return {p.X - q.X, p.Y - q.Y, p.Z - q.Z};
+}
+template <typename Number>
+BasicVector3<Number> operator*(Number s, const BasicVector3<Number>& p) {
+  return {s * p.X, s * p.Y, s * p.Z};
+}
+template <typename Number>
+Number Dot(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
+  return p.X * q.X + p.Y * q.Y + p.Z * q.Z;
+}
+template <typename Number>
+BasicVector3<Number> Cross(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
+  return {p.Y * q.Z - p.Z * q.Y, p.Z * q.X - p.X * q.Z, p.X * q.Y - p.Y * q.X};
+}
+template <typename Number>
+Number Norm(const BasicVector3<Number>& p) {
+  return std::sqrt(Dot(p, p));
+}
+
+// The stored width of the results.
+using Vector3 = BasicVector3<double>;
 
 // Values that have no meaning at the current state are NaN: the tangential and normal parts
 // and the radius of curvature while the point is at rest, the distance from the axis while
 // the body does not turn. The radius of curvature is +infinity on a straight stretch.
+// At rest means a speed the rounding of the model's values cannot tell from zero: at most
+// 2^-46 (|fi'| + |psi'|) |r|, as for a point of the contact generatrix or the apex; such a
+// point lies within about 2^-46 |r| of the instantaneous axis.
 struct BodyKinematics {
-  Vector3 Apex;                  // O, the common apex, world frame; length
-  Vector3 Radius;                // r = P - O, the tracked point from the apex; length
-  Vector3 ConeAxis;              // k, unit vector of the moving cone's axis, base to apex
+  Vector3 Apex;      // O, the common apex, world frame; length
+  Vector3 Radius;    // r = P - O, the tracked point from the apex; length
+  Vector3 ConeAxis;  // k, unit vector of the moving cone's axis, base to apex
 
-  Vector3 TransportAngularVelocity;  // psi' e_z, turn of the axis about the vertical; rad/time
-  Vector3 RelativeAngularVelocity;   // fi' k, spin about the cone's own axis; rad/time
-  Vector3 AngularVelocity;           // omega, their sum; rad/time
-  double AngularSpeed = 0;           // |omega|; rad/time
-  Vector3 AngularAcceleration;       // epsilon = d(omega)/dt; rad/time^2
+  Vector3 TransportAngularVelocity;      // psi' e_z, turn of the axis about the vertical; rad/time
+  Vector3 RelativeAngularVelocity;       // fi' k, spin about the cone's own axis; rad/time
+  Vector3 AngularVelocity;               // omega, their sum; rad/time
+  double AngularSpeed = 0;               // |omega|; rad/time
+  Vector3 AngularAcceleration;           // epsilon = d(omega)/dt; rad/time^2
   double AngularAccelerationModule = 0;  // |epsilon|; rad/time^2
 
-  Vector3 RotationalAcceleration;        // epsilon x r; length/time^2
+  Vector3 RotationalAcceleration;  // epsilon x r; length/time^2
   double RotationalAccelerationModule = 0;
-  Vector3 AxipetalAcceleration;          // omega x (omega x r), towards the axis; length/time^2
+  Vector3 AxipetalAcceleration;  // omega x (omega x r), towards the axis; length/time^2
   double AxipetalAccelerationModule = 0;
 
   double TangentialAcceleration = 0;  // a_tau = v . a / |v|, signed; length/time^2

@@ -1,16 +1,24 @@
 #include "tools/melovir_table.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "numtext/number_text.h"
+#include "tools/melovir_table_columns.h"
+#include "tools/melovir_table_params.h"
 
 namespace melovir::table {
 
@@ -19,7 +27,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: melovir-table [--option VALUE]...\n"
     "Computes the run of the rolling-cone animation without a window and prints one row per\n"
-    "step: the time and the tracked point's position, velocity and acceleration.\n"
+    "step: the time and the tracked point's position, velocity and acceleration, or the\n"
+    "columns chosen with --columns, the rolling body's own kinematics among them.\n"
     "\n"
     "Model (an option left out keeps the default in brackets):\n"
     "  --height H           height of the moving cone (30)\n"
@@ -37,11 +46,23 @@ constexpr std::string_view kUsage =
     "  --format FORMAT      csv: every value to 17 significant digits, fields separated\n"
     "                       by ',' (the default); panel: every value as the results panel\n"
     "                       shows it, with a decimal comma, fields separated by ';'\n"
+    "  --columns LIST       the columns to print, comma-separated, in that order, or all\n"
+    "                       (default step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a)\n"
+    "  --header             first a '# name=value' line for every model option in force\n"
     "  --at T               one row: the state at exactly t = T, without stepping\n"
+    "  --max-rows N         the most rows a run may write (1000000000)\n"
+    "  --params FILE        options from FILE, one 'name = value' a line (names without\n"
+    "                       the dashes, '#' comments); the command line overrides them\n"
     "  --help               this text\n"
     "\n"
     "Numbers are written with '.' as the decimal separator; --option=VALUE works too.\n"
-    "Columns: step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a (v and a are the magnitudes).\n";
+    "All columns: step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a (the point: time, coordinates as\n"
+    "the panel shows them, velocity, acceleration, v and a the magnitudes), px,py,pz\n"
+    "(position at full precision), fi,fi_t,fi_tt,psi,psi_t,psi_tt (spin and precession\n"
+    "with their time derivatives), wx,wy,wz,w (angular velocity), ex,ey,ez,e (angular\n"
+    "acceleration), arx,ary,arz,ar (rotational part of a), aox,aoy,aoz,ao (axipetal\n"
+    "part), at, an (tangential and normal parts), rho (radius of curvature), h (distance\n"
+    "from the instantaneous axis). Values without meaning are nan.\n";
 
 constexpr std::string_view kProgram = "melovir-table: ";
 
@@ -50,6 +71,9 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Runs are refused beyond this many rows unless --max-rows allows more.
+constexpr std::int64_t kDefaultMaxRows = 1'000'000'000;
 
 enum class PointRule { Default, Contact, Center, Surface };
 enum class Format { Csv, Panel };
@@ -60,6 +84,9 @@ struct Options {
   std::optional<long double> at;
   PointRule point = PointRule::Default;
   Format format = Format::Csv;
+  std::vector<const Column*> columns;  // empty: the default columns
+  std::int64_t maxRows = kDefaultMaxRows;
+  bool header = false;
   bool help = false;
 };
 
@@ -115,23 +142,76 @@ long double ReadNumber(std::string_view option, std::string_view text) {
   }
 }
 
-bool IsOption(std::string_view option) {
+std::vector<const Column*> ReadColumns(std::string_view option, std::string_view text) {
+  const std::span<const Column> all = AllColumns();
+  std::vector<const Column*> columns;
+  if (text == "all") {
+    for (const Column& column : all) columns.push_back(&column);
+    return columns;
+  }
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    const std::string_view name = text.substr(start, end - start);
+    const Column* column = FindColumn(name);
+    if (!column) throw UsageError(std::string(option) + ": unknown column " + Quoted(name));
+    columns.push_back(column);
+    start = end + 1;
+  }
+  return columns;
+}
+
+std::int64_t ReadRowCount(std::string_view option, std::string_view text) {
+  const long double count = ReadNumber(option, text);
+  if (!(count >= 0 && count <= 0x1p62L && count == std::floor(count))) {
+    throw UsageError(std::string(option) + ": " + Quoted(text) +
+                     " is not a whole number of rows from 0 to 2^62");
+  }
+  return static_cast<std::int64_t>(count);
+}
+
+// The options that take a value, named without their dashes in a parameter file.
+bool IsValueOption(std::string_view option) {
   for (const auto& number : kNumberOptions) {
     if (number.name == option) return true;
   }
-  return option == "--point" || option == "--format";
+  return option == "--point" || option == "--format" || option == "--columns" ||
+         option == "--max-rows";
 }
 
-void ReadOption(std::string_view option, std::string_view text, Options& options) {
+// label names the option in a message: as typed on the command line or in the file.
+void ReadOption(std::string_view option, std::string_view label, std::string_view text,
+                Options& options) {
   for (const auto& [name, value] : kNumberOptions) {
-    if (name == option) options.*value = ReadNumber(option, text);
+    if (name == option) options.*value = ReadNumber(label, text);
   }
-  if (option == "--point") options.point = ReadChoice(option, text, kPointRules);
-  if (option == "--format") options.format = ReadChoice(option, text, kFormats);
+  if (option == "--point") options.point = ReadChoice(label, text, kPointRules);
+  if (option == "--format") options.format = ReadChoice(label, text, kFormats);
+  if (option == "--columns") options.columns = ReadColumns(label, text);
+  if (option == "--max-rows") options.maxRows = ReadRowCount(label, text);
 }
 
-// "--name VALUE" or "--name=VALUE" for every option except "--help".
+// The options of a parameter file, each line in turn.
+void ReadParams(const std::string& path, Options& options) {
+  for (const ParamsLine& line : ReadParamsFile(path)) {
+    const std::string where = path + ":" + std::to_string(line.number) + ": ";
+    const std::string option = "--" + line.name;
+    if (!IsValueOption(option)) throw ParamsError(where + "unknown name " + Quoted(line.name));
+    try {
+      ReadOption(option, line.name, line.value, options);
+    } catch (const UsageError& error) {
+      throw ParamsError(where + error.what());
+    }
+  }
+}
+
+// "--name VALUE" or "--name=VALUE" for every option except the flags "--help" and
+// "--header". The parameter files are read first, so the command line overrides them.
 Options ParseOptions(std::span<const std::string_view> args) {
+  struct Given {
+    std::string_view option, text;
+  };
+  std::vector<Given> given;
+  std::vector<std::string> paramsFiles;
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
@@ -141,12 +221,12 @@ Options ParseOptions(std::span<const std::string_view> args) {
       text = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    if (option == "--help") {
-      if (text) throw UsageError("--help takes no value");
-      options.help = true;
+    if (option == "--help" || option == "--header") {
+      if (text) throw UsageError(std::string(option) + " takes no value");
+      (option == "--help" ? options.help : options.header) = true;
       continue;
     }
-    if (!IsOption(option)) {
+    if (!IsValueOption(option) && option != "--params") {
       throw UsageError((option.starts_with("-") ? "unknown option " : "unexpected argument ") +
                        Quoted(option));
     }
@@ -154,8 +234,14 @@ Options ParseOptions(std::span<const std::string_view> args) {
       if (i + 1 == args.size()) throw UsageError(std::string(option) + ": no value");
       text = args[++i];
     }
-    ReadOption(option, *text, options);
+    if (option == "--params") {
+      paramsFiles.emplace_back(*text);
+    } else {
+      given.push_back({option, *text});
+    }
   }
+  for (const std::string& path : paramsFiles) ReadParams(path, options);
+  for (const auto& [option, text] : given) ReadOption(option, option, text, options);
   if (options.percent && !options.height && options.point != PointRule::Surface) {
     throw UsageError("--percent is used only with --height or --point surface");
   }
@@ -194,6 +280,9 @@ MotionModel BuildModel(const Options& options) {
   return m;
 }
 
+// The spacing of doubles just below the duration, the widest the time crosses in a run.
+double GapBelow(double duration) { return duration - std::nextafter(duration, 0.0); }
+
 // Why the stepped run would never reach its duration, or nothing when it ends.
 std::optional<std::string_view> NeverEnds(const MotionModel& m) {
   if (!(m.TimeStep > 0)) return "--step must be greater than 0";
@@ -201,26 +290,108 @@ std::optional<std::string_view> NeverEnds(const MotionModel& m) {
   // Time grows by rounded additions. Below the duration the spacing of doubles is at most
   // the gap under it; a step of more than half that gap always moves the time on, a
   // smaller one leaves it standing once it gets there.
-  const double gapBelow = m.Duration - std::nextafter(m.Duration, 0.0);
-  if (m.Duration > 0 && !(m.TimeStep > gapBelow / 2)) {
+  if (m.Duration > 0 && !(m.TimeStep > GapBelow(m.Duration) / 2)) {
     return "--step is too small for the time to reach --duration";
   }
   return std::nullopt;
 }
 
+// The time after one step from time, as StepMotion forms it.
+double Advance(const MotionModel& m, double time) {
+  return static_cast<double>(Extended{time} + m.TimeStep);
+}
+
+// Whether the stepped run of a model that passed NeverEnds writes more than limit rows.
+bool RowsBeyond(const MotionModel& m, std::int64_t limit) {
+  // Each addition moves the time on by the step rounded to the spacing of doubles there,
+  // which is less than twice the step, and more than half of it when the step is at least
+  // the widest spacing: a quotient far from the limit decides at once.
+  const Extended quotient = Extended{m.Duration} / m.TimeStep;
+  const Extended bound = static_cast<Extended>(limit);
+  if (quotient <= bound / 4 && m.TimeStep >= GapBelow(m.Duration)) return false;
+  if (quotient >= 4 * (bound + 1)) return true;
+
+  // Otherwise the steps are counted as the run makes them, with the stop test first. Among
+  // doubles of one binary exponent (one spacing) every step after the first moves the
+  // time on by the same amount, so those are counted at once.
+  std::int64_t rows = 0;
+  double time = 0, increment = 0;
+  int exponent = std::numeric_limits<int>::min();  // of the last step within one exponent
+  while (!(time >= m.Duration)) {
+    if (rows == limit) return true;
+    const double next = Advance(m, time);
+    ++rows;
+    const int nextExponent = std::ilogb(next);
+    const bool within = std::isnormal(time) && std::ilogb(time) == nextExponent;
+    if (within && exponent == nextExponent && next - time == increment &&
+        next < m.Duration) {
+      // The steps from next that end below both the duration and the next power of two.
+      const double spacing = std::ldexp(1.0, nextExponent - 52);
+      const double end = std::min(m.Duration, std::ldexp(1.0, nextExponent + 1));
+      const auto room = static_cast<std::int64_t>((end - next) / spacing);
+      const auto stride = static_cast<std::int64_t>(increment / spacing);
+      const std::int64_t steps = (room - 1) / stride;
+      if (steps > limit - rows) return true;
+      rows += steps;
+      time = next + static_cast<double>(steps * stride) * spacing;
+      continue;
+    }
+    exponent = within ? nextExponent : std::numeric_limits<int>::min();
+    increment = next - time;
+    time = next;
+  }
+  return false;
+}
+
+// Shortest text that reads back as the same number.
+template <typename Number>
+std::string ExactText(Number value) {
+  std::array<char, 64> text;
+  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr};
+}
+
+// The model options in force, as "# name=value" lines a parameter file accepts once each
+// line's leading "# " is taken away.
+std::string HeaderLines(const Options& options) {
+  MotionModel defaults;
+  SetDefaults(defaults);
+  const auto number = [](std::string_view name, const std::optional<long double>& given,
+                         double fallback) {
+    return "# " + std::string(name) + "=" + (given ? ExactText(*given) : ExactText(fallback)) +
+           "\n";
+  };
+  std::string lines = number("height", options.height, defaults.ConeHeight) +
+                      number("half-angle", options.halfAngle, defaults.HalfAngleDeg) +
+                      number("slope", options.slope, defaults.SlopeDeg) +
+                      number("A", options.coefA, defaults.CoefA) +
+                      number("B", options.coefB, defaults.CoefB) +
+                      number("n", options.powerN, defaults.PowerN) +
+                      number("duration", options.duration, defaults.Duration) +
+                      number("step", options.timeStep, defaults.TimeStep);
+  for (const auto& [name, rule] : kPointRules) {
+    if (rule == options.point) lines += "# point=" + std::string(name) + "\n";
+  }
+  return lines + number("percent", options.percent, 100);
+}
+
 // Rows of the table into a buffer that goes out in large blocks.
 class TableWriter {
  public:
-  TableWriter(std::ostream& out, Format format)
-      : out_(out), format_(format), separator_(format == Format::Csv ? ',' : ';') {}
+  TableWriter(std::ostream& out, const Options& options)
+      : out_(out), format_(options.format), separator_(format_ == Format::Csv ? ',' : ';') {
+    if (options.columns.empty()) {
+      for (const Column& column : DefaultColumns()) columns_.push_back(&column);
+    } else {
+      columns_ = options.columns;
+    }
+    for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics;
+    if (options.header) buffer_ += HeaderLines(options);
+  }
 
   void Header() {
-    constexpr std::array<std::string_view, 12> kValueColumns{"t",  "x", "y",  "z",  "vx", "vy",
-                                                             "vz", "v", "ax", "ay", "az", "a"};
-    buffer_ += "step";
-    for (const std::string_view column : kValueColumns) {
-      buffer_ += separator_;
-      buffer_ += column;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) buffer_ += separator_;
+      buffer_ += columns_[i]->name;
     }
     buffer_ += '\n';
   }
@@ -228,57 +399,62 @@ class TableWriter {
   // One row of the current state; step is left empty for a state not reached by stepping.
   // False once the output has failed.
   bool Row(std::optional<std::int64_t> step, const MotionModel& m) {
-    if (step) buffer_ += std::to_string(*step);
-    // The coordinates as the results panel reads them: the stored entry times DrawScale.
-    const TPoint3 position = CurrentPosition(m);
-    const Extended scale = m.DrawScale;
-    const std::array<Extended, 12> values{m.CurTime,
-                                          position.X * scale,
-                                          position.Y * scale,
-                                          position.Z * scale,
-                                          m.VelX,
-                                          m.VelY,
-                                          m.VelZ,
-                                          m.VelModule,
-                                          m.AccX,
-                                          m.AccY,
-                                          m.AccZ,
-                                          m.AccModule};
-    for (const Extended value : values) {
-      buffer_ += separator_;
-      Field(value);
+    if (needsKinematics_) kinematics_ = CalcBodyKinematics(m);
+    const RowState state{m, kinematics_};
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) buffer_ += separator_;
+      if (columns_[i]->value) {
+        Field(columns_[i]->value(state));
+      } else if (step) {
+        buffer_ += std::to_string(*step);
+      }
     }
     buffer_ += '\n';
     return buffer_.size() < kBlockSize || Flush();
   }
 
-  // Writes what is buffered; false when the output has failed.
+  // Writes what is buffered; false when the output has failed, now or before.
   bool Flush() {
+    if (error_) return false;
+    errno = 0;
     out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();
-    return static_cast<bool>(out_.flush());
+    if (out_.flush()) return true;
+    error_ = errno ? errno : EIO;
+    return false;
   }
+
+  // The system's error number of the failed write (EIO when it gave none).
+  int Error() const { return error_; }
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
 
-  void Field(Extended value) {
+  void Field(double value) {
     if (format_ == Format::Panel) {
       buffer_ += numtext::FloatToStrF(value, ",");
       return;
     }
-    // Every value is a double (the coordinates are products of two floats, exact in a
-    // double), and 17 significant digits bring each back unchanged.
+    // A NaN's sign means nothing: every undefined value reads "nan".
+    if (std::isnan(value)) {
+      buffer_ += "nan";
+      return;
+    }
+    // 17 significant digits bring every double back unchanged.
     std::array<char, 32> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(),
-                                   static_cast<double>(value), std::chars_format::general, 17);
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                   std::chars_format::general, 17);
     buffer_.append(text.data(), end.ptr);
   }
 
   std::ostream& out_;
   Format format_;
   char separator_;
+  std::vector<const Column*> columns_;
+  bool needsKinematics_ = false;
+  BodyKinematics kinematics_;  // of the current row, when a column needs it
   std::string buffer_;
+  int error_ = 0;
 };
 
 // The run the window makes: the stop test before each step, as the timer does.
@@ -292,35 +468,51 @@ bool WriteRun(MotionModel& m, TableWriter& writer) {
   return writer.Flush();
 }
 
+// The output failed: quiet when the reader has closed the pipe (its normal end, as after
+// "| head"), the reason otherwise.
+int OutputFailed(std::ostream& err, int error) {
+  if (error != EPIPE) err << kProgram << "the output failed: " << std::strerror(error) << '\n';
+  return kExitOutputFailed;
+}
+
 }  // namespace
 
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   Options options;
   try {
     options = ParseOptions(args);
+  } catch (const ParamsError& error) {
+    err << kProgram << error.what() << '\n';
+    return kExitBadUsage;
   } catch (const UsageError& error) {
     err << kProgram << error.what() << "\n\n" << kUsage;
     return kExitBadUsage;
   }
   if (options.help) {
+    errno = 0;
     out << kUsage;
-    return out.flush() ? kExitOk : kExitOutputFailed;
+    return out.flush() ? kExitOk : OutputFailed(err, errno ? errno : EIO);
   }
 
   MotionModel m = BuildModel(options);
-  TableWriter writer(out, options.format);
+  TableWriter writer(out, options);
   if (options.at) {
     writer.Header();
     EvaluateMotionAt(m, static_cast<double>(*options.at));
     writer.Row(std::nullopt, m);
-    return writer.Flush() ? kExitOk : kExitOutputFailed;
+    return writer.Flush() ? kExitOk : OutputFailed(err, writer.Error());
   }
   if (const auto reason = NeverEnds(m)) {
     err << kProgram << "the run would never end: " << *reason << '\n';
     return kExitBadUsage;
   }
+  if (RowsBeyond(m, options.maxRows)) {
+    err << kProgram << "the run would write more than " << options.maxRows
+        << " rows; --max-rows N allows more\n";
+    return kExitBadUsage;
+  }
   writer.Header();
-  return WriteRun(m, writer) ? kExitOk : kExitOutputFailed;
+  return WriteRun(m, writer) ? kExitOk : OutputFailed(err, writer.Error());
 }
 
 }  // namespace melovir::table

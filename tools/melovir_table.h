@@ -1,6 +1,6 @@
 // melovir-table: the run of the window program computed without a window, as a table of
-// the tracked point's time, position, velocity and acceleration, one row per step, or the
-// closed-form state at one given time.
+// the tracked point's time, position, velocity and acceleration and the rolling body's
+// kinematics, one row per step, or the closed-form state at one given time.
 #pragma once
 
 #include <iosfwd>

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+#include "tests/model/motion_grid.h"
+
 namespace melovir {
 namespace {
 
@@ -286,44 +288,34 @@ World IndependentPosition(const MotionModel& m, long double t, long double x, lo
 }
 
 TEST(CalcPointMotion, MatchesDifferencesOfThePosition) {
-  for (double n : {1.0, 1.7, 2.0, 3.0}) {
-    for (double alpha : {8.0, 20.0, 35.0}) {
-      for (double beta : {25.0, 50.0, 70.0}) {
-        for (double percent : {0.0, 40.0, 100.0, 130.0}) {
-          for (double t : {0.3, 1.1, 2.9}) {
-            MotionModel m = Defaults();
-            SetHalfAngle(m, alpha);
-            SetSlope(m, beta);
-            PlaceSurfacePoint(m, percent);
-            m.PowerN = n;
-            m.CoefA = 0.7;
-            m.CoefB = -1.3;
-            EvaluateMotionAt(m, t);
+  for (const GridCase& c : MotionGrid()) {
+    SCOPED_TRACE(c.name);
+    const MotionModel& m = c.model;
+    const double t = m.CurTime;
 
-            const long double h = 1e-5L;
-            auto at = [&](long double time) {
-              return IndependentPosition(m, time, m.PointX, m.PointY, m.PointDepth);
-            };
-            const World p = at(t), ahead = at(t + h), behind = at(t - h);
-            const TPoint3 entry = CurrentPosition(m);
-            const double size = 30 + m.FixedHeight;
-            EXPECT_NEAR(entry.X * m.DrawScale, p.x, 1e-6 * size);
-            EXPECT_NEAR(entry.Y * m.DrawScale, p.y, 1e-6 * size);
-            EXPECT_NEAR(entry.Z * m.DrawScale, p.z, 1e-6 * size);
+    const long double h = 1e-5L;
+    auto at = [&](long double time) {
+      return IndependentPosition(m, time, m.PointX, m.PointY, m.PointDepth);
+    };
+    const World p = at(t), ahead = at(t + h), behind = at(t - h);
+    const TPoint3 entry = CurrentPosition(m);
+    const double size = 30 + m.FixedHeight;
+    EXPECT_NEAR(entry.X * m.DrawScale, p.x, 1e-6 * size);
+    EXPECT_NEAR(entry.Y * m.DrawScale, p.y, 1e-6 * size);
+    EXPECT_NEAR(entry.Z * m.DrawScale, p.z, 1e-6 * size);
+    EXPECT_NEAR(m.PosX, p.x, 1e-14 * size);
+    EXPECT_NEAR(m.PosY, p.y, 1e-14 * size);
+    EXPECT_NEAR(m.PosZ, p.z, 1e-14 * size);
 
-            const double speedScale = 1 + m.VelModule, accScale = 1 + m.AccModule;
-            EXPECT_NEAR(m.VelX, (ahead.x - behind.x) / (2 * h), 1e-6 * speedScale);
-            EXPECT_NEAR(m.VelY, (ahead.y - behind.y) / (2 * h), 1e-6 * speedScale);
-            EXPECT_NEAR(m.VelZ, (ahead.z - behind.z) / (2 * h), 1e-6 * speedScale);
-            EXPECT_NEAR(m.AccX, (ahead.x - 2 * p.x + behind.x) / (h * h), 1e-6 * accScale);
-            EXPECT_NEAR(m.AccY, (ahead.y - 2 * p.y + behind.y) / (h * h), 1e-6 * accScale);
-            EXPECT_NEAR(m.AccZ, (ahead.z - 2 * p.z + behind.z) / (h * h), 1e-6 * accScale);
-            EXPECT_NEAR(m.VelModule, std::hypot(m.VelX, m.VelY, m.VelZ), 1e-12 * speedScale);
-            EXPECT_NEAR(m.AccModule, std::hypot(m.AccX, m.AccY, m.AccZ), 1e-12 * accScale);
-          }
-        }
-      }
-    }
+    const double speedScale = 1 + m.VelModule, accScale = 1 + m.AccModule;
+    EXPECT_NEAR(m.VelX, (ahead.x - behind.x) / (2 * h), 1e-6 * speedScale);
+    EXPECT_NEAR(m.VelY, (ahead.y - behind.y) / (2 * h), 1e-6 * speedScale);
+    EXPECT_NEAR(m.VelZ, (ahead.z - behind.z) / (2 * h), 1e-6 * speedScale);
+    EXPECT_NEAR(m.AccX, (ahead.x - 2 * p.x + behind.x) / (h * h), 1e-6 * accScale);
+    EXPECT_NEAR(m.AccY, (ahead.y - 2 * p.y + behind.y) / (h * h), 1e-6 * accScale);
+    EXPECT_NEAR(m.AccZ, (ahead.z - 2 * p.z + behind.z) / (h * h), 1e-6 * accScale);
+    EXPECT_NEAR(m.VelModule, std::hypot(m.VelX, m.VelY, m.VelZ), 1e-12 * speedScale);
+    EXPECT_NEAR(m.AccModule, std::hypot(m.AccX, m.AccY, m.AccZ), 1e-12 * accScale);
   }
 }
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "tools/melovir_table.h"
+#include "tools/melovir_table_params.h"
 
 namespace melovir::table {
 namespace {
@@ -208,7 +215,29 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--duration", "1e9", "--step", "1e-9"},
                 "the run would never end: --step is too small for the time to reach "
                 "--duration",
-                false}),
+                false},
+        Refusal{"unknown_column", {"--columns", "t,speed,v"}, "--columns: unknown column 'speed'",
+                true},
+        Refusal{"empty_column", {"--columns", "t,,v"}, "--columns: unknown column ''", true},
+        Refusal{"all_among_columns", {"--columns=all,t"}, "--columns: unknown column 'all'", true},
+        Refusal{"header_with_value", {"--header=yes"}, "--header takes no value", true},
+        Refusal{"missing_params_file",
+                {"--params", "no such file.txt"},
+                "no such file.txt: ",
+                false},
+        Refusal{"rows_beyond_the_limit",
+                {"--duration", "1e9", "--step", "1e-7"},
+                "the run would write more than 1000000000 rows; --max-rows N allows more\n",
+                false},
+        Refusal{"rows_beyond_a_lower_limit",
+                {"--max-rows", "540"},
+                "the run would write more than 540 rows",
+                false},
+        Refusal{"fractional_row_count",
+                {"--max-rows", "1.5"},
+                "--max-rows: '1.5' is not a whole number of rows",
+                true},
+        Refusal{"negative_row_count", {"--max-rows=-1"}, "--max-rows: '-1' is not", true}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(MelovirTable, HelpPrintsTheUsage) {
@@ -218,13 +247,272 @@ TEST(MelovirTable, HelpPrintsTheUsage) {
   EXPECT_EQ(run.err, "");
 }
 
+constexpr const char* kAllColumns =
+    "step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a,px,py,pz,fi,fi_t,fi_tt,psi,psi_t,psi_tt,wx,wy,wz,w,"
+    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h";
+
+TEST(MelovirTable, ColumnsChooseAndOrder) {
+  const std::vector<std::string> defaults = Lines(RunTable({"--duration", "0.1"}).out);
+  const Outcome chosen = RunTable({"--duration", "0.1", "--columns", "a,t,step,t"});
+  ASSERT_EQ(chosen.status, kExitOk) << chosen.err;
+  const std::vector<std::string> lines = Lines(chosen.out);
+  ASSERT_EQ(lines.size(), defaults.size());
+  EXPECT_EQ(lines[0], "a,t,step,t");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> all = Split(defaults[i], ',');
+    EXPECT_EQ(lines[i], all[12] + "," + all[1] + "," + all[0] + "," + all[1]);
+  }
+
+  // All columns: the default ones first, unchanged, then the rest.
+  const std::vector<std::string> full = Lines(RunTable({"--duration", "0.1", "--columns", "all"}).out);
+  ASSERT_EQ(full.size(), defaults.size());
+  EXPECT_EQ(full[0], kAllColumns);
+  for (std::size_t i = 1; i < full.size(); ++i) {
+    EXPECT_EQ(Split(full[i], ',').size(), 42u);
+    EXPECT_TRUE(full[i].starts_with(defaults[i] + ",")) << full[i];
+  }
+}
+
+// The new columns read back as the model's values and its body kinematics.
+TEST(MelovirTable, AllColumnsAreTheModelsValues) {
+  const Outcome run = RunTable({"--columns", "all", "--at", "1.25", "--point", "center"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  MotionModel m;
+  SetDefaults(m);
+  PlaceBaseCenter(m);
+  EvaluateMotionAt(m, 1.25);
+  const BodyKinematics k = CalcBodyKinematics(m);
+  const std::vector<double> expected{
+      m.PosX, m.PosY, m.PosZ, m.Fi, m.FiDot, m.FiDDot, m.Psi, m.PsiDot, m.PsiDDot,
+      k.AngularVelocity.X, k.AngularVelocity.Y, k.AngularVelocity.Z, k.AngularSpeed,
+      k.AngularAcceleration.X, k.AngularAcceleration.Y, k.AngularAcceleration.Z,
+      k.AngularAccelerationModule, k.RotationalAcceleration.X, k.RotationalAcceleration.Y,
+      k.RotationalAcceleration.Z, k.RotationalAccelerationModule, k.AxipetalAcceleration.X,
+      k.AxipetalAcceleration.Y, k.AxipetalAcceleration.Z, k.AxipetalAccelerationModule,
+      k.TangentialAcceleration, k.NormalAcceleration, k.CurvatureRadius, k.AxisDistance};
+  const std::vector<double> values = Values(lines[1]);  // after the empty step field
+  EXPECT_EQ(std::vector<double>(values.begin() + 12, values.end()), expected);
+  // The base centre: a circle of radius H sin(theta) = 25.98..., h = H sin(alpha).
+  EXPECT_NEAR(values.end()[-2], 25.98076211, 1e-8);
+  EXPECT_NEAR(values.end()[-1], 10.26060430, 1e-8);
+
+  EXPECT_EQ(RunTable({"--format", "panel", "--columns", "t,w,e,ar,ao,at,an,rho,h", "--at",
+                      "1.25", "--point", "center"})
+                .out,
+            "t;w;e;ar;ao;at;an;rho;h\n"
+            "1,2500;11,4520;34,2603;1002,2300;1345,6700;82,9444;531,4450;25,9808;10,2606\n");
+}
+
+// Undefined values print as "nan" (never "-nan"), whatever sign the NaN carries.
+TEST(MelovirTable, UndefinedValuesPrintAsNan) {
+  // At t = 0 the powers of t are undefined; the apex never moves.
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--columns", "all", "--at", "0"},
+        {"--columns", "all", "--at", "0", "--point", "center"},
+        {"--columns", "at,an,rho,h", "--at", "1", "--point", "surface", "--percent", "0"}}) {
+    const Outcome run = RunTable(args);
+    ASSERT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out.find("-nan"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("nan"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Lines(RunTable({"--columns", "at,an,rho,h", "--at", "1", "--point", "surface",
+                            "--percent", "0"})
+                      .out)[1],
+            "nan,nan,nan,0");
+}
+
+// A file of the test's own, removed at the end; the name is unique to this process, as
+// other test runs may share the folder.
+class ParamsFile {
+ public:
+  explicit ParamsFile(const std::string& text)
+      : path_((std::filesystem::temp_directory_path() /
+               ("melovir-table-test-" + kRunName + "-" + std::to_string(++count_) + ".txt"))
+                  .string()) {
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~ParamsFile() { std::filesystem::remove(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  static inline const std::string kRunName = std::to_string(std::random_device{}());
+  static inline int count_ = 0;
+  std::string path_;
+};
+
+TEST(MelovirTable, ParamsFileGivesTheOptionsAndTheCommandLineOverrides) {
+  const ParamsFile file(
+      "\xEF\xBB\xBF# variant 3 of the exercise\r\n"
+      "height = 45\r\n"
+      "\n"
+      "  point=surface   # on the surface\n"
+      "percent\t=\t50\n"
+      "A = 2\n"
+      "duration = 0.5\n"
+      "columns = t,x,v,w");
+  const std::string_view path = file.path();
+  const Outcome fromFile = RunTable({"--params", path});
+  ASSERT_EQ(fromFile.status, kExitOk) << fromFile.err;
+  EXPECT_EQ(fromFile.out, RunTable({"--height", "45", "--point", "surface", "--percent", "50",
+                                    "--A", "2", "--duration", "0.5", "--columns", "t,x,v,w"})
+                              .out);
+  // Options given on the command line win, before the file's name or after it.
+  const std::string overridden = RunTable({"--height", "45", "--point", "surface", "--percent",
+                                           "50", "--A", "3", "--duration", "0.5", "--columns",
+                                           "t,x,v,w"})
+                                     .out;
+  EXPECT_EQ(RunTable({"--A", "3", "--params", path}).out, overridden);
+  EXPECT_EQ(RunTable({"--params", path, "--A=3"}).out, overridden);
+}
+
+TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // after "melovir-table: <path>:"
+  };
+  const std::vector<Case> cases = {
+      {"no equals sign", "height = 45\nslope 40\n", "2: no '=' in 'slope 40'; lines are name = value"},
+      {"no name", "# comment\n = 40\n", "2: no name before '='"},
+      {"unknown name", "\n\nspeed = 3\n", "3: unknown name 'speed'"},
+      {"option without a value", "header = yes\n", "1: unknown name 'header'"},
+      {"nested file", "params = other.txt\n", "1: unknown name 'params'"},
+      {"dashes kept", "--height = 45\n", "1: unknown name '--height'"},
+      {"bad number", "height = 45\nslope = 4O\n", "2: slope: '4O' is not a valid floating point value"},
+      {"empty value", "A =\n", "1: A: '' is not a valid floating point value"},
+      {"comma decimal", "step = 0,01\n", "1: step: '0,01' is not a valid floating point value"},
+      {"bad choice", "point = apex\n", "1: point: 'apex' is not one of default, contact, center, surface"},
+      {"bad column", "columns = t,omega\n", "1: columns: unknown column 'omega'"},
+      {"NUL byte", std::string("A = 1\0 2\n", 9), "1: a NUL byte in the line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParamsFile file(c.text);
+    const Outcome run = RunTable({"--duration", "0.1", "--params", file.path()});
+    EXPECT_EQ(run.status, kExitBadUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "melovir-table: " + file.path() + ":" + c.message + "\n");
+  }
+}
+
+TEST(MelovirTable, ParamsFileThatCannotBeRead) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const Outcome run = RunTable({"--params", folder});
+  EXPECT_EQ(run.status, kExitBadUsage);
+  EXPECT_TRUE(run.err.starts_with("melovir-table: " + folder + ": ")) << run.err;
+  const ParamsFile huge(std::string(kMaxParamsFileBytes + 1, '#'));
+  EXPECT_EQ(RunTable({"--params", huge.path()}).err,
+            "melovir-table: " + huge.path() + ": larger than 1 MiB; not a parameter file\n");
+}
+
+// The "# name=value" lines of --header, stripped of their "# ", make the same table again.
+TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {
+  const std::vector<std::vector<std::string_view>> runs = {
+      {"--duration", "0.1"},
+      {"--height", "45.1", "--point", "surface", "--percent", "37.5", "--A", "-0.5", "--n",
+       "1.5", "--duration", "0.3", "--step", "0.01"},
+      {"--half-angle", "30", "--slope", "40", "--point", "center", "--B", "1e-3", "--step",
+       "0.1"},
+      {"--height", "0.333333333333333333333", "--point", "contact", "--duration", "0.04"},
+  };
+  for (const std::vector<std::string_view>& options : runs) {
+    std::vector<std::string_view> args = options;
+    args.insert(args.end(), {"--header", "--columns", "all"});
+    const Outcome made = RunTable(args);
+    ASSERT_EQ(made.status, kExitOk) << made.err;
+    std::string params, table;
+    for (const std::string& line : Lines(made.out)) {
+      (line.starts_with("# ") ? params : table) += (line.starts_with("# ") ? line.substr(2) : line) + "\n";
+    }
+    EXPECT_EQ(Lines(params).size(), 10u) << params;
+    const ParamsFile file(params);
+    EXPECT_EQ(RunTable({"--params", file.path(), "--header", "--columns", "all"}).out, made.out);
+    EXPECT_EQ(RunTable({"--params", file.path(), "--columns", "all"}).out, table);
+  }
+  EXPECT_EQ(RunTable({"--header", "--at", "1", "--columns", "t"}).out,
+            "# height=30\n# half-angle=20\n# slope=50\n# A=1\n# B=3\n# n=2\n"
+            "# duration=10.8\n# step=0.02\n# point=default\n# percent=100\n"
+            "t\n1\n");
+}
+
+// A run of exactly --max-rows rows is written, one row more is refused, however the time's
+// additions round.
+TEST(MelovirTable, MaxRowsCountsTheRowsAsTheRunMakesThem) {
+  struct Case {
+    const char* duration;
+    const char* step;
+  };
+  for (const Case& c : {Case{"10.8", "0.02"}, Case{"4096", "0.02"}, Case{"3000", "0.3333333"},
+                        Case{"1000", "0.1"}, Case{"2.5", "1"}, Case{"0.01", "0.02"},
+                        Case{"0", "0.02"}, Case{"70000.7", "0.7"}}) {
+    SCOPED_TRACE(std::string(c.duration) + " by " + c.step);
+    const std::size_t rows =
+        Lines(RunTable({"--duration", c.duration, "--step", c.step, "--columns", "step"}).out)
+            .size() - 1;
+    const std::string exact = std::to_string(rows), fewer = std::to_string(rows - 1);
+    const Outcome allowed = RunTable({"--duration", c.duration, "--step", c.step, "--columns",
+                                      "step", "--max-rows", exact});
+    EXPECT_EQ(allowed.status, kExitOk);
+    EXPECT_EQ(Lines(allowed.out).size(), rows + 1);
+    if (rows == 0) continue;
+    const Outcome refused = RunTable({"--duration", c.duration, "--step", c.step, "--max-rows",
+                                      fewer});
+    EXPECT_EQ(refused.status, kExitBadUsage);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "melovir-table: the run would write more than " + fewer +
+                               " rows; --max-rows N allows more\n");
+  }
+  // --at writes one row whatever the limit.
+  EXPECT_EQ(RunTable({"--max-rows", "0", "--at", "1"}).status, kExitOk);
+}
+
+// Output whose every write fails with the given error number.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(int error) : error_(error) {}
+
+ protected:
+  int overflow(int) override {
+    errno = error_;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = error_;
+    return 0;
+  }
+
+ private:
+  int error_;
+};
+
 TEST(MelovirTable, FailedOutputEndsQuietlyWithStatus1) {
-  std::ostream closed(nullptr);  // every write fails, as on a closed pipe
+  FailingBuffer closedPipe(EPIPE);  // the reader has gone, as after "| head"
   std::ostringstream err;
   const std::vector<std::string_view> long_run{"--duration", "1000"};
-  EXPECT_EQ(table::Run(long_run, closed, err), kExitOutputFailed);
-  EXPECT_EQ(table::Run(std::vector<std::string_view>{"--at", "1"}, closed, err), kExitOutputFailed);
+  for (const std::vector<std::string_view>& args :
+       {long_run, std::vector<std::string_view>{"--at", "1"}}) {
+    std::ostream closed(&closedPipe);
+    EXPECT_EQ(table::Run(args, closed, err), kExitOutputFailed);
+  }
   EXPECT_EQ(err.str(), "");
+}
+
+TEST(MelovirTable, FailedOutputOtherwiseSaysWhy) {
+  for (const int error : {ENOSPC, EBADF, EIO}) {
+    SCOPED_TRACE(error);
+    FailingBuffer failing(error);
+    const std::string message =
+        "melovir-table: the output failed: " + std::string(std::strerror(error)) + "\n";
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{}, {"--at", "1"}, {"--help"}}) {
+      std::ostream out(&failing);
+      std::ostringstream err;
+      EXPECT_EQ(table::Run(args, out, err), kExitOutputFailed);
+      EXPECT_EQ(err.str(), message);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "tools/melovir_table_columns.h"
+
+#include <algorithm>
+#include <array>
+
+namespace melovir::table {
+
+namespace {
+
+// A column of a model value.
+template <auto Value>
+constexpr Column ModelColumn(std::string_view name) {
+  return {name, [](const RowState& s) -> double { return Value(s.model); }, false};
+}
+
+// A column of a value of the body kinematics.
+template <auto Value>
+constexpr Column KinematicColumn(std::string_view name) {
+  return {name, [](const RowState& s) -> double { return Value(s.kinematics); }, true};
+}
+
+// The coordinates as the results panel reads them: the stored trajectory entry, float32 in
+// scene units, times DrawScale; the product of two floats is exact in a double.
+template <float TPoint3::*Coordinate>
+constexpr Column PanelCoordinate(std::string_view name) {
+  return {name,
+          [](const RowState& s) -> double {
+            return double{CurrentPosition(s.model).*Coordinate} * s.model.DrawScale;
+          },
+          false};
+}
+
+// The three components and the magnitude of a vector of the body kinematics.
+template <Vector3 BodyKinematics::*Vector, double BodyKinematics::*Module>
+constexpr std::array<Column, 4> KinematicVector(std::string_view x, std::string_view y,
+                                                std::string_view z, std::string_view module) {
+  return {KinematicColumn<[](const BodyKinematics& k) { return (k.*Vector).X; }>(x),
+          KinematicColumn<[](const BodyKinematics& k) { return (k.*Vector).Y; }>(y),
+          KinematicColumn<[](const BodyKinematics& k) { return (k.*Vector).Z; }>(z),
+          KinematicColumn<[](const BodyKinematics& k) { return k.*Module; }>(module)};
+}
+
+template <double MotionModel::*Value>
+constexpr Column RunValue(std::string_view name) {
+  return ModelColumn<[](const MotionModel& m) { return m.*Value; }>(name);
+}
+
+template <double BodyKinematics::*Value>
+constexpr Column BodyValue(std::string_view name) {
+  return KinematicColumn<[](const BodyKinematics& k) { return k.*Value; }>(name);
+}
+
+template <std::size_t... N>
+constexpr auto Join(const std::array<Column, N>&... parts) {
+  std::array<Column, (N + ...)> all{};
+  std::size_t i = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + i), i += N), ...);
+  return all;
+}
+
+constexpr auto kColumns = Join(
+    std::array{Column{"step", nullptr, false},          RunValue<&MotionModel::CurTime>("t"),
+               PanelCoordinate<&TPoint3::X>("x"),       PanelCoordinate<&TPoint3::Y>("y"),
+               PanelCoordinate<&TPoint3::Z>("z"),       RunValue<&MotionModel::VelX>("vx"),
+               RunValue<&MotionModel::VelY>("vy"),      RunValue<&MotionModel::VelZ>("vz"),
+               RunValue<&MotionModel::VelModule>("v"),  RunValue<&MotionModel::AccX>("ax"),
+               RunValue<&MotionModel::AccY>("ay"),      RunValue<&MotionModel::AccZ>("az"),
+               RunValue<&MotionModel::AccModule>("a"),  RunValue<&MotionModel::PosX>("px"),
+               RunValue<&MotionModel::PosY>("py"),      RunValue<&MotionModel::PosZ>("pz"),
+               RunValue<&MotionModel::Fi>("fi"),        RunValue<&MotionModel::FiDot>("fi_t"),
+               RunValue<&MotionModel::FiDDot>("fi_tt"), RunValue<&MotionModel::Psi>("psi"),
+               RunValue<&MotionModel::PsiDot>("psi_t"), RunValue<&MotionModel::PsiDDot>("psi_tt")},
+    KinematicVector<&BodyKinematics::AngularVelocity, &BodyKinematics::AngularSpeed>("wx", "wy",
+                                                                                     "wz", "w"),
+    KinematicVector<&BodyKinematics::AngularAcceleration,
+                    &BodyKinematics::AngularAccelerationModule>("ex", "ey", "ez", "e"),
+    KinematicVector<&BodyKinematics::RotationalAcceleration,
+                    &BodyKinematics::RotationalAccelerationModule>("arx", "ary", "arz", "ar"),
+    KinematicVector<&BodyKinematics::AxipetalAcceleration,
+                    &BodyKinematics::AxipetalAccelerationModule>("aox", "aoy", "aoz", "ao"),
+    std::array{BodyValue<&BodyKinematics::TangentialAcceleration>("at"),
+               BodyValue<&BodyKinematics::NormalAcceleration>("an"),
+               BodyValue<&BodyKinematics::CurvatureRadius>("rho"),
+               BodyValue<&BodyKinematics::AxisDistance>("h")});
+
+// step .. a, the table as it was before the body's kinematics came.
+constexpr std::size_t kDefaultColumnCount = 13;
+
+}  // namespace
+
+std::span<const Column> AllColumns() { return kColumns; }
+
+std::span<const Column> DefaultColumns() { return AllColumns().first(kDefaultColumnCount); }
+
+const Column* FindColumn(std::string_view name) {
+  for (const Column& column : kColumns) {
+    if (column.name == name) return &column;
+  }
+  return nullptr;
+}
+
+}  // namespace melovir::table
