@@ -1,11 +1,15 @@
 # Melovir: `make run` builds and starts the program, `make test` builds and runs every test,
-# `make bench` builds and runs the benchmarks. Each first installs what is missing.
+# `make bench` builds and runs the benchmarks, `make fuzz` builds and runs the fuzz targets.
+# Each first installs what is missing.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+FUZZ_TARGETS := number_text rtf_reader
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize bench fuzz clean
 
 all: build
 
@@ -36,5 +40,21 @@ bench: deps
 	  $(XVFB) $$b || exit 1; \
 	done
 
+# Each libFuzzer target for FUZZ_SECONDS, seeded from fuzz/seeds/ (and the RTF reader also
+# from the shipped documents); what it finds is kept in $(FUZZ_DIR)/corpus/, a crashing
+# input in $(FUZZ_DIR)/crash-*.
+fuzz:
+	./scripts/install-deps fuzz
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMELOVIR_FUZZ=ON -DMELOVIR_TESTS=OFF -DMELOVIR_BENCHMARKS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	mkdir -p $(FUZZ_DIR)/seeds/rtf_reader $(addprefix $(FUZZ_DIR)/corpus/,$(FUZZ_TARGETS))
+	cp fuzz/seeds/rtf_reader/* docs/*.rtf $(FUZZ_DIR)/seeds/rtf_reader/
+	cp -r fuzz/seeds/number_text $(FUZZ_DIR)/seeds/
+	for t in $(FUZZ_TARGETS); do \
+	  ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/fuzz/fuzz_$$t $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/seeds/$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -artifact_prefix=$(FUZZ_DIR)/ || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release $(FUZZ_DIR)

@@ -2,12 +2,15 @@
 // order and runs the event loop until the main window closes.
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/form_fonts.h"
 #include "model/float_environment.h"
 #include "platform/message_box.h"
 
@@ -28,6 +31,24 @@ void LimitSoftwareRendererThreads() {
   if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "2");
 }
 
+// Qt's own texts (the entry fields' context menu, the standard buttons and dialogs) speak
+// Russian like the rest of the interface, whatever the system's language. They come from
+// Qt's translations folder, or else from the folder "translations" beside the executable,
+// where the Windows package keeps them.
+void LoadToolkitTranslation(QTranslator& translator) {
+  const QString name = QStringLiteral("qtbase_ru");
+  const QString folders[] = {
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+      QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+  };
+  for (const QString& folder : folders) {
+    if (translator.load(name, folder)) {
+      QCoreApplication::installTranslator(&translator);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -40,6 +61,9 @@ int main(int argc, char* argv[]) {
   melovir::MaskFloatingPointExceptions();
   LimitSoftwareRendererThreads();
   QApplication application(argc, argv);
+  QTranslator toolkitTranslation;
+  LoadToolkitTranslation(toolkitTranslation);
+  forms::UseWindowFaceEverywhere();
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
   // The program icon on every window and the taskbar; the desktop entry of the same name.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/melovir_icon.png")));

@@ -32,7 +32,9 @@ void ReadDocument(benchmark::State& state, QByteArray (*make)(int)) {
   const QByteArray contents = make(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     QTextDocument document;
-    if (!platform::ReadRtf(contents, document)) platform::ReadPlainText(contents, document);
+    if (platform::ReadRtf(contents, document) == platform::ReadResult::NotRtf) {
+      platform::ReadPlainText(contents, document);
+    }
     benchmark::DoNotOptimize(document.characterCount());
   }
   state.SetBytesProcessed(state.iterations() * contents.size());
@@ -43,8 +45,10 @@ void BM_Paragraphs(benchmark::State& state) { ReadDocument(state, Paragraphs); }
 void BM_FormattingRuns(benchmark::State& state) { ReadDocument(state, FormattingRuns); }
 void BM_NestedGroups(benchmark::State& state) { ReadDocument(state, NestedGroups); }
 
-BENCHMARK(BM_Paragraphs)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN);
-BENCHMARK(BM_FormattingRuns)->RangeMultiplier(4)->Range(1024, 262144)->Complexity(benchmark::oN);
-BENCHMARK(BM_NestedGroups)->RangeMultiplier(4)->Range(1024, 262144)->Complexity(benchmark::oN);
+// Sizes up to the bounds of what a document may hold (a paragraph here is about 50
+// characters): beyond them, reading stops as soon as a bound is passed.
+BENCHMARK(BM_Paragraphs)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::oN);
+BENCHMARK(BM_FormattingRuns)->RangeMultiplier(4)->Range(128, 8192)->Complexity(benchmark::oN);
+BENCHMARK(BM_NestedGroups)->RangeMultiplier(4)->Range(1024, 32768)->Complexity(benchmark::oN);
 
 }  // namespace

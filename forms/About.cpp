@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include "forms/secondary_window.h"
 
@@ -52,9 +53,19 @@ TAboutBox::TAboutBox(QWidget* parent)
   OKButton->setGeometry(212, 151, 81, 25);
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
 
-  // Centred on the screen once; moving it sets where later showings open.
-  move(screen()->availableGeometry().center() - rect().center());
+// Centred on the screen by its frame the first time; later showings keep the place it was
+// left at. The box's own frame is known only once the window system has framed it, so the
+// frame of a window already shown stands in for it until then.
+void TAboutBox::showEvent(QShowEvent* event) {
+  if (!PlacedOnce) {
+    PlacedOnce = true;
+    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) frame = forms::ShownFrameMargins();
+    setGeometry(forms::FrameCentredGeometry(screen()->availableGeometry(), size(), frame));
+  }
+  QDialog::showEvent(event);
 }
 
 // The box has no cancel button, so Esc does not close it.

@@ -23,7 +23,11 @@ class TAboutBox : public QDialog {
   QPushButton* OKButton = nullptr;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool PlacedOnce = false;
 };
 
 extern TAboutBox* AboutBox;

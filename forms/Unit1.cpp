@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include "forms/form_fonts.h"
 #include "platform/close_up_combo_box.h"
+#include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
 #include "view/scene_view.h"
@@ -158,6 +160,19 @@ void CreateRows(TForm1& form, const ControlRow<Control> (&rows)[Count]) {
   }
 }
 
+// A caption as a screen reader reads it: the lines of the labels, or the title of the group
+// box for a control that has no label of its own, joined into one.
+QString JoinedCaption(const QList<const QWidget*>& captions) {
+  QStringList lines;
+  for (const QWidget* caption : captions) {
+    if (const auto* label = qobject_cast<const QLabel*>(caption))
+      lines << label->text().simplified();
+    if (const auto* box = qobject_cast<const QGroupBox*>(caption))
+      lines << box->title().simplified();
+  }
+  return lines.join(u' ');
+}
+
 QGroupBox* CreatePanel(QWidget* client, const char* name, const char* caption, int width) {
   auto* panel = new QGroupBox(QString::fromUtf8(caption), client);
   panel->setObjectName(QString::fromUtf8(name));
@@ -179,6 +194,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   MakeResultFieldsOpaque();
   CreateView();
   SetTabOrder();
+  NameControlsForScreenReaders();
   ConnectHandlers();
   WireParameterEntry();
   resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
@@ -252,6 +268,10 @@ void TForm1::CreateControls() {
   }
   for (QLabel* label : {Label34, Label27, Label35, Label36, Label37}) label->adjustSize();
 
+  // Captions on the frame lines, clear of the controls laid out inside.
+  auto* groupBoxStyle = new platform::TGroupBoxStyle(this);
+  for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle);
+
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickInterval);
@@ -270,7 +290,7 @@ void TForm1::CreateView() {
     FormMouseMove(position.x() + FViewContainer->x(), position.y() + FViewContainer->y());
   });
   connect(FView, &view::TSceneView::mouseReleased, this, &TForm1::FormMouseUp);
-  connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::AccumulateWheel);
+  connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::RouteWheel);
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.
@@ -284,6 +304,38 @@ void TForm1::SetTabOrder() {
   for (std::size_t k = 1; k < std::size(order); ++k) {
     QWidget::setTabOrder(order[k - 1], order[k]);
   }
+}
+
+// Without a name of its own, a control inside a group box is read out by the box's title,
+// the same for every field of the box, and a box inside another by the outer box's title.
+void TForm1::NameControlsForScreenReaders() {
+  const std::pair<QWidget*, QList<const QWidget*>> names[] = {
+      {Edit2, {Label1}},
+      {Edit3, {Label2, Label3}},
+      {Edit25, {Label29, Label30, Label38}},
+      {ComboBox1, {GroupBox7}},
+      {Edit1, {Label6, Label7}},
+      {UpDown1, {Label6, Label7}},
+      {Edit4, {Label4}},
+      {Edit6, {Label5}},
+      {Edit8, {Label8}},
+      {Edit10, {Label10}},
+      {Edit11, {Label11}},
+      {Edit12, {GroupBox10}},
+      {Edit13, {Label13}},
+      {Edit14, {Label14}},
+      {Edit15, {Label15}},
+      {Edit16, {Label16}},
+      {Edit17, {Label17}},
+      {Edit18, {Label18}},
+      {Edit22, {Label36, Label22}},
+      {Edit19, {Label19}},
+      {Edit20, {Label20}},
+      {Edit21, {Label21}},
+      {Edit23, {Label37, Label23}},
+  };
+  for (const auto& [control, captions] : names) control->setAccessibleName(JoinedCaption(captions));
+  for (QGroupBox* box : findChildren<QGroupBox*>()) box->setAccessibleName(JoinedCaption({box}));
 }
 
 void TForm1::ConnectHandlers() {
@@ -338,7 +390,7 @@ void TForm1::TakeViewWidth() {
 void TForm1::Timer1Timer() {
   if (Model.CurTime >= Model.Duration) {
     Timer1->stop();
-    Button1->setEnabled(false);
+    DisableRunButton();
     return;
   }
   melovir::StepMotion(Model);
@@ -385,6 +437,39 @@ void TForm1::SetRunning() {
   Button1->setEnabled(true);
   Button1->setText(QStringLiteral("Остановить"));
   if (!Timer1->isActive()) Timer1->start();
+}
+
+// Qt would move the focus on to Button2, where the next Enter or Space restarts the run; the
+// window system leaves it on the disabled button, where keys do nothing. So the window
+// holds the focus for the button, deaf to keys, and Tab goes on from the button.
+void TForm1::DisableRunButton() {
+  if (focusWidget() == Button1) {
+    setFocus(Qt::OtherFocusReason);
+    FocusKeptFor = Button1;
+  }
+  Button1->setEnabled(false);
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  if (FocusKeptFor == nullptr || focusWidget() != this) {
+    return QMainWindow::focusNextPrevChild(next);
+  }
+  QWidget* target = FocusKeptFor;
+  do {
+    target = next ? target->nextInFocusChain() : target->previousInFocusChain();
+  } while (target != FocusKeptFor &&
+           !(target->isEnabled() && target->isVisible() && (target->focusPolicy() & Qt::TabFocus)));
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+// The focus kept for a disabled control ends when it goes elsewhere in the window; it
+// stays while another window or a pop-up menu is active.
+void TForm1::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    FocusKeptFor = nullptr;
+  }
+  QMainWindow::focusOutEvent(event);
 }
 
 void TForm1::ShowResults() {

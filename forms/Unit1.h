@@ -196,12 +196,17 @@ class TForm1 : public QMainWindow {
   void wheelEvent(QWheelEvent* event) override;
   // Wheel turns over the point list while it does not hold the focus go to the window.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab from the window while it holds the focus for a disabled control.
+  bool focusNextPrevChild(bool next) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // Builds the menu, the two panels with every control, the 3D view and the timer.
   void CreateControls();
   void CreateView();
   void SetTabOrder();
+  // Names each field, the point list and the spinner after its caption, for screen readers.
+  void NameControlsForScreenReaders();
   void ConnectHandlers();
   // Connects the entry fields and the point list to their handlers (Unit1_entry.cpp).
   void WireParameterEntry();
@@ -215,15 +220,22 @@ class TForm1 : public QMainWindow {
   void MakeResultFieldsOpaque();
   // The run state "running": Running, Button1 and Timer1.
   void SetRunning();
+  // The end of a run disables Button1; a focus it held stays with it in effect.
+  void DisableRunButton();
   // A viewport in client pixels, put into device pixels of the view window.
   void SetViewport(int x, int y, int width, int height);
-  // Wheel rotation from the view or from a control that left it: one notch per 120 units.
+  // Wheel rotation from the view or from a control that left it: the focused point list
+  // takes it first, wherever the pointer is; otherwise it zooms.
+  void RouteWheel(int angleDelta);
+  // Wheel rotation that zooms: one notch per 120 units.
   void AccumulateWheel(int angleDelta);
   // A press on the view: the window takes the keyboard focus from its controls.
   void ViewMousePressed(QPoint position);
 
   bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
   int WheelRemainder = 0;       // wheel rotation not yet counted as a notch
+  // A disabled control for which the window holds the keyboard focus, or nullptr.
+  QWidget* FocusKeptFor = nullptr;
 };
 
 extern TForm1* Form1;

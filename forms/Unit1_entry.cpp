@@ -102,7 +102,11 @@ void TForm1::WireParameterEntry() {
   for (const auto& [field, handler] : fields) {
     connect(field, &QLineEdit::textChanged, this, handler);
   }
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
+  // A step at a limit writes the same text again, which is still a change of Edit1.
+  connect(UpDown1, &platform::TUpDown::textRewritten, this, &TForm1::Edit1Change);
+  // The user's choice, with the mouse, the keys or the wheel; a choice of the item already
+  // shown counts too, so its rule runs again. Changes made by the program stay silent.
+  connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
   connect(ComboBox1, &platform::TCloseUpComboBox::closedUp, this, &TForm1::ComboBox1CloseUp);
 }
 

@@ -79,10 +79,11 @@ void TForm1::FormPaint() {
 }
 
 // Keys reach the window only while none of its controls holds the focus; the window does
-// not take them from the controls, which keep Home, End, the arrows and the rest.
+// not take them from the controls, which keep Home, End, the arrows and the rest. Nor does
+// it act on them while it holds the focus for a disabled control.
 void TForm1::keyPressEvent(QKeyEvent* event) {
   const QWidget* holder = QApplication::focusWidget();
-  if (holder == nullptr || holder == this) FormKeyDown(event->key());
+  if ((holder == nullptr || holder == this) && FocusKeptFor == nullptr) FormKeyDown(event->key());
   QMainWindow::keyPressEvent(event);
 }
 
@@ -131,6 +132,7 @@ void TForm1::FormKeyDown(int key) {
 // A press on the view takes the keyboard focus from the controls to the window, so that
 // the view keys work after a click on the picture.
 void TForm1::ViewMousePressed(QPoint position) {
+  FocusKeptFor = nullptr;
   setFocus(Qt::MouseFocusReason);
   FormMouseDown(position.x() + FViewContainer->x(), position.y() + FViewContainer->y());
 }
@@ -175,8 +177,22 @@ void TForm1::FormMouseWheelUp() {
 
 // A wheel turn over a control that does not take it reaches the window.
 void TForm1::wheelEvent(QWheelEvent* event) {
-  AccumulateWheel(event->angleDelta().y());
+  RouteWheel(event->angleDelta().y());
   event->ignore();
+}
+
+// The focused control takes the wheel first: of this window's controls only the point list
+// takes it, changing its item as a keyboard choice does. A turn sent this way goes no
+// further than the list, so one it leaves zooms here.
+void TForm1::RouteWheel(int angleDelta) {
+  if (ComboBox1->hasFocus()) {
+    QWheelEvent turn(QPointF(), QPointF(), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    turn.setAccepted(false);
+    QCoreApplication::sendEvent(ComboBox1, &turn);
+    if (turn.isAccepted()) return;
+  }
+  AccumulateWheel(angleDelta);
 }
 
 // A list that would change its item under a passing wheel only takes the wheel while it

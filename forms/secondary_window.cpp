@@ -1,13 +1,33 @@
 #include "forms/secondary_window.h"
 
+#include <QApplication>
+#include <QMargins>
 #include <QRect>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "forms/form_fonts.h"
 #include "platform/message_box.h"
 #include "platform/rtf_reader.h"
 
 namespace forms {
+
+QRect FrameCentredGeometry(const QRect& screen, const QSize& clientSize, const QMargins& frame) {
+  const QSize frameSize = clientSize.grownBy(frame);
+  const QPoint frameCorner = screen.topLeft() + QPoint((screen.width() - frameSize.width()) / 2,
+                                                       (screen.height() - frameSize.height()) / 2);
+  return {frameCorner + QPoint(frame.left(), frame.top()), clientSize};
+}
+
+QMargins ShownFrameMargins() {
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    const QWindow* handle = window->windowHandle();
+    if (window->isVisible() && handle != nullptr && !handle->frameMargins().isNull()) {
+      return handle->frameMargins();
+    }
+  }
+  return {};
+}
 
 void SetUpWindow(QWidget* window, const QString& caption, const QSize& clientSize) {
   window->setWindowTitle(caption);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+class QMargins;
 class QRect;
 class QSize;
 class QTextEdit;
@@ -16,6 +17,13 @@ namespace forms {
 inline constexpr Qt::WindowFlags kDocumentWindowFlags = Qt::Window | Qt::WindowTitleHint |
     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
+// The geometry of a client area of clientSize whose frame, of these margins, is centred on
+// screen.
+QRect FrameCentredGeometry(const QRect& screen, const QSize& clientSize, const QMargins& frame);
+
+// The frame margins of the first shown window that has a frame, or none.
+QMargins ShownFrameMargins();
+
 // Gives window its caption, a client size the user cannot change and the windows' font.
 void SetUpWindow(QWidget* window, const QString& caption, const QSize& clientSize);
 
@@ -25,7 +33,8 @@ QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readO
 
 // Loads the document file fileName (relative to the current folder) into view, as RTF or as
 // plain text, with the caret and the scroll position at its start. A file that cannot be
-// opened is reported at once by the error report, and view is left empty.
+// opened, or whose document is too long to show, is reported at once by the error report,
+// and view is left empty.
 void LoadDocument(QTextEdit* view, const QString& fileName);
 
 }  // namespace forms

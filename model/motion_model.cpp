@@ -16,9 +16,11 @@ constexpr std::int64_t kReserveBound = std::int64_t{1} << 16;
 
 double ToRadians(float degrees) { return static_cast<double>(Pi * degrees / 180); }
 
-// AxisAngleDeg = 90 - beta + alpha from the stored degrees, then its radians.
-void UpdateAxisAngle(MotionModel& m) {
-  m.AxisAngleDeg = static_cast<float>(Extended{90} - m.SlopeDeg + m.HalfAngleDeg);
+// The angle between the axes, stored in degrees, then its radians. The defaults compute it
+// as 90 - beta + alpha, the angle rules as 90 + alpha - beta: in rare cases the two orders
+// round to neighbouring float32 values.
+void SetAxisAngle(MotionModel& m, Extended degrees) {
+  m.AxisAngleDeg = static_cast<float>(degrees);
   m.AxisAngle = ToRadians(m.AxisAngleDeg);
 }
 
@@ -54,7 +56,7 @@ void SetDefaults(MotionModel& m) {
   m.Slope = ToRadians(m.SlopeDeg);
   m.HalfAngleDeg = 20;
   m.HalfAngle = ToRadians(m.HalfAngleDeg);
-  UpdateAxisAngle(m);
+  SetAxisAngle(m, Extended{90} - m.SlopeDeg + m.HalfAngleDeg);
   m.DrawScale = static_cast<float>(Extended{2} * m.ConeHeight);
   CalcGeometry(m);
   m.CoefA = 1;
@@ -96,7 +98,7 @@ void SetConeHeight(MotionModel& m, Extended height, Extended percent) {
 void SetHalfAngle(MotionModel& m, Extended degrees) {
   m.HalfAngleDeg = static_cast<float>(degrees);
   m.HalfAngle = ToRadians(m.HalfAngleDeg);
-  UpdateAxisAngle(m);
+  SetAxisAngle(m, Extended{90} + m.HalfAngleDeg - m.SlopeDeg);
   RefitSurfacePoint(m);
   CalcGeometry(m);
 }
@@ -104,7 +106,7 @@ void SetHalfAngle(MotionModel& m, Extended degrees) {
 void SetSlope(MotionModel& m, Extended degrees) {
   m.SlopeDeg = static_cast<float>(degrees);
   m.Slope = ToRadians(m.SlopeDeg);
-  UpdateAxisAngle(m);
+  SetAxisAngle(m, Extended{90} + m.HalfAngleDeg - m.SlopeDeg);
   CalcGeometry(m);
 }
 

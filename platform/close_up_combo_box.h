@@ -7,7 +7,7 @@ namespace platform {
 
 // closedUp() comes once per closing of the list, however it closes: a choice with the
 // mouse, Enter, Esc, Alt+Up, Alt+Down, F4 or a click outside. For a choice it comes before
-// currentIndexChanged(), because the list closes before the new item is taken.
+// currentIndexChanged() and activated(), because the list closes before the item is taken.
 class TCloseUpComboBox : public QComboBox {
   Q_OBJECT
 

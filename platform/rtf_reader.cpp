@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -138,16 +139,25 @@ class Tokenizer {
   }
 
  private:
-  static bool EndsText(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+  // A table rather than comparisons: text, pictures above all, can be most of a file.
+  static bool EndsText(char c) {
+    static constexpr std::array<bool, 256> kEnds = [] {
+      std::array<bool, 256> ends{};
+      for (const unsigned char end : std::string_view("{}\\")) ends[end] = true;
+      return ends;
+    }();
+    return kEnds[static_cast<unsigned char>(c)];
+  }
 
+  // Text up to the next group or control, line ends included: one token for a picture's
+  // data, however many lines it takes.
   Token ReadText() {
     Token token;
     token.kind = Token::Kind::Text;
     const size_t start = position_;
-    while (!AtEnd() && !EndsText(input_[position_])) ++position_;
+    const size_t end = input_.size();
+    while (position_ < end && !EndsText(input_[position_])) ++position_;
     token.text = input_.substr(start, position_ - start);
-    // Line ends in the source are not text; skip them and return an empty run.
-    if (token.text.empty()) ++position_;
     return token;
   }
 
@@ -234,16 +244,21 @@ std::string_view RtfStart(const QByteArray& contents) {
   return bytes.starts_with("{\\rtf") ? bytes : std::string_view{};
 }
 
-// True when the outermost group closes and no group is nested too deep.
-bool HasValidGroups(std::string_view rtf) {
+// Read when the outermost group closes within kMaxDocumentTokens tokens and no group is
+// nested too deep; TooLong when it has not closed by then. Then so many tokens would also be
+// too long to show as plain text, and reading them need take no longer.
+ReadResult CheckGroups(std::string_view rtf) {
   Tokenizer tokenizer(rtf);
   int depth = 0;
-  while (!tokenizer.AtEnd()) {
+  for (int tokens = 0; !tokenizer.AtEnd(); ++tokens) {
+    if (tokens == kMaxDocumentTokens) return ReadResult::TooLong;
     const Token token = tokenizer.Next();
-    if (token.kind == Token::Kind::GroupStart && ++depth > kMaxRtfGroupDepth) return false;
-    if (token.kind == Token::Kind::GroupEnd && --depth == 0) return true;
+    if (token.kind == Token::Kind::GroupStart && ++depth > kMaxRtfGroupDepth) {
+      return ReadResult::NotRtf;
+    }
+    if (token.kind == Token::Kind::GroupEnd && --depth == 0) return ReadResult::Read;
   }
-  return false;
+  return ReadResult::NotRtf;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -287,11 +302,51 @@ struct FontEntry {
 
 // Limits that keep absurd parameters from producing absurd layouts.
 constexpr int kMaxLengthTwips = 31680;  // 22 inches
-constexpr int kMaxFontSize = 3276;      // half-points
 constexpr int kDefaultFontSize = 24;    // half-points, used for \fs0 and negative sizes
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
 
 int ClampLength(int twips) { return std::clamp(twips, -kMaxLengthTwips, kMaxLengthTwips); }
+
+// The characters that the document takes as the end of a paragraph.
+bool EndsBlock(char16_t c) {
+  return c == '\n' || c == '\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// What a document holds so far, against the bounds of what the view lays out: characters,
+// paragraphs, runs of text in one format, and the height it could need were each character
+// on a line of its own.
+class LayoutBudget {
+ public:
+  // One character at fontSize half-points (0: the default size).
+  void AddCharacter(int fontSize) {
+    height_ += LineHeight(fontSize);
+    ++characters_;
+  }
+
+  // The end of a paragraph at fontSize, with spacing pixels above and below it.
+  void AddParagraphEnd(int fontSize, double spacing) {
+    height_ += LineHeight(fontSize) + static_cast<qint64>(std::max(spacing, 0.0));
+    ++paragraphs_;
+  }
+
+  void AddRun() { ++runs_; }
+
+  bool Exceeded() const {
+    return characters_ > kMaxDocumentCharacters || paragraphs_ > kMaxDocumentParagraphs ||
+           runs_ > kMaxDocumentRuns || height_ > kMaxDocumentHeight;
+  }
+
+ private:
+  // A line is at most 1.5 times the font's pixel size (2/3 of its half-points), plus one.
+  static qint64 LineHeight(int fontSize) {
+    return (fontSize > 0 ? fontSize : kDefaultFontSize) + 1;
+  }
+
+  qint64 height_ = 0;
+  int characters_ = 0;
+  int paragraphs_ = 1;
+  int runs_ = 0;
+};
 
 enum class Word {
   // Destinations.
@@ -362,11 +417,12 @@ class Interpreter {
  public:
   explicit Interpreter(QTextDocument& document) : cursor_(&document) {}
 
+  // Reads the document; stops early once it is too long to show.
   void Run(std::string_view rtf) {
     // One edit block: outside one, every insertion would lay out its line again.
     cursor_.beginEditBlock();
     Tokenizer tokenizer(rtf);
-    while (!tokenizer.AtEnd()) {
+    while (!tokenizer.AtEnd() && !budget_.Exceeded()) {
       const Token token = tokenizer.Next();
       if (token.kind == Token::Kind::GroupStart) {
         OpenGroup();
@@ -378,6 +434,8 @@ class Interpreter {
     }
     cursor_.endEditBlock();
   }
+
+  bool TooLong() const { return budget_.Exceeded(); }
 
  private:
   GroupState& Group() { return groups_.back(); }
@@ -426,11 +484,20 @@ class Interpreter {
   }
 
   void HandleText(std::string_view bytes) {
-    const size_t skipped = std::min<size_t>(fallbackToSkip_, bytes.size());
-    fallbackToSkip_ -= static_cast<int>(skipped);
+    // Pictures and other skipped data can be most of a file: pass over them at once. The
+    // fallback still to skip ends with the group, and nothing in it needs the count.
+    if (Group().destination == Destination::Skipped) return;
     const int codePage = CodePage();
-    for (size_t i = skipped; i < bytes.size(); ++i) {
-      const char16_t c = DecodeByte(static_cast<unsigned char>(bytes[i]), codePage);
+    for (const char byte : bytes) {
+      // One run of text can be the whole file: stop within it too.
+      if (budget_.Exceeded()) return;
+      // Line ends in the source are not text.
+      if (byte == '\r' || byte == '\n') continue;
+      if (fallbackToSkip_ > 0) {
+        --fallbackToSkip_;
+        continue;
+      }
+      const char16_t c = DecodeByte(static_cast<unsigned char>(byte), codePage);
       if (c == ';' && EndTableEntry()) continue;
       AppendCharacter(c);
     }
@@ -587,12 +654,18 @@ class Interpreter {
     AppendUnit(QChar::isLowSurrogate(c) ? kReplacementCharacter : c);
   }
 
+  // A paragraph at its longest goes on in a new one, never between the halves of a pair.
   void AppendUnit(char16_t c) {
     if (c == 0) return;
-    if (Group().destination == Destination::Body) {
-      pending_.append(QChar(c));
-    } else if (Group().destination == Destination::FontTable) {
+    if (Group().destination == Destination::FontTable) {
       fontName_.append(QChar(c));
+    } else if (Group().destination == Destination::Body && EndsBlock(c)) {
+      EndParagraph();
+    } else if (Group().destination == Destination::Body) {
+      if (paragraphLength_ >= kMaxParagraphLength && !QChar::isLowSurrogate(c)) EndParagraph();
+      pending_.append(QChar(c));
+      ++paragraphLength_;
+      budget_.AddCharacter(Group().character.fontSize);
     }
   }
 
@@ -610,14 +683,18 @@ class Interpreter {
     if (pending_.isEmpty()) return;
     cursor_.insertText(pending_, CharFormat());
     pending_.clear();
+    budget_.AddRun();
   }
 
   // Ends the paragraph of the body; in the tables and skipped groups it means nothing.
   void EndParagraph() {
     if (Group().destination != Destination::Body) return;
     Flush();
-    cursor_.setBlockFormat(BlockFormat());
-    cursor_.insertBlock(BlockFormat(), CharFormat());
+    const QTextBlockFormat format = BlockFormat();
+    cursor_.setBlockFormat(format);
+    cursor_.insertBlock(format, CharFormat());
+    budget_.AddParagraphEnd(Group().character.fontSize, format.topMargin() + format.bottomMargin());
+    paragraphLength_ = 0;
   }
 
   int CurrentFontIndex() const {
@@ -664,6 +741,8 @@ class Interpreter {
   QTextCursor cursor_;
   std::vector<GroupState> groups_;
   QString pending_;              // body text not yet inserted, all in the current format
+  int paragraphLength_ = 0;      // characters of the body's current paragraph
+  LayoutBudget budget_;
   char16_t highSurrogate_ = 0;   // the first half of a pair, waiting for the second
   int fallbackToSkip_ = 0;       // tokens of \u fallback still to skip
   int documentCodePage_ = 1252;  // \ansicpg; 0: an unsupported character set
@@ -686,7 +765,55 @@ void ReplaceContents(QTextDocument& document, Fill fill) {
   document.setModified(false);
 }
 
-// Reads a whole regular file; on failure returns false and sets reason.
+// The lines of text, separated by '\n', at most kMaxParagraphLength characters each (longer
+// ones go on in the next line); nothing when the text is too long to show.
+std::optional<QString> BoundedLines(const QString& text) {
+  QString lines;
+  lines.reserve(text.size());
+  LayoutBudget budget;
+  int length = 0;
+  const auto endLine = [&] {
+    lines.append(u'\n');
+    budget.AddParagraphEnd(0, 0);
+    length = 0;
+  };
+  for (qsizetype i = 0; i < text.size() && !budget.Exceeded(); ++i) {
+    const QChar c = text[i];
+    if (EndsBlock(c.unicode())) {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      endLine();
+      continue;
+    }
+    if (length >= kMaxParagraphLength && !c.isLowSurrogate()) endLine();
+    lines.append(c);
+    budget.AddCharacter(0);
+    ++length;
+  }
+  if (budget.Exceeded()) return std::nullopt;
+  return lines;
+}
+
+// Reads file into contents: into one buffer of the file's size, grown should the file grow
+// meanwhile, and never more than one byte past kMaxDocumentFileSize. False when the file
+// holds more than that.
+bool ReadUpToLimit(QFile& file, QByteArray& contents) {
+  qsizetype length = 0;
+  contents.resize(file.size() + 1);
+  while (true) {
+    if (length == contents.size()) {
+      if (length > kMaxDocumentFileSize) break;
+      contents.resize(std::min<qsizetype>(2 * length, kMaxDocumentFileSize + 1));
+    }
+    const qint64 read = file.read(contents.data() + length, contents.size() - length);
+    if (read <= 0) break;
+    length += read;
+  }
+  contents.truncate(length);
+  return length <= kMaxDocumentFileSize;
+}
+
+// Reads a whole regular file of at most kMaxDocumentFileSize bytes; on failure returns false
+// and sets reason.
 bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reason) {
   const QFileInfo info(fileName);
   if (info.exists() && !info.isFile()) {
@@ -698,9 +825,14 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
     reason = file.errorString();
     return false;
   }
-  contents = file.readAll();
+  const bool tooLarge = file.size() > kMaxDocumentFileSize || !ReadUpToLimit(file, contents);
   if (file.error() != QFileDevice::NoError) {
     reason = file.errorString();
+    return false;
+  }
+  if (tooLarge) {
+    reason = QStringLiteral("The file is larger than %1 MB").arg(kMaxDocumentFileSize >> 20);
+    contents.clear();
     return false;
   }
   return true;
@@ -708,36 +840,52 @@ bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reaso
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& contents, QTextDocument& document) {
+ReadResult ReadRtf(const QByteArray& contents, QTextDocument& document) {
   const std::string_view rtf = RtfStart(contents);
-  if (rtf.empty() || !HasValidGroups(rtf)) return false;
+  if (rtf.empty()) return ReadResult::NotRtf;
+  ReadResult result = CheckGroups(rtf);
+  if (result == ReadResult::NotRtf) return result;
   ReplaceContents(document, [&] {
     document.clear();
-    Interpreter(document).Run(rtf);
+    if (result == ReadResult::TooLong) return;
+    Interpreter interpreter(document);
+    interpreter.Run(rtf);
+    if (interpreter.TooLong()) {
+      result = ReadResult::TooLong;
+      document.clear();
+    }
   });
-  return true;
+  return result;
 }
 
-void ReadPlainText(const QByteArray& contents, QTextDocument& document) {
+bool ReadPlainText(const QByteArray& contents, QTextDocument& document) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8.decode(contents);
   if (utf8.hasError()) text = DecodeWindows1251(contents);
-  ReplaceContents(document, [&] { document.setPlainText(text); });
+  const std::optional<QString> lines = BoundedLines(text);
+  text.clear();
+  ReplaceContents(document, [&] { document.setPlainText(lines.value_or(QString())); });
+  return lines.has_value();
 }
 
 bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString* error) {
   QByteArray contents;
   QString reason;
-  if (!ReadWholeFile(fileName, contents, reason)) {
+  bool loaded = ReadWholeFile(fileName, contents, reason);
+  if (loaded) {
+    const ReadResult result = ReadRtf(contents, document);
+    loaded = result == ReadResult::NotRtf ? ReadPlainText(contents, document)
+                                          : result == ReadResult::Read;
+    if (!loaded) reason = QStringLiteral("The document is too long to show");
+  }
+  if (!loaded) {
     ReplaceContents(document, [&] { document.clear(); });
     if (error != nullptr) {
       const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
       *error = QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason);
     }
-    return false;
   }
-  if (!ReadRtf(contents, document)) ReadPlainText(contents, document);
-  return true;
+  return loaded;
 }
 
 }  // namespace platform

@@ -56,8 +56,18 @@ void TUpDown::stepBy(int steps) {
                            static_cast<long long>(steps) * static_cast<long long>(increment_);
   const int oldPosition = position_;
   position_ = static_cast<int>(std::clamp<long long>(target, minimum_, maximum_));
-  if (associate_) associate_->setText(QString::number(position_));
+  if (associate_) writePosition();
   if (position_ != oldPosition) emit positionChanged(position_);
+}
+
+// The same text written again changes nothing in the edit, so it is told by textRewritten.
+void TUpDown::writePosition() {
+  const QString text = QString::number(position_);
+  if (associate_->text() == text) {
+    emit textRewritten();
+  } else {
+    associate_->setText(text);
+  }
 }
 
 // The edit's number when it is a whole number in range, else the last position.

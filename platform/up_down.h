@@ -3,9 +3,11 @@
 // Each step (a click on an arrow, the mouse held on an arrow, or the Up and Down keys typed
 // in the bound edit) moves the position by the increment within [minimum, maximum],
 // without wrapping, and writes the new position as text into the edit, which raises the
-// edit's textChanged when the text differs. The step starts from the number the edit shows
-// when it is a whole number in range, otherwise from the last position. Never takes the
-// keyboard focus; a disabled spinner does not react to the mouse or the keys.
+// edit's textChanged when the text differs and the spinner's textRewritten when it does not
+// (a step at a limit): every step is a change of the edit's text. The step starts from the
+// number the edit shows when it is a whole number in range, otherwise from the last
+// position. Never takes the keyboard focus; a disabled spinner does not react to the mouse
+// or the keys.
 #pragma once
 
 #include <QPointer>
@@ -46,6 +48,9 @@ class TUpDown : public QWidget {
 
  signals:
   void positionChanged(int position);
+  // A step wrote into the edit the text it already held, for which the edit raises no
+  // textChanged of its own.
+  void textRewritten();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -64,6 +69,8 @@ class TUpDown : public QWidget {
   QRect arrowRect(Arrow arrow) const;
   void paintArrow(QPainter& painter, Arrow arrow);
   int stepStart() const;
+  // Writes the position into the bound edit.
+  void writePosition();
   void placeAgainstAssociate();
   bool handleAssociateKey(const QKeyEvent& key);
   void repeatStep();

@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -34,6 +38,9 @@ struct StartUp {
   bool mainWindowMaximized = false;
   bool documentWindowsEmpty = false;
   bool mainWindowRan = false;
+  QString undoText;  // the first item of an entry field's context menu
+  QStringList reportFamilies;
+  QString windowFamily, menuFamily, contextMenuFamily;
   bool timedOut = false;
 };
 StartUp seen;
@@ -54,6 +61,7 @@ QMessageBox* OpenErrorReport() {
 void AnswerReport(QMessageBox* box) {
   seen.reportTexts << box->text();
   seen.reportTitles << box->windowTitle();
+  seen.reportFamilies << QFontInfo(box->font()).family();
   seen.reportAfterMainWindowShown |= Form1->isVisible();
   const double shownAt = Form1->Model.CurTime;
   const QDeadlineTimer deadline(5000);
@@ -70,6 +78,11 @@ void CheckRunningProgram() {
   seen.mainWindowMaximized = Form1->isMaximized();
   seen.documentWindowsEmpty =
       Form2->RichEdit1->document()->isEmpty() && Form3->RichEdit1->document()->isEmpty();
+  const std::unique_ptr<QMenu> menu(Form1->Edit2->createStandardContextMenu());
+  seen.undoText = menu->actions().value(0)->text();
+  seen.contextMenuFamily = QFontInfo(menu->font()).family();
+  seen.windowFamily = QFontInfo(Form1->font()).family();
+  seen.menuFamily = QFontInfo(Form1->N1->font()).family();
   const double shownAt = Form1->Model.CurTime;
   QTimer::singleShot(350, Form1, [shownAt] {
     seen.mainWindowRan = Form1->Model.CurTime > shownAt;
@@ -131,6 +144,14 @@ int main(int argc, char* argv[]) {
   Check(seen.mainWindowRan, "the run goes on in the main window");
   Check(qgetenv("LP_NUM_THREADS") == (usersThreads.isNull() ? "2" : usersThreads),
         "the software renderer's thread count is two, or the one the environment set");
+  Check(seen.undoText.startsWith(QStringLiteral("&Отменить")),
+        "Qt's own texts are Russian whatever the system's language");
+  std::printf("  context menu: %s\n", qPrintable(seen.undoText));
+  Check(seen.menuFamily == seen.windowFamily && seen.contextMenuFamily == seen.windowFamily,
+        "the menus show the main window's font family");
+  Check(seen.reportFamilies == QStringList(2, seen.windowFamily),
+        "the error reports show the main window's font family");
+  std::printf("  font family: %s\n", qPrintable(seen.windowFamily));
   for (const QString& text : seen.reportTexts) std::printf("  report: %s\n", qPrintable(text));
   std::printf("%d passed, %d failed\n", checks - failures, failures);
   return failures == 0 ? 0 : 1;

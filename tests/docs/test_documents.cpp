@@ -30,7 +30,7 @@ class TestDocuments : public QObject {
     QVERIFY2(contents.startsWith("{\\rtf1\\ansi\\ansicpg1251"), qPrintable(name));
     QVERIFY(std::all_of(contents.begin(), contents.end(), [](char c) { return c > 0; }));
     QTextDocument document;
-    QVERIFY(platform::ReadRtf(contents, document));
+    QCOMPARE(platform::ReadRtf(contents, document), platform::ReadResult::Read);
     QVERIFY(document.toPlainText().size() > 2000);
   }
 
@@ -104,7 +104,7 @@ class TestDocuments : public QObject {
     QFETCH(QString, name);
     QFETCH(QStringList, texts);
     QTextDocument document;
-    QVERIFY(platform::ReadRtf(ReadDocument(name), document));
+    QCOMPARE(platform::ReadRtf(ReadDocument(name), document), platform::ReadResult::Read);
     // Paragraph breaks and non-breaking spaces read as plain spaces.
     QString text = document.toPlainText();
     text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x2029), QLatin1Char(' '));

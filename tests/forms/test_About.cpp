@@ -1,5 +1,5 @@
-// The about box: its layout, its placement (centred on the screen the first time, then where
-// it was left), and its keys: Enter presses the default OK, Esc does nothing.
+// The about box: its layout, its placement (its frame centred on the screen the first time,
+// then where it was left), and its keys: Enter presses the default OK, Esc does nothing.
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -75,7 +75,7 @@ void TestAbout::centredFirstThenWhereItWasLeft() {
   TAboutBox box;
   QPoint firstCentre;
   WhenShownModally(&box, [&] {
-    firstCentre = box.geometry().center();
+    firstCentre = box.frameGeometry().center();
     box.move(40, 30);
     box.OKButton->click();
   });

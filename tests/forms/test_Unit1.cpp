@@ -2,6 +2,7 @@
 // animation with its results panel (run states, first and last tick, trajectory kept whole
 // across a pause and inside its storage whatever the capacity does).
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,15 +16,19 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 #include "forms/Unit1.h"
 #include "model/motion_model.h"
 #include "platform/close_up_combo_box.h"
+#include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
+#include "view/scene_view.h"
 
 namespace {
 
@@ -122,6 +127,9 @@ class TestUnit1 : public QObject {
   void controlTree_data();
   void controlTree();
   void windowAsLaidOut();
+  void groupBoxCaptionsOnFrameLines();
+  void screenReadersHearCaptions_data();
+  void screenReadersHearCaptions();
   void focusOrderOnActivation();
   void clickOffTheViewKeepsFocus_data();
   void clickOffTheViewKeepsFocus();
@@ -134,11 +142,17 @@ class TestUnit1 : public QObject {
   void defaultsLeaveFieldsAlone();
   void pauseKeepsTrajectoryWhole();
   void enterPressesFocusedButton();
+  void finishedRunKeepsFocusWithButton1_data();
+  void finishedRunKeepsFocusWithButton1();
+  void viewClickAfterFinishGivesKeysToView();
   void trajectoryStaysInStorage_data();
   void trajectoryStaysInStorage();
   void exitButtonCloses();
 
  private:
+  // Shows the window, puts the focus on Button1 and lets the run end.
+  void finishWithButton1Focused();
+
   std::unique_ptr<TForm1> form_;
 };
 
@@ -308,6 +322,86 @@ void TestUnit1::windowAsLaidOut() {
   QCOMPARE(form_->Timer1->interval(), 100);
   QVERIFY(form_->Timer1->isActive());
   QVERIFY(StateOf(*form_) == kRunning);
+}
+
+// Every group box has its caption on its frame's top line; each control in it lies clear
+// inside the frame, below that line's two pixels.
+void TestUnit1::groupBoxCaptionsOnFrameLines() {
+  const QList<QGroupBox*> boxes = form_->findChildren<QGroupBox*>();
+  QCOMPARE(boxes.size(), 9);
+  for (const QGroupBox* box : boxes) {
+    QVERIFY2(qobject_cast<const platform::TGroupBoxStyle*>(box->style()),
+             qPrintable(box->objectName()));
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    const QRect frame =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect caption =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    QVERIFY(std::abs(caption.center().y() - frame.top()) <= 1);  // through the caption's middle
+    QVERIFY(caption.left() > 0);
+    const QRect inside = frame.adjusted(2, 2, -2, -2);
+    for (const QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      QVERIFY2(inside.contains(control->geometry()),
+               qPrintable(box->objectName() + u' ' + control->objectName()));
+    }
+  }
+}
+
+void TestUnit1::screenReadersHearCaptions_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  const auto row = [](const char* control, const char* name) {
+    QTest::newRow(control) << QString::fromLatin1(control) << QString::fromUtf8(name);
+  };
+  row("Edit2", "Высота подвижного конуса:");
+  row("Edit3", "Половина угла при вершине подвижного конуса:");
+  row("Edit25", "Угол наклона образующей неподвижного конуса к горизонтальной плоскости:");
+  row("ComboBox1", "Выберите точку на подвижном конусе");
+  row("Edit1", "Удаленность точки от вершины конуса (в % от высоты)");
+  row("UpDown1", "Удаленность точки от вершины конуса (в % от высоты)");
+  row("Edit4", "A:");
+  row("Edit6", "B:");
+  row("Edit8", "n:");
+  row("Edit10", "Длительность:");
+  row("Edit11", "Дельта t:");
+  row("Edit12", "Текущее время");
+  row("Edit13", "x:");
+  row("Edit14", "y:");
+  row("Edit15", "z:");
+  row("Edit16", "x_t:");
+  row("Edit17", "y_t:");
+  row("Edit18", "z_t:");
+  row("Edit22", "Скорость: Модуль:");
+  row("Edit19", "x_tt:");
+  row("Edit20", "y_tt:");
+  row("Edit21", "z_tt:");
+  row("Edit23", "Ускорение Модуль:");
+  row("GroupBox1", "Настройка");
+  row("GroupBox3", "Параметры объектов");
+  row("GroupBox7", "Выберите точку на подвижном конусе");
+  row("GroupBox9", "Характеристики точки");
+  row("GroupBox8", "Запуск и остановка");
+}
+
+// Through the accessibility interface each control, group boxes included, is named by its
+// own caption, not by the title of the group box it sits in.
+void TestUnit1::screenReadersHearCaptions() {
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  QWidget* widget = form_->findChild<QWidget*>(control);
+  QVERIFY(widget != nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  QVERIFY(accessible != nullptr);
+  QString heard = accessible->text(QAccessible::Name);
+  // On Linux a list's name is its current item; its caption comes by the labelling relation.
+  if (accessible->role() == QAccessible::ComboBox && heard != name) {
+    const auto labels = accessible->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    heard = labels.front().first->text(QAccessible::Name);
+  }
+  QCOMPARE(heard, name);
 }
 
 // Activation puts the focus in Edit2; Tab visits the focusable controls in the laid-out
@@ -497,6 +591,66 @@ void TestUnit1::enterPressesFocusedButton() {
   form_->Button4->setFocus();
   QTest::keyClick(form_->Button4, Qt::Key_Return);
   QVERIFY(!form_->isVisible());
+}
+
+void TestUnit1::finishWithButton1Focused() {
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  form_->Button1->setFocus();
+  form_->Model.CurTime = form_->Model.Duration;
+  form_->Timer1Timer();
+}
+
+void TestUnit1::finishedRunKeepsFocusWithButton1_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("focus");  // where the focus is after the key
+
+  const Qt::KeyboardModifiers none;
+  QTest::newRow("return-presses-nothing") << int{Qt::Key_Return} << none << "Form1";
+  QTest::newRow("enter-presses-nothing") << int{Qt::Key_Enter} << none << "Form1";
+  QTest::newRow("space-presses-nothing") << int{Qt::Key_Space} << none << "Form1";
+  QTest::newRow("escape-does-not-close") << int{Qt::Key_Escape} << none << "Form1";
+  QTest::newRow("home-does-not-turn-the-view") << int{Qt::Key_Home} << none << "Form1";
+  QTest::newRow("tab-goes-on-from-button1") << int{Qt::Key_Tab} << none << "Button2";
+  QTest::newRow("shift-tab-goes-back-from-button1")
+      << int{Qt::Key_Tab} << Qt::KeyboardModifiers(Qt::ShiftModifier) << "CheckBox2";
+}
+
+// A run ending while Button1 holds the focus leaves the focus with it in effect: keys do
+// nothing (none presses Button2), and Tab goes on from Button1.
+void TestUnit1::finishedRunKeepsFocusWithButton1() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, focus);
+  finishWithButton1Focused();
+  QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
+  const bool silhouetteNext = form_->SilhouetteNext;
+  const float spinZ = form_->FSpinZ;
+
+  QTest::keyClick(form_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+
+  QVERIFY(QApplication::focusWidget() != nullptr);
+  QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+  QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
+  QCOMPARE(form_->Model.CurTime, form_->Model.Duration);
+  QVERIFY(form_->isVisible());
+  QCOMPARE(form_->SilhouetteNext, silhouetteNext);
+  QCOMPARE(form_->FSpinZ, spinZ);
+  form_->close();
+}
+
+// After such an end, a click on the 3D view gives the keys to the view again.
+void TestUnit1::viewClickAfterFinishGivesKeysToView() {
+  finishWithButton1Focused();
+  QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
+  QTest::mouseClick(form_->FView, Qt::LeftButton, {},
+                    QPoint(form_->FView->width() / 2, form_->FView->height() / 2));
+  const float spinZ = form_->FSpinZ;
+  QTest::keyClick(form_->windowHandle(), Qt::Key_Home);
+  QCOMPARE(form_->FSpinZ, spinZ + 5);
+  form_->close();
 }
 
 void TestUnit1::trajectoryStaysInStorage_data() {

@@ -2,6 +2,7 @@
 // restarts the run (duration and step only resize the buffer), bad texts bring up the one
 // message and lose nothing, the point list switches rules and the depth controls.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -142,8 +143,13 @@ class TestUnit1Entry : public QObject {
   void pointListRulesAndDepthControls_data();
   void pointListRulesAndDepthControls();
   void surfaceItemWithBadPercentChangesNothing();
+  void rechosenItemRunsItsRuleAgain();
+  void rechosenSurfaceItemReportsBadPercent();
+  void itemSetByProgramIsSilent();
   void closeUpWithoutChoiceRestarts();
   void spinnerStepsPercentWithinLimits();
+  void spinnerAtLimitRestarts_data();
+  void spinnerAtLimitRestarts();
   void randomHostileEditsStayInBounds();
 
  private:
@@ -151,6 +157,12 @@ class TestUnit1Entry : public QObject {
   void finishRun();
   bool restarted() const;
   bool depthControlsEnabled() const;
+  // Chooses item index of the point list with one key press, as a user does: Home for the
+  // first item, End for the last, an arrow for the middle one. No item (-1) cannot be
+  // chosen so: the choice is cleared and the handler runs on that directly.
+  void keyChoose(int index);
+  // Chooses item index with the mouse in the opened list; the window is shown first.
+  void mouseChoose(int index);
   // Records every change of field's text after its handler has run, then finishes the run
   // again so that the next change shows its own restart.
   void recordChanges(const EntryField& field);
@@ -203,6 +215,40 @@ bool TestUnit1Entry::depthControlsEnabled() const {
     qWarning("the depth controls are not switched together");
   }
   return enabled;
+}
+
+void TestUnit1Entry::keyChoose(int index) {
+  QComboBox* list = form_->ComboBox1;
+  if (index < 0) {
+    list->setCurrentIndex(-1);
+    form_->ComboBox1Change();
+    return;
+  }
+  // From no item, the middle one is reached through the first.
+  if (list->currentIndex() < 0 && index == 1) QTest::keyClick(list, Qt::Key_Home);
+  const int current = list->currentIndex();
+  if (index == current) return;
+  const Qt::Key key = index == 0                   ? Qt::Key_Home
+                      : index == list->count() - 1 ? Qt::Key_End
+                      : index > current            ? Qt::Key_Down
+                                                   : Qt::Key_Up;
+  QTest::keyClick(list, key);
+  QCOMPARE(list->currentIndex(), index);
+}
+
+void TestUnit1Entry::mouseChoose(int index) {
+  if (!form_->isVisible()) {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  form_->ComboBox1->showPopup();
+  QAbstractItemView* view = form_->ComboBox1->view();
+  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+  const QPoint item = view->visualRect(view->model()->index(index, 0)).center();
+  QTest::mouseMove(view->viewport(), item);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item);
+  QTRY_VERIFY(!view->window()->isVisible());
+  QCOMPARE(form_->ComboBox1->currentIndex(), index);
 }
 
 void TestUnit1Entry::recordChanges(const EntryField& field) {
@@ -490,7 +536,7 @@ void TestUnit1Entry::heightAndHalfAngleTreatPointAsSurfacePoint() {
   QFETCH(QString, text);
   QFETCH(double, depth);
   QFETCH(double, x);
-  form_->ComboBox1->setCurrentIndex(1);
+  keyChoose(1);
   QCOMPARE(form_->Model.PointX, 0.0);
   finishRun();
 
@@ -523,10 +569,10 @@ void TestUnit1Entry::pointListRulesAndDepthControls() {
   QFETCH(double, depth);
   QFETCH(double, x);
   form_->Edit1->setText(QStringLiteral("50"));
-  form_->ComboBox1->setCurrentIndex(from);
+  keyChoose(from);
   finishRun();
 
-  form_->ComboBox1->setCurrentIndex(to);
+  keyChoose(to);
 
   QCOMPARE(depthControlsEnabled(), enabled);
   QCOMPARE(form_->Model.PointDepth, depth);
@@ -544,7 +590,7 @@ void TestUnit1Entry::surfaceItemWithBadPercentChangesNothing() {
   const MotionModel before = form_->Model;
   finishRun();
 
-  form_->ComboBox1->setCurrentIndex(2);
+  keyChoose(2);
 
   QCOMPARE(catcher_->boxes.size(), 2);
   const SeenBox& report = catcher_->boxes.back();
@@ -556,6 +602,47 @@ void TestUnit1Entry::surfaceItemWithBadPercentChangesNothing() {
   QCOMPARE(form_->Model.PointDepth, before.PointDepth);
   QCOMPARE(form_->Model.PointX, before.PointX);
   QVERIFY(!restarted());
+}
+
+// The base centre chosen again with the mouse after a retyped height (which moved the
+// point to the surface) puts the point back on the axis.
+void TestUnit1Entry::rechosenItemRunsItsRuleAgain() {
+  mouseChoose(1);
+  QCOMPARE(form_->Model.PointX, 0.0);
+  QTest::keyClick(form_->Edit2, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form_->Edit2, QStringLiteral("30"));
+  QVERIFY(form_->Model.PointX > 10);  // on the base rim, at the percent of Edit1
+  finishRun();
+
+  mouseChoose(1);
+
+  QCOMPARE(form_->Model.PointX, 0.0);
+  QCOMPARE(form_->Model.PointDepth, 30.0);
+  QVERIFY(restarted());
+  QVERIFY(catcher_->boxes.isEmpty());
+}
+
+// The surface item chosen again while the percent is no number: the default error report.
+void TestUnit1Entry::rechosenSurfaceItemReportsBadPercent() {
+  mouseChoose(2);
+  QVERIFY(depthControlsEnabled());
+  form_->Edit1->setText(QStringLiteral("x"));
+  QCOMPARE(catcher_->boxes.size(), 1);
+
+  mouseChoose(2);
+
+  QCOMPARE(catcher_->boxes.size(), 2);
+  QCOMPARE(catcher_->boxes.back().icon, QMessageBox::Critical);
+  QCOMPARE(catcher_->boxes.back().text, QStringLiteral("'x' is not a valid floating point value."));
+  QVERIFY(depthControlsEnabled());
+}
+
+// The program changing the item runs no rule and no restart.
+void TestUnit1Entry::itemSetByProgramIsSilent() {
+  finishRun();
+  form_->ComboBox1->setCurrentIndex(2);
+  QVERIFY(!depthControlsEnabled());
+  QCOMPARE(form_->Model.CurTime, kFinishedAt);
 }
 
 // Opening and closing the list without a choice restarts the run.
@@ -581,10 +668,11 @@ void TestUnit1Entry::spinnerStepsPercentWithinLimits() {
   QTest::keyClick(form_->Edit1, Qt::Key_Down);
   QCOMPARE(form_->Edit1->text(), QStringLiteral("100"));  // disabled: no step
 
-  form_->ComboBox1->setCurrentIndex(2);
+  keyChoose(2);
   recordChanges(FieldNamed(QStringLiteral("Edit1")));
   QTest::keyClick(form_->Edit1, Qt::Key_Up);
-  QVERIFY(changes_.isEmpty());  // already at the top: no change of text
+  QVERIFY(changes_.isEmpty());  // already at the top: the text stays the same...
+  QVERIFY(restarted());         // ...but is written again, a change of Edit1 all the same
 
   QTest::keyClick(form_->Edit1, Qt::Key_Down);
   QTest::keyClick(form_->Edit1, Qt::Key_Down);
@@ -599,6 +687,41 @@ void TestUnit1Entry::spinnerStepsPercentWithinLimits() {
   QCOMPARE(form_->Edit1->text(), QStringLiteral("0"));
   QCOMPARE(form_->Model.PointDepth, 0.0);
   QCOMPARE(form_->Model.PointX, 0.0);
+  QVERIFY(catcher_->boxes.isEmpty());
+}
+
+void TestUnit1Entry::spinnerAtLimitRestarts_data() {
+  QTest::addColumn<QString>("percent");
+  QTest::addColumn<bool>("up");
+  QTest::addColumn<bool>("withMouse");
+
+  QTest::newRow("up-arrow-clicked-at-100") << "100" << true << true;
+  QTest::newRow("down-arrow-clicked-at-0") << "0" << false << true;
+  QTest::newRow("up-key-at-100") << "100" << true << false;
+  QTest::newRow("down-key-at-0") << "0" << false << false;
+}
+
+// A step that the limit stops still rewrites Edit1: its rule runs and the run restarts.
+void TestUnit1Entry::spinnerAtLimitRestarts() {
+  QFETCH(QString, percent);
+  QFETCH(bool, up);
+  QFETCH(bool, withMouse);
+  keyChoose(2);
+  form_->Edit1->setText(percent);
+  form_->Model.PointDepth = -1;  // a depth no rule gives, so the rule's own shows
+  finishRun();
+
+  if (withMouse) {
+    platform::TUpDown* spinner = form_->UpDown1;
+    const QPoint arrow(spinner->width() / 2, up ? 2 : spinner->height() - 3);
+    QTest::mouseClick(spinner, Qt::LeftButton, {}, arrow);
+  } else {
+    QTest::keyClick(form_->Edit1, up ? Qt::Key_Up : Qt::Key_Down);
+  }
+
+  QCOMPARE(form_->Edit1->text(), percent);
+  QCOMPARE(form_->Model.PointDepth, percent.toDouble() * 30 / 100);
+  QVERIFY(restarted());
   QVERIFY(catcher_->boxes.isEmpty());
 }
 
@@ -682,7 +805,7 @@ void TestUnit1Entry::randomHostileEditsStayInBounds() {
         break;
       }
       case 5:
-        form_->ComboBox1->setCurrentIndex(static_cast<int>(pick(4)) - 1);
+        keyChoose(static_cast<int>(pick(4)) - 1);
         break;
       case 6:
         form_->ComboBox1CloseUp();

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
@@ -122,6 +123,8 @@ class TestUnit1View : public QObject {
   void wheel();
   void wheelOverFocusedFieldZooms();
   void wheelOverPointListZoomsUnlessFocused();
+  void focusedPointListTakesWheelAnywhere_data();
+  void focusedPointListTakesWheelAnywhere();
   void fieldOfViewThroughZeroRecovers();
 
  private:
@@ -472,6 +475,42 @@ void TestUnit1View::wheelOverPointListZoomsUnlessFocused() {
   SendWheel(form_->ComboBox1, -120);
   QCOMPARE(form_->FovY, 11.5f);
   QCOMPARE(form_->ComboBox1->currentIndex(), 1);
+  form_->close();
+}
+
+void TestUnit1View::focusedPointListTakesWheelAnywhere_data() {
+  QTest::addColumn<bool>("overView");  // else passed on to the window by a panel
+  QTest::addColumn<int>("angleDelta");
+  QTest::addColumn<int>("index");
+
+  QTest::newRow("over-the-view-toward-the-user") << true << -120 << 1;
+  QTest::newRow("over-a-panel-toward-the-user") << false << -120 << 1;
+  QTest::newRow("over-the-view-away-at-the-first-item") << true << 120 << 0;
+}
+
+// With the focus in the point list, a notch anywhere changes its item (the item's rule and
+// a restart, as a keyboard choice) and never zooms.
+void TestUnit1View::focusedPointListTakesWheelAnywhere() {
+  QFETCH(bool, overView);
+  QFETCH(int, angleDelta);
+  QFETCH(int, index);
+  showFocused();
+  form_->ComboBox1->setFocus();
+  for (int k = 0; k < 3; ++k) form_->Timer1Timer();
+  const double timeBefore = form_->Model.CurTime;
+
+  if (overView) {
+    SendWheel(form_->FView, angleDelta);
+  } else {
+    SendWheel(form_.get(), angleDelta);
+  }
+
+  QCOMPARE(form_->FovY, 10.0f);
+  QCOMPARE(form_->ComboBox1->currentIndex(), index);
+  const bool chosen = index != 0;
+  QCOMPARE(form_->Model.PointX == 0.0, chosen);  // the base centre lies on the axis
+  QCOMPARE(form_->Model.CurTime, chosen ? 0.0 : timeBefore);
+  QCOMPARE(form_->Timer1->isActive(), chosen);
   form_->close();
 }
 

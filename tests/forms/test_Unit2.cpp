@@ -1,6 +1,7 @@
 // The task description window: its layout, the loading of "View.rtf" from the current folder
 // (reported at once when missing), editing that survives closing, and the keys: Enter breaks
 // the line, Esc does not close, OK does.
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "forms/Unit2.h"
+#include "forms/form_fonts.h"
 #include "secondary_window_helpers.h"
 
 using namespace secondary_window_test;
@@ -34,12 +36,17 @@ class TestUnit2 : public QObject {
   void layoutAsDesigned();
   void placedByTheWindowSystemThenWhereItWasLeft();
   void loadsViewRtfFromTheCurrentFolder();
+  void documentTextInTheWindowsFace_data();
+  void documentTextInTheWindowsFace();
   void missingViewRtfIsReportedAndLeavesItEmpty();
   void secondShowingKeepsEditsAndScrollPosition();
   void enterBreaksTheLineAndEscDoesNotClose();
 };
 
-void TestUnit2::initTestCase() { platform::SetApplicationTitle(kTitle); }
+void TestUnit2::initTestCase() {
+  platform::SetApplicationTitle(kTitle);
+  forms::UseWindowFaceEverywhere();  // as the program does before its windows exist
+}
 
 void TestUnit2::cleanup() { CheckNoWindowLeftOpen(); }
 
@@ -89,6 +96,32 @@ void TestUnit2::loadsViewRtfFromTheCurrentFolder() {
            QFont::Bold);
   QCOMPARE(form.RichEdit1->textCursor().position(), 0);
   QVERIFY(catcher.reports.isEmpty());
+}
+
+void TestUnit2::documentTextInTheWindowsFace_data() {
+  QTest::addColumn<QByteArray>("rtf");
+  QTest::newRow("tahoma-as-the-documents-name-it")
+      << QByteArray(R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}}\f0\fs18 text {\b\fs24 bold}\par})");
+  QTest::newRow("ms-sans-serif") << QByteArray(
+      R"({\rtf1{\fonttbl{\f0 MS Sans Serif;}}\f0\fs18 text {\b\fs24 bold}\par})");
+  QTest::newRow("no-font-named") << QByteArray(R"({\rtf1\fs18 text {\b\fs24 bold}\par})");
+}
+
+// The text shows in the window's family, in the document's own sizes and weights.
+void TestUnit2::documentTextInTheWindowsFace() {
+  QFETCH(QByteArray, rtf);
+  CurrentFolder folder;
+  folder.Write(u"View.rtf"_qs, rtf);
+  TForm2 form;
+  const QString windowFamily = QFontInfo(form.font()).family();
+  QTextBlock::iterator fragment = form.RichEdit1->document()->firstBlock().begin();
+  const QFont text = fragment.fragment().charFormat().font();
+  const QFont bold = (++fragment).fragment().charFormat().font();
+  QCOMPARE(QFontInfo(text).family(), windowFamily);
+  QCOMPARE(QFontInfo(bold).family(), windowFamily);
+  QCOMPARE(text.pointSize(), 9);
+  QCOMPARE(bold.pointSize(), 12);
+  QVERIFY(bold.bold() && !text.bold());
 }
 
 void TestUnit2::missingViewRtfIsReportedAndLeavesItEmpty() {

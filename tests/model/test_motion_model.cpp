@@ -138,6 +138,20 @@ TEST(ParameterRules, SlopeKeepsThePoint) {
   EXPECT_EQ(m.PointZ, z);
 }
 
+// The angle rules compute 90 + alpha - beta, in that order: for these angles the order
+// 90 - beta + alpha would round to the next float32 up, 0x1.216774p+7.
+TEST(ParameterRules, AxisAngleAddsTheHalfAngleFirst) {
+  constexpr float kExpected = 0x1.216772p+7f;  // 144.702042
+  MotionModel m = Defaults();
+  SetSlope(m, 7.2e-18L);
+  SetHalfAngle(m, 54.70205L);
+  EXPECT_EQ(m.AxisAngleDeg, kExpected);
+  m = Defaults();
+  SetHalfAngle(m, 54.70205L);
+  SetSlope(m, 7.2e-18L);
+  EXPECT_EQ(m.AxisAngleDeg, kExpected);
+}
+
 TEST(ParameterRules, ContactGeneratrixMeetsThePlaneAtTheFixedRim) {
   for (double height : {1.0, 30.0, 250.0}) {
     for (double alpha : {5.0, 20.0, 44.0}) {

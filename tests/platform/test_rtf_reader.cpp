@@ -57,8 +57,9 @@ QString DescribeBlockFormat(const QTextBlockFormat& format) {
 }
 
 // The whole document as one line: blocks separated by " | ", each "[paragraph properties]"
-// when it has any, then its fragments, each "<character properties>" followed by its text.
-QString Describe(const QTextDocument& document) {
+// when it has any, then its fragments, each "<character properties>" followed by its text,
+// or by the number of its characters when lengths is set.
+QString Describe(const QTextDocument& document, bool lengths = false) {
   QStringList blocks;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QString line;
@@ -66,7 +67,8 @@ QString Describe(const QTextDocument& document) {
     if (!paragraph.isEmpty()) line += '[' + paragraph + ']';
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QString character = DescribeCharFormat(fragment.fragment().charFormat());
-      line += '<' + character + '>' + fragment.fragment().text();
+      const QString text = fragment.fragment().text();
+      line += '<' + character + '>' + (lengths ? QString::number(text.size()) : text);
     }
     blocks << line;
   }
@@ -97,6 +99,14 @@ void WriteFile(const QString& path, const QByteArray& contents) {
   QCOMPARE(file.write(contents), contents.size());
 }
 
+// Loads contents written to a document file of their own.
+bool LoadAsFile(const QByteArray& contents, QTextDocument& document, QString* error) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(u"View.rtf"_qs);
+  WriteFile(path, contents);
+  return platform::LoadDocumentFile(path, document, error);
+}
+
 }  // namespace
 
 class TestRtfReader : public QObject {
@@ -118,6 +128,10 @@ class TestRtfReader : public QObject {
   void loadsFileAsRtfOrAsPlainText();
   void unopenableFileIsReported_data();
   void unopenableFileIsReported();
+  void longParagraphGoesOnInANewOne_data();
+  void longParagraphGoesOnInANewOne();
+  void documentTooLongToShowIsRefused_data();
+  void documentTooLongToShowIsRefused();
 };
 
 void TestRtfReader::readsDocument_data() {
@@ -218,18 +232,21 @@ void TestRtfReader::readsDocument_data() {
              Repeated("}", platform::kMaxRtfGroupDepth)
       << u"x"_qs;
 
-  // Absurd parameters are clamped: sizes to 1638 pt, lengths to 22 inches.
+  // Absurd parameters are clamped: sizes to 144 pt, lengths to 22 inches.
   QTest::newRow("huge-numbers-clamped")
       << QByteArray(R"({\rtf1\fs99999999999999999999\li-99999999999\sa99999\u99999999999?x})")
-      << u"[li=-2112 sa=2112]<pt=1638>\uFFFDx"_qs;
+      << u"[li=-2112 sa=2112]<pt=144>\uFFFDx"_qs;
   QTest::newRow("nul-dropped") << "{\\rtf1 a" + QByteArray(1, '\0') + "b\\u0?c}" << u"abc"_qs;
+  QTest::newRow("line-end-characters-end-paragraphs")
+      << QByteArray(R"({\rtf1\qc a\'0ab\u8233?c\u10?d\u-560?e})")
+      << u"[center]<>a | [center]<>b | [center]<>c | [center]<>d | [center]<>e"_qs;
 }
 
 void TestRtfReader::readsDocument() {
   QFETCH(QByteArray, rtf);
   QFETCH(QString, expected);
   QTextDocument document;
-  QVERIFY(platform::ReadRtf(rtf, document));
+  QCOMPARE(platform::ReadRtf(rtf, document), platform::ReadResult::Read);
   // Rows without markup name only the text: check the text alone for them.
   const bool textOnly = !expected.contains('<') && !expected.contains('[') && !expected.contains('|');
   QCOMPARE(textOnly ? document.toRawText() : Describe(document), expected);
@@ -248,7 +265,7 @@ void TestRtfReader::codePagesMatchTheSystemTables() {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const QByteArray rtf = "{\\rtf1" + header + " \\'" + QByteArray::number(byte, 16) + "}";
     QTextDocument document;
-    QVERIFY(platform::ReadRtf(rtf, document));
+    QCOMPARE(platform::ReadRtf(rtf, document), platform::ReadResult::Read);
     const QString expected = IconvCharacter(iconvName.constData(), static_cast<unsigned char>(byte));
     QCOMPARE(document.toRawText(), expected.isEmpty() ? u"\uFFFD"_qs : expected);
   }
@@ -273,7 +290,7 @@ void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged_data() {
 void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged() {
   QFETCH(QByteArray, contents);
   QTextDocument document(u"previous"_qs);
-  QVERIFY(!platform::ReadRtf(contents, document));
+  QCOMPARE(platform::ReadRtf(contents, document), platform::ReadResult::NotRtf);
   QCOMPARE(document.toPlainText(), u"previous"_qs);
 }
 
@@ -282,34 +299,46 @@ void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged() {
 void TestRtfReader::hostileInputIsReadInBoundedTime_data() {
   QTest::addColumn<QByteArray>("contents");
   QTest::addColumn<bool>("valid");
-  QTest::newRow("100000-nested-groups")
-      << "{\\rtf1" + Repeated("{", 100000) + "x" + Repeated("}", 100001) << false;
-  QTest::newRow("100000-unclosed-groups") << "{\\rtf1" + Repeated("{\\b ", 100000) << false;
-  QTest::newRow("100000-sibling-groups-with-formats")
-      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true;
-  QTest::newRow("huge-uc-skip") << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true;
-  QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true;
+  QTest::addColumn<bool>("shown");  // false: too long to show
+  QTest::newRow("100000-nested-groups-too-long-as-text")
+      << "{\\rtf1" + Repeated("{", 100000) + "x" + Repeated("}", 100001) << false << false;
+  QTest::newRow("30000-nested-groups")
+      << "{\\rtf1" + Repeated("{", 30000) + "x" + Repeated("}", 30001) << false << true;
+  QTest::newRow("100000-unclosed-groups-too-long-as-text")
+      << "{\\rtf1" + Repeated("{\\b ", 100000) << false << false;
+  QTest::newRow("100000-sibling-groups-with-formats-too-long")
+      << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true << false;
+  QTest::newRow("huge-uc-skip")
+      << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true << true;
+  QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true << true;
+  QTest::newRow("text-of-the-largest-file")
+      << "{\\rtf1 " + Repeated("a", platform::kMaxDocumentFileSize - 8) + "}" << true << false;
   QByteArray everyByte;
   for (int i = 0; i < 256; ++i) everyByte.append(static_cast<char>(i));
-  QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true;
-  QTest::newRow("binary-data-as-plain-text") << everyByte.repeated(400) << false;
+  QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true << true;
+  QTest::newRow("binary-data-as-plain-text") << everyByte.repeated(300) << false << true;
+  QTest::newRow("binary-data-too-long-as-text") << everyByte.repeated(400) << false << false;
 }
 
 void TestRtfReader::hostileInputIsReadInBoundedTime() {
+  using platform::ReadResult;
   QFETCH(QByteArray, contents);
   QFETCH(bool, valid);
+  QFETCH(bool, shown);
   QTextDocument document;
   QElapsedTimer timer;
   timer.start();
-  QCOMPARE(platform::ReadRtf(contents, document), valid);
-  if (!valid) platform::ReadPlainText(contents, document);
+  const ReadResult result = platform::ReadRtf(contents, document);
+  QCOMPARE(result == ReadResult::NotRtf, !valid);
+  const bool read = valid ? result == ReadResult::Read : platform::ReadPlainText(contents, document);
   QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
-  QVERIFY(!document.isEmpty());
+  QCOMPARE(read, shown);
+  QCOMPARE(document.isEmpty(), !shown);
 }
 
 void TestRtfReader::loadingDisablesUndo() {
   QTextDocument document;
-  QVERIFY(platform::ReadRtf(R"({\rtf1 a\par b})", document));
+  QCOMPARE(platform::ReadRtf(R"({\rtf1 a\par b})", document), platform::ReadResult::Read);
   QVERIFY(document.isUndoRedoEnabled());
   QVERIFY(!document.isUndoAvailable());
   QVERIFY(!document.isModified());
@@ -329,7 +358,7 @@ void TestRtfReader::plainText() {
   QFETCH(QByteArray, contents);
   QFETCH(QString, expected);
   QTextDocument document;
-  platform::ReadPlainText(contents, document);
+  QVERIFY(platform::ReadPlainText(contents, document));
   QCOMPARE(document.toPlainText(), expected);
   QVERIFY(!document.isUndoAvailable());
 }
@@ -341,17 +370,19 @@ void TestRtfReader::loadsFileAsRtfOrAsPlainText_data() {
   QTest::newRow("not-rtf") << QByteArray("just text") << u"just text"_qs;
   QTest::newRow("truncated-rtf") << QByteArray("{\\rtf1 \\b a") << u"{\\rtf1 \\b a"_qs;
   QTest::newRow("empty-file") << QByteArray() << QString();
+  // The largest file read: a picture, mostly.
+  const QByteArray start = R"({\rtf1{\pict )";
+  const QByteArray end = "}x}";
+  const QByteArray picture = Repeated("0", platform::kMaxDocumentFileSize - start.size() - end.size());
+  QTest::newRow("largest-file") << start + picture + end << u"x"_qs;
 }
 
 void TestRtfReader::loadsFileAsRtfOrAsPlainText() {
   QFETCH(QByteArray, contents);
   QFETCH(QString, expected);
-  QTemporaryDir folder;
-  const QString path = folder.filePath(u"View.rtf"_qs);
-  WriteFile(path, contents);
   QTextDocument document(u"previous"_qs);
   QString error = u"untouched"_qs;
-  QVERIFY(platform::LoadDocumentFile(path, document, &error));
+  QVERIFY(LoadAsFile(contents, document, &error));
   QCOMPARE(document.toPlainText(), expected);
   QCOMPARE(error, u"untouched"_qs);
 }
@@ -362,6 +393,8 @@ void TestRtfReader::unopenableFileIsReported_data() {
   QTest::newRow("missing") << u"missing"_qs << u"No such file or directory"_qs;
   QTest::newRow("directory") << u"directory"_qs << u"Not a regular file"_qs;
   QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Not a regular file"_qs;
+  QTest::newRow("larger-than-16-MB") << u"large"_qs << u"The file is larger than 16 MB"_qs;
+  QTest::newRow("too-long-to-show") << u"long"_qs << u"The document is too long to show"_qs;
 }
 
 // Opened by bare name from the current folder, as at start-up: the report names the full path.
@@ -373,6 +406,8 @@ void TestRtfReader::unopenableFileIsReported() {
   QVERIFY(QDir::setCurrent(folder.path()));
   if (kind == u"directory"_qs) QVERIFY(QDir(folder.path()).mkdir(u"help.rtf"_qs));
   if (kind == u"fifo"_qs) QCOMPARE(mkfifo("help.rtf", 0644), 0);
+  if (kind == u"large"_qs) WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentFileSize + 1, ' '));
+  if (kind == u"long"_qs) WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentCharacters + 1, 'a'));
 
   QTextDocument document(u"previous"_qs);
   QString error;
@@ -384,6 +419,80 @@ void TestRtfReader::unopenableFileIsReported() {
   const QString fullPath = QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs);
   QVERIFY2(error.startsWith(u"Cannot open file \""_qs + fullPath + u"\". "_qs), qPrintable(error));
   QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TestRtfReader::longParagraphGoesOnInANewOne_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<QString>("expected");  // as Describe with lengths
+  const int longest = platform::kMaxParagraphLength;
+  const QString n = QString::number(longest);
+  QTest::newRow("rtf-longest-kept-whole") << R"({\rtf1 )" + Repeated("a", longest) + "}" << u"<>"_qs + n;
+  QTest::newRow("rtf-longer-goes-on-in-the-same-format")
+      << R"({\rtf1\qc\sa300 {\b )" + Repeated("a", longest + 10) + R"(}\par b})"
+      << u"[center sa=20]<b>%1 | [center sa=20]<b>10 | [center sa=20]<>1"_qs.arg(n);
+  QTest::newRow("rtf-twice-the-longest-and-one")
+      << R"({\rtf1 )" + Repeated("a", 2 * longest + 1) + "}" << u"<>%1 | <>%1 | <>1"_qs.arg(n);
+  QTest::newRow("rtf-surrogate-pair-kept-together")
+      << R"({\rtf1 )" + Repeated("a", longest - 1) + R"(\u-10179?\u-8704?b})"
+      << u"<>%1 | <>1"_qs.arg(longest + 1);
+  QTest::newRow("text-longer-goes-on") << Repeated("a", longest + 10) << u"<>%1 | <>10"_qs.arg(n);
+  QTest::newRow("text-line-end-starts-the-count-again")
+      << Repeated("a", longest - 1) + "\r\n" + Repeated("a", longest - 1)
+      << u"<>%1 | <>%1"_qs.arg(longest - 1);
+  QTest::newRow("text-surrogate-pair-kept-together")
+      << Repeated("a", longest - 1) + "\xF0\x9F\x98\x80" + "b" << u"<>%1 | <>1"_qs.arg(longest + 1);
+}
+
+void TestRtfReader::longParagraphGoesOnInANewOne() {
+  QFETCH(QByteArray, contents);
+  QFETCH(QString, expected);
+  QTextDocument document;
+  QVERIFY(LoadAsFile(contents, document, nullptr));
+  QCOMPARE(Describe(document, true), expected);
+}
+
+// Each bound, just kept and just passed. What is kept lays out in full, even with every
+// character on a line of its own, above the lowest place the layout can reach.
+void TestRtfReader::documentTooLongToShowIsRefused_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<bool>("shown");
+  const int characters = platform::kMaxDocumentCharacters;
+  const int paragraphs = platform::kMaxDocumentParagraphs;
+  QTest::newRow("most-characters") << "{\\rtf1 " + Repeated("a", characters) + "}" << true;
+  QTest::newRow("one-character-more") << "{\\rtf1 " + Repeated("a", characters + 1) + "}" << false;
+  QTest::newRow("text-most-characters") << Repeated("a", characters) << true;
+  QTest::newRow("text-one-character-more") << Repeated("a", characters + 1) << false;
+  QTest::newRow("most-paragraphs") << "{\\rtf1 " + Repeated("\\par ", paragraphs - 1) + "}" << true;
+  QTest::newRow("one-paragraph-more") << "{\\rtf1 " + Repeated("\\par ", paragraphs) + "}" << false;
+  QTest::newRow("text-most-lines") << Repeated("\n", paragraphs - 1) << true;
+  QTest::newRow("text-one-line-more") << Repeated("\n", paragraphs) << false;
+  // Characters of 144 pt, and paragraphs 22 inches apart, up to 8,000,000 pixels.
+  QTest::newRow("largest-characters") << "{\\rtf1\\fs288 " + Repeated("W", 27600) + "}" << true;
+  QTest::newRow("largest-characters-too-tall") << "{\\rtf1\\fs288 " + Repeated("W", 27800) + "}" << false;
+  QTest::newRow("widest-spacing") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3740) + "}" << true;
+  QTest::newRow("widest-spacing-too-tall") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3750) + "}" << false;
+  const int runs = platform::kMaxDocumentRuns;
+  QTest::newRow("most-runs") << "{\\rtf1 " + Repeated("{\\b x}", runs) + "}" << true;
+  QTest::newRow("one-run-more") << "{\\rtf1 " + Repeated("{\\b x}", runs + 1) + "}" << false;
+  // Tokens: "{", "\\rtf1", the control words, "x", "}".
+  const int tokens = platform::kMaxDocumentTokens;
+  QTest::newRow("most-tokens") << "{\\rtf1" + Repeated("\\b", tokens - 4) + " x}" << true;
+  QTest::newRow("one-token-more") << "{\\rtf1" + Repeated("\\b", tokens - 3) + " x}" << false;
+}
+
+void TestRtfReader::documentTooLongToShowIsRefused() {
+  using platform::ReadResult;
+  QFETCH(QByteArray, contents);
+  QFETCH(bool, shown);
+  QTextDocument document(u"previous"_qs);
+  ReadResult result = platform::ReadRtf(contents, document);
+  if (result == ReadResult::NotRtf) {
+    result = platform::ReadPlainText(contents, document) ? ReadResult::Read : ReadResult::TooLong;
+  }
+  QCOMPARE(result, shown ? ReadResult::Read : ReadResult::TooLong);
+  QCOMPARE(document.isEmpty(), !shown);
+  document.setTextWidth(1);
+  QVERIFY2(document.size().height() < 8388607, qPrintable(QString::number(document.size().height())));
 }
 
 QTEST_MAIN(TestRtfReader)

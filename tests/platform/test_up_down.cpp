@@ -101,7 +101,8 @@ void TestUpDown::clicksStepWithinRange_data() {
   QTest::newRow("empty-starts-from-position") << "" << 7 << QList<int>{-1} << QStringList{"6"};
 }
 
-// Each click writes the position; the edit's textChanged comes once for each changed text.
+// Each click writes the position: the edit's textChanged comes for a changed text, the
+// spinner's textRewritten for the same text written again, one of the two per click.
 void TestUpDown::clicksStepWithinRange() {
   QFETCH(QString, startText);
   QFETCH(int, startPosition);
@@ -110,14 +111,17 @@ void TestUpDown::clicksStepWithinRange() {
   edit_->setText(startText);
   upDown_->setPosition(startPosition);
   QSignalSpy textChanged(edit_, &QLineEdit::textChanged);
+  QSignalSpy textRewritten(upDown_, &TUpDown::textRewritten);
 
   QString shown = startText;
   for (qsizetype i = 0; i < clicks.size(); ++i) {
     const qsizetype changesBefore = textChanged.count();
+    const qsizetype rewritesBefore = textRewritten.count();
     clickArrow(clicks[i]);
     QCOMPARE(edit_->text(), texts[i]);
     QCOMPARE(upDown_->position(), texts[i].toInt());
     QCOMPARE(textChanged.count() - changesBefore, texts[i] == shown ? 0 : 1);
+    QCOMPARE(textRewritten.count() - rewritesBefore, texts[i] == shown ? 1 : 0);
     shown = texts[i];
   }
 }
@@ -159,11 +163,15 @@ void TestUpDown::holdingAnArrowRepeatsWhileOnIt() {
 void TestUpDown::disabledDoesNotReact() {
   upDown_->setEnabled(false);
   QSignalSpy textChanged(edit_, &QLineEdit::textChanged);
+  QSignalSpy textRewritten(upDown_, &TUpDown::textRewritten);
+  clickArrow(1);
   clickArrow(-1);
   edit_->setFocus();
+  QTest::keyClick(edit_, Qt::Key_Up);
   QTest::keyClick(edit_, Qt::Key_Down);
   QCOMPARE(edit_->text(), QStringLiteral("100"));
   QCOMPARE(textChanged.count(), 0);
+  QCOMPARE(textRewritten.count(), 0);
   QCOMPARE(upDown_->position(), 100);
 
   upDown_->setEnabled(true);
