@@ -191,6 +191,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   // and Tab never gives it.
   setFocusPolicy(Qt::NoFocus);
   CreateControls();
+  MakeResultFieldsOpaque();
   CreateView();
   SetTabOrder();
   NameControlsForScreenReaders();

@@ -255,6 +255,9 @@ class TForm1 : public QMainWindow {
   void AnalysisStepped();
   // An arrow item toggled: the dependent item, the scales, the legend, the frame.
   void ArrowsChanged();
+  // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
+  // that a new text repaints the field alone.
+  void MakeResultFieldsOpaque();
   // The run state "running": Running, Button1 and Timer1.
   void SetRunning();
   // The end of a run disables Button1; a focus it held stays with it in effect.
