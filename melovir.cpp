@@ -28,6 +28,14 @@ bool DisplayAvailable() {
 #endif
 }
 
+// Mesa's software rasterizer starts a thread for every core, and for a scene this small the
+// threads cost more CPU than they save; two keep each frame of a long trajectory inside the
+// tick. Only that renderer reads the variable, so hardware drivers and other systems are
+// not affected, and a value the user set stays. It is read when the GL driver loads.
+void LimitSoftwareRendererThreads() {
+  if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "2");
+}
+
 // Qt's own texts (the entry fields' context menu, the standard buttons and dialogs) speak
 // Russian like the rest of the interface, whatever the system's language. They come from
 // Qt's translations folder, or else from the folder "translations" beside the executable,
@@ -56,6 +64,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   melovir::MaskFloatingPointExceptions();
+  LimitSoftwareRendererThreads();
   QApplication application(argc, argv);
   QTranslator toolkitTranslation;
   LoadToolkitTranslation(toolkitTranslation);

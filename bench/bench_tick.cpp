@@ -1,14 +1,20 @@
-// Cost of one tick of the main window (step, frame and results) at the laid-out size, with
-// trajectories of the default run's length, 10^4 and 10^5 entries. Needs a display; under
-// Mesa's software renderer the frame dominates.
+// Cost of one tick of the main window at the laid-out size (step, frame, results and the
+// repaint of the results panel that the event loop then does), against the same frame drawn
+// alone by the scene-drawing code, with trajectories of the default run's length, 10^4, 10^5
+// and 10^6 entries. Needs a display; under Mesa's software renderer the frame dominates.
+// The renderer's thread count is the environment's (LP_NUM_THREADS; the program sets 2 when
+// it is unset). Side by side on a busy machine: --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <memory>
+#include <utility>
 
 #include "forms/Unit1.h"
+#include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -32,29 +38,61 @@ std::unique_ptr<TForm1> ShownWindow(int trajectoryCount) {
   while (!form->FView->isExposed() && waited.elapsed() < 5000) QApplication::processEvents();
   form->Model.Duration = 1e9;
   while (form->Model.TrajCount < trajectoryCount) melovir::StepMotion(form->Model);
+  // The repaint that showing the window asked for, so that no measured tick draws it.
+  waited.restart();
+  while (waited.elapsed() < 200) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return form;
 }
 
-// A fixed number of ticks, so the trajectory grows by at most that many entries.
-void Tick(benchmark::State& state) {
+// Ticks and frames are measured a fixed number of times, so a tick's trajectory grows by
+// at most that many entries.
+template <typename Work>
+void Measure(benchmark::State& state, Work work) {
   const std::unique_ptr<TForm1> form = ShownWindow(static_cast<int>(state.range(0)));
   if (!form->FView->isExposed()) {
     state.SkipWithError("the view window was never exposed");
     return;
   }
   const long long framesBefore = form->FView->PresentedFrames();
-  for (auto _ : state) form->Timer1Timer();
+  for (auto _ : state) work(*form);
   state.counters["frames"] = static_cast<double>(form->FView->PresentedFrames() - framesBefore);
   state.counters["TrajCount"] = form->Model.TrajCount;
 }
-// The renderer works in threads of its own: CPU time is the whole process's.
-BENCHMARK(Tick)
-    ->Arg(542)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(100)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+
+// The whole tick, with the repaints it asks of the event loop.
+void Tick(benchmark::State& state) {
+  Measure(state, [](TForm1& form) {
+    form.Timer1Timer();
+    QApplication::processEvents();
+  });
+}
+
+// The same frames alone, drawn and presented by the scene-drawing code with the window's
+// view; the model steps as in the ticks (a few microseconds), so the frames are the same.
+void Frame(benchmark::State& state) {
+  Measure(state, [](TForm1& form) {
+    melovir::StepMotion(form.Model);
+    if (!form.FView->BeginFrame()) return;
+    view::DrawScene(form.Model, view::TSceneValues{}, form.FQuadric);
+    form.FView->EndFrame();
+  });
+}
+
+// Tick and frame side by side at each length, fewer times for the longer ones. The renderer
+// works in threads of its own: CPU time is the whole process's.
+const bool kRegistered = [] {
+  const std::pair<int, int> lengths[] = {{542, 100}, {10000, 100}, {100000, 20}, {1000000, 3}};
+  for (const auto& [entries, iterations] : lengths) {
+    for (const auto& [name, function] : {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame}}) {
+      benchmark::RegisterBenchmark(name, function)
+          ->Arg(entries)
+          ->Iterations(iterations)
+          ->MeasureProcessCPUTime()
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace

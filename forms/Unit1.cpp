@@ -191,6 +191,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   // and Tab never gives it.
   setFocusPolicy(Qt::NoFocus);
   CreateControls();
+  MakeResultFieldsOpaque();
   CreateView();
   SetTabOrder();
   NameControlsForScreenReaders();
@@ -274,6 +275,7 @@ void TForm1::CreateControls() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickInterval);
+  CreateAnalysisMenu();
 }
 
 void TForm1::CreateView() {
@@ -393,6 +395,7 @@ void TForm1::Timer1Timer() {
     return;
   }
   melovir::StepMotion(Model);
+  AnalysisStepped();
   FormPaint();
   ShowResults();
 }
@@ -416,6 +419,7 @@ void TForm1::Button2Click() {
   Model.FiDeg = 0;
   melovir::ClearTrajectory(Model);
   SetRunning();
+  AnalysisRestarted();
 }
 
 // The model's defaults and a restart; the fields keep what the user typed.
@@ -424,6 +428,7 @@ void TForm1::Button3Click() {
   Running = true;
   SetRunning();
   melovir::ClearTrajectory(Model);
+  AnalysisRestarted();
 }
 
 void TForm1::Button4Click() { close(); }

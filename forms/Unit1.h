@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <vector>
 
 #include "model/motion_model.h"
+#include "model/run_analysis.h"
 
 class QAction;
 class QCheckBox;
@@ -16,10 +18,14 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class TArrowLegend;
+class TPlotsWindow;
 struct GLUquadric;
 
 namespace view {
 class TSceneView;
+struct TAnalysisArrows;
+struct TSceneValues;
 }  // namespace view
 
 namespace platform {
@@ -40,6 +46,13 @@ class TForm1 : public QMainWindow {
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
   QAction* N4 = nullptr;
+  // The "Анализ" menu, left of "Справка"; its check items start unchecked at every start.
+  QMenu* AnalysisMenu = nullptr;
+  QAction* PointVectorsItem = nullptr;       // v and a at the tracked point
+  QAction* AccelerationPartsItem = nullptr;  // the parts of a; enabled with the item above
+  QAction* InstantAxisItem = nullptr;        // the instantaneous axis, omega and epsilon
+  QAction* PlotsItem = nullptr;              // opens the plots window
+  QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
 
   // Settings panel.
   QGroupBox* GroupBox1 = nullptr;
@@ -78,6 +91,7 @@ class TForm1 : public QMainWindow {
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QLabel* Image1 = nullptr;
+  TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, below Image1
 
   // Control and results panel.
   QGroupBox* GroupBox2 = nullptr;
@@ -145,6 +159,12 @@ class TForm1 : public QMainWindow {
   // False only while the run is paused with Button1.
   bool Running = true;
 
+  // Analysis of the run: the record of every step's sample for the plots, the arrow scales
+  // of the run, and the plots window, made when it is first opened.
+  std::vector<melovir::KinematicsSample> RunSamples;
+  melovir::RunScales ArrowScales;
+  TPlotsWindow* PlotsWindow = nullptr;
+
   // Window events.
   void FormCreate();
   void FormResize();
@@ -189,6 +209,16 @@ class TForm1 : public QMainWindow {
   void N2Click();
   void N3Click();
   void N4Click();
+  void PointVectorsItemClick();
+  void AccelerationPartsItemClick();
+  void InstantAxisItemClick();
+  void PlotsItemClick();
+  void SaveImageItemClick();
+  // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
+  // its size and written to path as PNG. A failure is shown in a message box; false then.
+  bool SaveViewImage(const QString& path, int factor);
+  // The arrows the analysis items choose now, with the run's scales.
+  view::TAnalysisArrows ShownArrows() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -215,6 +245,19 @@ class TForm1 : public QMainWindow {
   // FViewWidth from the strip between the panels as the client area is now.
   void TakeViewWidth();
   void ShowResults();
+  // The view values of a frame: the view state, the trajectory check boxes, the arrows.
+  view::TSceneValues SceneValues() const;
+  // The "Анализ" menu and the arrow legend (Unit1_menu.cpp).
+  void CreateAnalysisMenu();
+  // A new run: the record and the plots cleared, the arrow scales taken anew.
+  void AnalysisRestarted();
+  // A step made: its sample recorded and plotted.
+  void AnalysisStepped();
+  // An arrow item toggled: the dependent item, the scales, the legend, the frame.
+  void ArrowsChanged();
+  // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
+  // that a new text repaints the field alone.
+  void MakeResultFieldsOpaque();
   // The run state "running": Running, Button1 and Timer1.
   void SetRunning();
   // The end of a run disables Button1; a focus it held stays with it in effect.
@@ -231,6 +274,7 @@ class TForm1 : public QMainWindow {
 
   bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
   int WheelRemainder = 0;       // wheel rotation not yet counted as a notch
+  bool ArrowScalesTaken = false;  // ArrowScales belong to the run under way
   // A disabled control for which the window holds the keyboard focus, or nullptr.
   QWidget* FocusKeptFor = nullptr;
 };

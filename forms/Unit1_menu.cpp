@@ -1,10 +1,172 @@
-// The "Справка" menu of the main window: each item shows one window modally and returns
-// when it closes; the window's result is not used.
+// The menus of the main window. "Справка": each item shows one window modally and returns
+// when it closes; the window's result is not used. "Анализ": the arrows over the scene,
+// the plots window and saving the 3D view.
+#include <QAction>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QOpenGLFramebufferObject>
+
 #include "forms/About.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/arrow_legend.h"
+#include "forms/plots_window.h"
+#include "platform/message_box.h"
+#include "view/scene_drawing.h"
+#include "view/scene_view.h"
 
 void TForm1::N2Click() { Form2->exec(); }
 void TForm1::N3Click() { Form3->exec(); }
 void TForm1::N4Click() { AboutBox->exec(); }
+
+namespace {
+
+// The sizes a saved view may have, as the file dialog offers them.
+struct ImageSize {
+  const char* filter;
+  int factor;
+};
+const ImageSize kImageSizes[] = {
+    {"PNG, размер окна (*.png)", 1},
+    {"PNG, вдвое больше (*.png)", 2},
+    {"PNG, вчетверо больше (*.png)", 4},
+};
+
+QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
+  QAction* item = menu->addAction(QString::fromUtf8(caption));
+  item->setObjectName(QString::fromUtf8(name));
+  item->setCheckable(true);
+  return item;
+}
+
+}  // namespace
+
+void TForm1::CreateAnalysisMenu() {
+  AnalysisMenu = new QMenu(QStringLiteral("Анализ"), MainMenu1);
+  AnalysisMenu->setObjectName(QStringLiteral("AnalysisMenu"));
+  MainMenu1->insertMenu(N1->menuAction(), AnalysisMenu);
+  PointVectorsItem =
+      AddCheckItem(AnalysisMenu, "PointVectorsItem", "Векторы скорости и ускорения точки");
+  AccelerationPartsItem =
+      AddCheckItem(AnalysisMenu, "AccelerationPartsItem", "Составляющие ускорения");
+  AccelerationPartsItem->setEnabled(false);
+  InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
+  AnalysisMenu->addSeparator();
+  PlotsItem = AnalysisMenu->addAction(QStringLiteral("Графики…"));
+  PlotsItem->setObjectName(QStringLiteral("PlotsItem"));
+  SaveImageItem = AnalysisMenu->addAction(QStringLiteral("Сохранить изображение…"));
+  SaveImageItem->setObjectName(QStringLiteral("SaveImageItem"));
+  connect(PointVectorsItem, &QAction::triggered, this, &TForm1::PointVectorsItemClick);
+  connect(AccelerationPartsItem, &QAction::triggered, this, &TForm1::AccelerationPartsItemClick);
+  connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);
+  connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
+  connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
+
+  // Below the axis legend, as wide as the panel allows.
+  ArrowLegend = new TArrowLegend(GroupBox1);
+  ArrowLegend->move(Image1->x(), Image1->y() + Image1->height() + 4);
+}
+
+view::TAnalysisArrows TForm1::ShownArrows() const {
+  view::TAnalysisArrows arrows;
+  arrows.PointVectors = PointVectorsItem->isChecked();
+  arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
+  arrows.InstantAxis = InstantAxisItem->isChecked();
+  arrows.Scales = ArrowScales;
+  return arrows;
+}
+
+void TForm1::PointVectorsItemClick() { ArrowsChanged(); }
+void TForm1::AccelerationPartsItemClick() { ArrowsChanged(); }
+void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
+
+// Shown at once, also while the run is paused or finished.
+void TForm1::ArrowsChanged() {
+  AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
+  const view::TAnalysisArrows arrows = ShownArrows();
+  if (arrows.Any() && !ArrowScalesTaken) {
+    ArrowScales = melovir::SampleRunScales(Model);
+    ArrowScalesTaken = true;
+  }
+  ArrowLegend->ShowArrows(ShownArrows());
+  FormPaint();
+}
+
+void TForm1::AnalysisRestarted() {
+  RunSamples.clear();
+  if (PlotsWindow != nullptr) PlotsWindow->SamplesReset(Model.Duration);
+  ArrowScalesTaken = false;
+  if (ShownArrows().Any()) {
+    ArrowScales = melovir::SampleRunScales(Model);
+    ArrowScalesTaken = true;
+  }
+}
+
+// A hidden plots window is brought up to date when it is opened again.
+void TForm1::AnalysisStepped() {
+  RunSamples.push_back(melovir::SampleOf(Model));
+  if (PlotsWindow != nullptr && PlotsWindow->isVisible()) {
+    PlotsWindow->SampleAppended(Model.Duration);
+  }
+}
+
+void TForm1::PlotsItemClick() {
+  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(RunSamples, this);
+  PlotsWindow->SamplesReset(Model.Duration);
+  PlotsWindow->show();
+  PlotsWindow->raise();
+  PlotsWindow->activateWindow();
+}
+
+void TForm1::SaveImageItemClick() {
+  QStringList filters;
+  for (const ImageSize& size : kImageSizes) filters << QString::fromUtf8(size.filter);
+  QString filter = filters.front();
+  const QString suggested = QStringLiteral("melovir-%1.png")
+                                .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить изображение"),
+                                              suggested, filters.join(u";;"), &filter);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += u".png";
+  SaveViewImage(path, kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))].factor);
+}
+
+bool TForm1::SaveViewImage(const QString& path, int factor) {
+  QString problem;
+  QImage image;
+  if (FView->MakeCurrent()) {
+    // The frame as the view draws it: the same viewport (shifted or not) and projection,
+    // factor times as many pixels; then the view's own viewport again.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const QSize size = FView->size() * FView->devicePixelRatio() * factor;
+    QOpenGLFramebufferObject frame(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (frame.isValid() && frame.bind()) {
+      glViewport(viewport[0] * factor, viewport[1] * factor, viewport[2] * factor,
+                 viewport[3] * factor);
+      view::DrawScene(Model, SceneValues(), FQuadric);
+      // Read as the window shows it: alpha (which smoothing writes) plays no part.
+      image = QImage(size, QImage::Format_RGBX8888);
+      glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+      image = image.mirrored();
+      frame.release();
+      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+  }
+  if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
+  if (problem.isEmpty()) {
+    QImageWriter writer(path, "png");
+    if (!writer.write(image)) problem = writer.errorString();
+  }
+  if (problem.isEmpty()) return true;
+  platform::ShowMessage(
+      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2.").arg(path, problem), this);
+  return false;
+}

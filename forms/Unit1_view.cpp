@@ -63,8 +63,7 @@ void TForm1::FormResize() {
   FView->RequestRepaint();
 }
 
-void TForm1::FormPaint() {
-  if (!FView->BeginFrame()) return;
+view::TSceneValues TForm1::SceneValues() const {
   view::TSceneValues values;
   values.SpinZ = FSpinZ;
   values.TiltX = FTiltX;
@@ -74,7 +73,13 @@ void TForm1::FormPaint() {
   values.ShiftZ = FShiftZ;
   values.DrawPoints = CheckBox2->isChecked();
   values.DrawLines = CheckBox1->isChecked();
-  view::DrawScene(Model, values, FQuadric);
+  values.Arrows = ShownArrows();
+  return values;
+}
+
+void TForm1::FormPaint() {
+  if (!FView->BeginFrame()) return;
+  view::DrawScene(Model, SceneValues(), FQuadric);
   FView->EndFrame();
 }
 

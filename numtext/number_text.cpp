@@ -1,6 +1,8 @@
 #include "numtext/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -279,6 +281,17 @@ std::string FloatToStrF(long double value, std::string_view decimalSeparator) {
   const long double magnitude = std::fabs(value);
   return magnitude < kScientificFrom ? FixedText(magnitude, negative, decimalSeparator)
                                      : ScientificText(magnitude, negative, decimalSeparator);
+}
+
+void AppendCsvNumber(std::string& text, double value) {
+  if (std::isnan(value)) {
+    text += "nan";
+    return;
+  }
+  std::array<char, 32> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                 std::chars_format::general, 17);
+  text.append(digits.data(), end.ptr);
 }
 
 }  // namespace numtext

@@ -25,4 +25,9 @@ long double StrToFloat(std::string_view text, std::string_view decimalSeparator)
 // magnitudes from 999999.5 up in scientific form ("1,23457E0006"); "INF", "-INF", "NAN".
 std::string FloatToStrF(long double value, std::string_view decimalSeparator);
 
+// Appends a double in the tables' csv form: 17 significant digits in the shortest of fixed
+// and scientific notation ("0.040000000000000001", "1e+300"), which read back to the same
+// double; "inf", "-inf", and "nan" for every NaN, whose sign means nothing.
+void AppendCsvNumber(std::string& text, double value);
+
 }  // namespace numtext

@@ -1,7 +1,8 @@
 // The program body, run in-process from an empty folder: one error report for each missing
 // document, in the order of the windows, both before the main window is shown and with the
 // animation already ticking behind them; then the main window runs, maximized, with the two
-// document windows empty, and closing it ends the program with exit code 0.
+// document windows empty, and closing it ends the program with exit code 0. The software
+// renderer's thread count is two unless the environment set one, which is kept.
 //
 // The program's main is compiled here as RunMelovir; an observer installed when the
 // application object is created watches the start-up from inside its event loops.
@@ -124,6 +125,7 @@ int main(int argc, char* argv[]) {
   QTemporaryDir emptyFolder;
   const QString folderPath = QDir(emptyFolder.path()).canonicalPath();
   QDir::setCurrent(folderPath);
+  const QByteArray usersThreads = qgetenv("LP_NUM_THREADS");
 
   const int exitCode = RunMelovir(argc, argv);
 
@@ -143,6 +145,8 @@ int main(int argc, char* argv[]) {
   Check(seen.mainWindowMaximized, "the main window opens maximized");
   Check(seen.documentWindowsEmpty, "the document windows are empty");
   Check(seen.mainWindowRan, "the run goes on in the main window");
+  Check(qgetenv("LP_NUM_THREADS") == (usersThreads.isNull() ? "2" : usersThreads),
+        "the software renderer's thread count is two, or the one the environment set");
   Check(seen.undoText.startsWith(QStringLiteral("&Отменить")),
         "Qt's own texts are Russian whatever the system's language");
   std::printf("  context menu: %s\n", qPrintable(seen.undoText));

@@ -435,16 +435,7 @@ class TableWriter {
       buffer_ += numtext::FloatToStrF(value, ",");
       return;
     }
-    // A NaN's sign means nothing: every undefined value reads "nan".
-    if (std::isnan(value)) {
-      buffer_ += "nan";
-      return;
-    }
-    // 17 significant digits bring every double back unchanged.
-    std::array<char, 32> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                   std::chars_format::general, 17);
-    buffer_.append(text.data(), end.ptr);
+    numtext::AppendCsvNumber(buffer_, value);
   }
 
   std::ostream& out_;

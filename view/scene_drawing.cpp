@@ -110,6 +110,7 @@ void DrawScene(const melovir::MotionModel& model, const TSceneValues& values,
   if (values.DrawLines) DrawTrajectoryLines(model);
   DrawFixedCone(model, quadric);
   DrawMovingCone(model, quadric);
+  DrawAnalysisArrows(model, values.Arrows);
   glPopMatrix();
 }
 

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include "model/motion_model.h"
+#include "view/analysis_arrows.h"
 
 namespace view {
 
@@ -18,6 +19,7 @@ struct TSceneValues {
   float ShiftZ = 0;
   bool DrawPoints = true;  // trajectory entries as points
   bool DrawLines = true;   // trajectory entries 1 .. TrajCount - 1 as a polyline
+  TAnalysisArrows Arrows;  // arrows over the scene; none by default
 };
 
 // Colours of the scene elements, as drawn.

@@ -99,6 +99,21 @@ class TestDocuments : public QObject {
         << QStringList{
                "Enter",  "Esc",    "Home и End",       "«влево» и «вправо»",  "«вверх» и «вниз»",
                "Insert", "Delete", "«Вращение сцены»", "«Перемещение сцены»", "Колёсико мыши"};
+    QTest::newRow("help-analysis-menu")
+        << "help.rtf"
+        << QStringList{"Меню «Анализ»",
+                       "«Векторы скорости и ускорения точки»",
+                       "«Составляющие ускорения»",
+                       "«Мгновенная ось, ω и ε»",
+                       "«Графики…»",
+                       "«Сохранить изображение…»",
+                       "«Сохранить…»",
+                       "ω = ψ′·e_z + φ′·k",
+                       "ε = dω/dt = ψ″·e_z + φ″·k + ψ′·φ′·(e_z × k)",
+                       "a = ε × r + ω × (ω × r)",
+                       "зелёная",
+                       "пурпурная",
+                       "melovir-<дата-время>.png"};
   }
   void documentsUseTheProgramsTexts() {
     QFETCH(QString, name);

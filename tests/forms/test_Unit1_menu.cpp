@@ -1,7 +1,18 @@
 // The "Справка" menu: each item shows its window application-modally and returns when it
 // closes, while the main window takes no input and its run goes on advancing behind it.
+// The "Анализ" menu, left of it: the arrow items and the dependent one, the legend, the
+// plots window beside the running animation, and the 3D view saved as PNG.
+#include <qcustomplot.h>
+
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -10,6 +21,11 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/arrow_legend.h"
+#include "forms/plots_window.h"
+#include "message_catcher.h"
+#include "model/run_analysis.h"
+#include "view/analysis_arrows.h"
 #include "view/scene_view.h"
 #include "secondary_window_helpers.h"
 
@@ -23,8 +39,19 @@ class TestUnit1Menu : public QObject {
   void cleanupTestCase();
   void itemShowsItsWindowModally_data();
   void itemShowsItsWindowModally();
+  void analysisMenuLeftOfHelp();
+  void arrowItemsToggle_data();
+  void arrowItemsToggle();
+  void plotsWindowBesideTheRun();
+  void restartClearsThePlots();
+  void viewSavedOffscreen_data();
+  void viewSavedOffscreen();
+  void failedViewSaveIsReported();
 
  private:
+  // Every arrow item unchecked again, the dependent one first while it can be triggered.
+  void UncheckArrowItems();
+
   std::unique_ptr<CurrentFolder> folder_;
 };
 
@@ -92,6 +119,192 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
   QVERIFY(!inputReachedMainWindow);
   QVERIFY2(timeBeforeClosing > timeWhenShown,
            qPrintable(QStringLiteral("%1 -> %2").arg(timeWhenShown).arg(timeBeforeClosing)));
+}
+
+void TestUnit1Menu::analysisMenuLeftOfHelp() {
+  const QList<QAction*> bar = Form1->MainMenu1->actions();
+  QCOMPARE(bar.size(), 2);
+  QCOMPARE(bar[0], Form1->AnalysisMenu->menuAction());
+  QCOMPARE(bar[1], Form1->N1->menuAction());
+  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("Анализ"));
+  QStringList captions;
+  for (const QAction* item : Form1->AnalysisMenu->actions()) {
+    if (!item->isSeparator()) captions << item->text();
+  }
+  QCOMPARE(captions, QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
+                                  QStringLiteral("Составляющие ускорения"),
+                                  QStringLiteral("Мгновенная ось, ω и ε"),
+                                  QStringLiteral("Графики…"),
+                                  QStringLiteral("Сохранить изображение…")}));
+  for (const QAction* item :
+       {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+  }
+  QVERIFY(!Form1->AccelerationPartsItem->isEnabled());
+  QVERIFY(!Form1->ArrowLegend->isVisible());
+}
+
+void TestUnit1Menu::UncheckArrowItems() {
+  for (QAction* item :
+       {Form1->AccelerationPartsItem, Form1->PointVectorsItem, Form1->InstantAxisItem}) {
+    if (item->isChecked() && item->isEnabled()) item->trigger();
+  }
+  if (Form1->AccelerationPartsItem->isChecked()) {
+    Form1->PointVectorsItem->trigger();
+    Form1->AccelerationPartsItem->trigger();
+    Form1->PointVectorsItem->trigger();
+  }
+}
+
+void TestUnit1Menu::arrowItemsToggle_data() {
+  QTest::addColumn<QString>("clicks");  // v: vectors, p: parts, o: instantaneous axis
+  QTest::addColumn<bool>("partsEnabled");
+  QTest::addColumn<int>("legendRows");  // 0: the legend is hidden
+  QTest::newRow("vectors") << "v" << true << 2;
+  QTest::newRow("vectors-and-parts") << "vp" << true << 4;
+  QTest::newRow("parts-unchecked-again") << "vpp" << true << 2;
+  QTest::newRow("vectors-off-disables-parts") << "vpv" << false << 0;
+  QTest::newRow("parts-kept-for-the-next-vectors") << "vpvv" << true << 4;
+  QTest::newRow("axis") << "o" << false << 4;
+  QTest::newRow("everything") << "vpo" << true << 8;
+  QTest::newRow("everything-off-again") << "vpoov" << false << 0;
+}
+
+// Each click toggles its item; the parts item is enabled only while the vectors item is
+// checked and counts only then. The legend lists the arrows shown and is hidden without
+// any; the arrows are drawn to the run's scales, taken when the first arrow is shown.
+void TestUnit1Menu::arrowItemsToggle() {
+  QFETCH(QString, clicks);
+  QFETCH(bool, partsEnabled);
+  QFETCH(int, legendRows);
+  UncheckArrowItems();
+  Form1->Button2Click();
+  QAction* const items[] = {Form1->PointVectorsItem, Form1->AccelerationPartsItem,
+                            Form1->InstantAxisItem};
+  bool checked[3] = {};
+  for (const QChar click : clicks) {
+    const int k = QStringLiteral("vpo").indexOf(click);
+    items[k]->trigger();
+    checked[k] = !checked[k];
+  }
+  for (int k = 0; k < 3; ++k) QCOMPARE(items[k]->isChecked(), checked[k]);
+  QCOMPARE(Form1->AccelerationPartsItem->isEnabled(), partsEnabled);
+  const view::TAnalysisArrows arrows = Form1->ShownArrows();
+  QCOMPARE(arrows.PointVectors, checked[0]);
+  QCOMPARE(arrows.AccelerationParts, checked[0] && checked[1]);
+  QCOMPARE(arrows.InstantAxis, checked[2]);
+  QCOMPARE(Form1->ArrowLegend->isVisible(), legendRows > 0);
+  QCOMPARE(static_cast<int>(Form1->ArrowLegend->Rows().size()), legendRows);
+  if (arrows.Any()) {
+    const melovir::RunScales wanted = melovir::SampleRunScales(Form1->Model);
+    QCOMPARE(arrows.Scales.Speed, wanted.Speed);
+    QCOMPARE(arrows.Scales.AngularAcceleration, wanted.AngularAcceleration);
+  }
+  UncheckArrowItems();
+}
+
+// Opened without a modal loop: the run goes on, each step lands in the plots at once, and
+// the plotted values are those of the same steps of the run stepped apart from the window.
+void TestUnit1Menu::plotsWindowBesideTheRun() {
+  Form1->Button2Click();
+  QTest::qWait(250);
+  Form1->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->PlotsWindow;
+  QVERIFY(plots != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QCOMPARE(plots->windowModality(), Qt::NonModal);
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  const double timeWhenShown = Form1->Model.CurTime;
+  QTest::qWait(450);
+  QVERIFY(Form1->Model.CurTime > timeWhenShown);
+
+  melovir::MotionModel apart;
+  melovir::SetDefaults(apart);
+  melovir::CreateTrajectory(apart);
+  const auto data = plots->Plot->graph(TPlotsWindow::kAcceleration)->data();
+  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunSamples.size());
+  QVERIFY(data->size() >= 5);
+  for (auto point = data->constBegin(); point != data->constEnd(); ++point) {
+    melovir::StepMotion(apart);
+    QCOMPARE(point->key, apart.CurTime);
+    QCOMPARE(point->value, apart.AccModule);
+  }
+  QCOMPARE(plots->CursorTime(), Form1->Model.CurTime);
+  plots->close();
+}
+
+void TestUnit1Menu::restartClearsThePlots() {
+  Form1->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  Form1->Button1Click();  // paused, so that no step comes between
+  Form1->Button2Click();
+  Form1->Button1Click();
+  QVERIFY(Form1->RunSamples.empty());
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+    QVERIFY(plots->Plot->graph(k)->data()->isEmpty());
+  }
+  Form1->Timer1Timer();
+  QCOMPARE(plots->Plot->graph(TPlotsWindow::kSpeed)->data()->size(), 1);
+  QCOMPARE(plots->Plot->graph(TPlotsWindow::kSpeed)->data()->constBegin()->key, 0.02);
+  plots->close();
+}
+
+void TestUnit1Menu::viewSavedOffscreen_data() {
+  QTest::addColumn<int>("factor");
+  QTest::newRow("view-size") << 1;
+  QTest::newRow("twice") << 2;
+  QTest::newRow("four-times") << 4;
+}
+
+// The PNG has factor times the view's pixels; at the view's size it is the frame the view
+// shows, arrows included, pixel for pixel.
+void TestUnit1Menu::viewSavedOffscreen() {
+  QFETCH(int, factor);
+  Form1->Button2Click();
+  for (int k = 0; k < 300; ++k) Form1->Timer1Timer();  // long enough arrows
+  Form1->PointVectorsItem->trigger();
+  Form1->InstantAxisItem->trigger();
+  Form1->Button1Click();  // paused: the frame stays as it was saved
+  Form1->FormPaint();
+  QTest::qWait(50);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("melovir-test.png"));
+  QVERIFY(Form1->SaveViewImage(path, factor));
+  const QImage saved(path);
+  const QSize viewSize = Form1->FView->size() * Form1->FView->devicePixelRatio();
+  QCOMPARE(saved.size(), viewSize * factor);
+  if (factor == 1) {
+    // What the screen shows of the view, read from the root window.
+    const QPoint origin = Form1->FViewContainer->mapToGlobal(QPoint(0, 0));
+    const QImage shown = Form1->FView->screen()
+                             ->grabWindow(0, origin.x(), origin.y(), Form1->FView->width(),
+                                          Form1->FView->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), saved.size());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown);
+  }
+  QVERIFY(saved.pixelColor(0, 0) == QColor(Qt::white));
+  Form1->Button2Click();
+  UncheckArrowItems();
+}
+
+// A file that cannot be written is a message naming it; the run and the view go on as they
+// were.
+void TestUnit1Menu::failedViewSaveIsReported() {
+  Form1->Button2Click();
+  MessageCatcher catcher;
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("missing/melovir.png"));
+  const float spin = Form1->FSpinZ;
+  QVERIFY(!Form1->SaveViewImage(path, 2));
+  QCOMPARE(catcher.texts.size(), 1);
+  QVERIFY2(catcher.texts[0].contains(path), qPrintable(catcher.texts[0]));
+  QVERIFY(!QFile::exists(path));
+  QCOMPARE(Form1->FSpinZ, spin);
+  QVERIFY(Form1->Timer1->isActive());
 }
 
 QTEST_MAIN(TestUnit1Menu)

@@ -200,5 +200,36 @@ TEST(NumberText, IndependentOfTheCLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
+struct CsvCase {
+  double value;
+  const char* text;
+};
+
+// The shortest notation at 17 significant digits, every NaN alike.
+TEST(AppendCsvNumber, SeventeenDigitsAndOneNan) {
+  const CsvCase cases[] = {
+      {0.02, "0.02"},
+      {0.04, "0.040000000000000001"},
+      {10.819999999999858, "10.819999999999858"},
+      {-20.521212, "-20.521211999999998"},
+      {1e300, "1.0000000000000001e+300"},
+      {5e-324, "4.9406564584124654e-324"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), "nan"},
+  };
+  for (const CsvCase& c : cases) {
+    std::string text = "x,";
+    AppendCsvNumber(text, c.value);
+    EXPECT_EQ(text, std::string("x,") + c.text);
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(std::strtod(text.c_str() + 2, nullptr), c.value);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace numtext

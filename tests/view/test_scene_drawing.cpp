@@ -14,6 +14,7 @@
 #include "model/motion_model.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
+#include "shown_view.h"
 
 namespace {
 
@@ -116,14 +117,8 @@ class TestSceneDrawing : public QObject {
 };
 
 void TestSceneDrawing::init() {
-  view_ = std::make_unique<view::TSceneView>();
-  view_->resize(kViewSize, kViewSize);
-  view_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-  QVERIFY(view_->CreateContext());
-  const qreal ratio = view_->devicePixelRatio();
-  glViewport(0, 0, qRound(kViewSize * ratio), qRound(kViewSize * ratio));
-  view::SetProjection(10, 1.0);
+  ShowView(view_, kViewSize, 10);
+  if (QTest::currentTestFailed()) return;
   quadric_ = gluNewQuadric();
   model_ = melovir::MotionModel{};
   melovir::SetDefaults(model_);

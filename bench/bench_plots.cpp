@@ -1,0 +1,108 @@
+// Cost of one tick of the main window (step, frame, results, and the plots' drawing that
+// the tick asks for) with 10^4 steps recorded, without the plots window and with it open;
+// and the plots window's own share: one sample appended and drawn on the screen.
+// Needs a display; under Mesa's software renderer the 3D frame dominates a tick.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "forms/plots_window.h"
+#include "model/run_analysis.h"
+#include "view/scene_view.h"
+
+namespace {
+
+constexpr int kRecorded = 10000;
+// A run long enough for the recorded steps and the ticks measured, so that its time axis
+// (0 to the duration) is the one a run of 15000 steps of 0.02 has.
+constexpr double kDuration = 300;
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "bench_plots";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+  return application;
+}
+
+void WaitUntil(const std::function<bool()>& done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < 5000) QApplication::processEvents();
+}
+
+// The main window at its laid-out size, paused, with kRecorded steps made and recorded as
+// the ticks record them; the plots window open over them when asked for.
+std::unique_ptr<TForm1> ShownWindow(bool plotsOpen) {
+  Application();
+  auto form = std::make_unique<TForm1>();
+  form->Button1Click();
+  form->show();
+  WaitUntil([&] { return form->FView->isExposed(); });
+  form->Model.Duration = kDuration;
+  for (int k = 0; k < kRecorded; ++k) {
+    melovir::StepMotion(form->Model);
+    form->RunSamples.push_back(melovir::SampleOf(form->Model));
+  }
+  if (plotsOpen) {
+    form->PlotsItem->trigger();
+    WaitUntil([&] { return form->PlotsWindow->isVisible(); });
+  }
+  QApplication::processEvents();
+  return form;
+}
+
+// Each tick, then the events it leaves (the plots' queued drawing among them).
+void Tick(benchmark::State& state) {
+  const std::unique_ptr<TForm1> form = ShownWindow(state.range(0) != 0);
+  for (auto _ : state) {
+    form->Timer1Timer();
+    QApplication::processEvents();
+  }
+  state.counters["samples"] = static_cast<double>(form->RunSamples.size());
+}
+// The renderer works in threads of its own: CPU time is the whole process's.
+BENCHMARK(Tick)
+    ->ArgName("plots")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The plots window alone, shown at its size over kRecorded samples of the default run.
+void AppendAndDraw(benchmark::State& state) {
+  Application();
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.Duration = kDuration;
+  std::vector<melovir::KinematicsSample> record;
+  for (int k = 0; k < kRecorded; ++k) {
+    melovir::StepMotion(m);
+    melovir::ClearTrajectory(m);
+    record.push_back(melovir::SampleOf(m));
+  }
+  TPlotsWindow window(record, nullptr);
+  window.show();
+  WaitUntil([&] { return window.isVisible(); });
+  window.SamplesReset(m.Duration);
+  for (auto _ : state) {
+    melovir::StepMotion(m);
+    melovir::ClearTrajectory(m);
+    record.push_back(melovir::SampleOf(m));
+    window.SampleAppended(m.Duration);
+    QApplication::processEvents();
+  }
+  state.counters["samples"] = static_cast<double>(record.size());
+}
+BENCHMARK(AppendAndDraw)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "forms/arrow_legend.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The axis legend's background and its rows' spacing.
+constexpr QColor kBackground{224, 223, 227};
+constexpr int kWidth = 229;
+constexpr int kRowHeight = 15;
+constexpr int kPadding = 4;
+constexpr int kArrowLength = 26;
+constexpr int kTextLeft = 38;
+
+QColor ColorOf(const GLfloat* rgb) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+
+// A thin arrow pointing right, from x to x + kArrowLength at height y.
+void DrawArrow(QPainter& painter, int x, int y, const QColor& color, bool dashed) {
+  QPen pen(color, 2, dashed ? Qt::DashLine : Qt::SolidLine);
+  painter.setPen(pen);
+  painter.drawLine(x, y, x + kArrowLength - 4, y);
+  QPainterPath head;
+  head.moveTo(x + kArrowLength, y);
+  head.lineTo(x + kArrowLength - 7, y - 3.5);
+  head.lineTo(x + kArrowLength - 7, y + 3.5);
+  head.closeSubpath();
+  painter.fillPath(head, color);
+}
+
+}  // namespace
+
+TArrowLegend::TArrowLegend(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ArrowLegend"));
+  setFocusPolicy(Qt::NoFocus);
+  ShowArrows({});
+}
+
+void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
+  rows_.clear();
+  if (arrows.PointVectors) {
+    rows_.push_back({view::kVelocityColor, false, QStringLiteral("v — скорость точки")});
+    rows_.push_back({view::kAccelerationColor, false, QStringLiteral("a — ускорение точки")});
+    if (arrows.AccelerationParts) {
+      rows_.push_back({view::kRotationalPartColor, false,
+                       QStringLiteral("ε × r — вращательное ускорение")});
+      rows_.push_back({view::kAxipetalPartColor, false,
+                       QStringLiteral("ω × (ω × r) — осестремительное")});
+    }
+  }
+  if (arrows.InstantAxis) {
+    rows_.push_back({view::kInstantAxisColor, true, QStringLiteral("мгновенная ось вращения")});
+    rows_.push_back({view::kAngularVelocityColor, false, QStringLiteral("ω — угловая скорость")});
+    rows_.push_back({view::kAngularPartsColor, false, QStringLiteral("ψ′·e_z и φ′·k — части ω")});
+    rows_.push_back(
+        {view::kAngularAccelerationColor, false, QStringLiteral("ε — угловое ускорение")});
+  }
+  // Without rows the legend has no height either: hidden, it takes no room in the panel.
+  const int rows = static_cast<int>(rows_.size());
+  resize(kWidth, rows == 0 ? 0 : 2 * kPadding + kRowHeight * rows);
+  setVisible(!rows_.empty());
+  update();
+}
+
+void TArrowLegend::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kBackground);
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (std::size_t k = 0; k < rows_.size(); ++k) {
+    const int top = kPadding + kRowHeight * static_cast<int>(k);
+    const int middle = top + kRowHeight / 2;
+    DrawArrow(painter, 6, middle, ColorOf(rows_[k].color), rows_[k].dashed);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(kTextLeft, top, width() - kTextLeft, kRowHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, rows_[k].caption);
+  }
+}

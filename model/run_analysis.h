@@ -1,0 +1,48 @@
+// What the window's analysis shows of a run, computed from the model alone: the scales of
+// the arrows (the run's largest magnitudes) and the samples of the time plots.
+#pragma once
+
+#include <ostream>
+#include <span>
+
+#include "model/motion_model.h"
+
+namespace melovir {
+
+// The largest finite magnitudes over a run; 0 when the run has none above zero.
+struct RunScales {
+  double Speed = 0;                // max |v|; length/time
+  double Acceleration = 0;         // max |a|; length/time^2
+  double AngularSpeed = 0;         // max |omega|; rad/time
+  double AngularAcceleration = 0;  // max |epsilon|; rad/time^2
+};
+
+// Most states a scale is taken from.
+inline constexpr int kScaleSamples = 10000;
+
+// The scales of the run the model's parameters make, from the closed-form state at the
+// run's step times (0 + TimeStep + TimeStep ..., as the timer steps, until the duration is
+// reached), or, when that would be more than kScaleSamples states, at kScaleSamples times
+// evenly spread over (0, Duration]. Non-finite magnitudes are left out. The model is not
+// changed.
+RunScales SampleRunScales(const MotionModel& m);
+
+// One sample of the time plots: the state the model holds now.
+struct KinematicsSample {
+  double Time = 0;                 // t; time
+  double Speed = 0;                // |v|; length/time
+  double Acceleration = 0;         // |a|; length/time^2
+  double AngularSpeed = 0;         // |omega|; rad/time
+  double AngularAcceleration = 0;  // |epsilon|; rad/time^2
+  double Tangential = 0;           // a_tau, signed; length/time^2 (NaN while |v| = 0)
+  double Normal = 0;               // a_n; length/time^2 (NaN while |v| = 0)
+};
+
+KinematicsSample SampleOf(const MotionModel& m);
+
+// The samples as a table in melovir-table's csv form: the header t,v,a,w,e,at,an, then one
+// row per sample, each value as numtext::AppendCsvNumber writes it. False when the stream
+// failed.
+bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples);
+
+}  // namespace melovir

@@ -1,0 +1,160 @@
+// The main window's 3D view, frame for frame: what a tick presents, read back from the
+// screen, equals pixel for pixel the frame that the scene-drawing code draws for the same
+// model in a window of its own, along the default run, filled and in outline; and the GL
+// state the frames leave is the one the drawing relies on.
+#include <GL/glu.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "forms/Unit1.h"
+#include "view/scene_drawing.h"
+#include "view/scene_view.h"
+
+class TestUnit1Frames : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void tickFrameAsDrawnAlone_data();
+  void tickFrameAsDrawnAlone();
+  void stateAfterFrames();
+
+ private:
+  // The frame the main window shows now.
+  QImage shownFrame() const;
+  // The scene-drawing code's frame for the window's model and view values, after one
+  // frame before it that brings the same GL state.
+  QImage frameDrawnAlone(bool outline);
+
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<view::TSceneView> alone_;
+  GLUquadric* quadric_ = nullptr;
+};
+
+namespace {
+
+void Settle() {
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+}
+
+}  // namespace
+
+void TestUnit1Frames::init() {
+  form_ = std::make_unique<TForm1>();
+  form_->Button1Click();  // paused: ticks come from the test alone
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+
+  // Beside the main window, so that neither covers the other.
+  alone_ = std::make_unique<view::TSceneView>();
+  alone_->setGeometry(form_->frameGeometry().right() + 10, 0, form_->FView->width(),
+                      form_->FView->height());
+  alone_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(alone_.get()));
+  QVERIFY(alone_->CreateContext());
+  const qreal ratio = alone_->devicePixelRatio();
+  glViewport(0, 0, qRound(form_->FViewWidth * ratio), qRound(form_->ClientHeight() * ratio));
+  view::SetProjection(form_->FovY, static_cast<double>(form_->FViewWidth) / form_->ClientHeight());
+  quadric_ = gluNewQuadric();
+  form_->raise();
+  Settle();
+}
+
+void TestUnit1Frames::cleanup() {
+  if (alone_->MakeCurrent()) gluDeleteQuadric(quadric_);
+  quadric_ = nullptr;
+  alone_.reset();
+  form_.reset();
+}
+
+QImage TestUnit1Frames::shownFrame() const {
+  return form_->FView->screen()->grabWindow(form_->FView->winId()).toImage().convertToFormat(
+      QImage::Format_RGB32);
+}
+
+QImage TestUnit1Frames::frameDrawnAlone(bool outline) {
+  if (!alone_->BeginFrame()) return {};
+  gluQuadricDrawStyle(quadric_, outline ? GLU_SILHOUETTE : GLU_FILL);
+  view::TSceneValues values;
+  values.SpinZ = form_->FSpinZ;
+  values.TiltX = form_->FTiltX;
+  values.DrawPoints = true;
+  values.DrawLines = true;
+  view::DrawScene(form_->Model, values, quadric_);
+  alone_->EndFrame();
+  alone_->BeginFrame();
+  view::DrawScene(form_->Model, values, quadric_);
+  const QSize size = alone_->size() * alone_->devicePixelRatio();
+  QImage image(size, QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  alone_->EndFrame();
+  return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestUnit1Frames::tickFrameAsDrawnAlone_data() {
+  QTest::addColumn<int>("ticks");
+  QTest::addColumn<bool>("outline");
+
+  QTest::newRow("first-step") << 1 << false;
+  QTest::newRow("second-step") << 2 << false;
+  QTest::newRow("step-120") << 120 << false;
+  QTest::newRow("last-step-541") << 541 << false;
+  QTest::newRow("outline-first-step") << 1 << true;
+  QTest::newRow("outline-step-300") << 300 << true;
+}
+
+// Steps of the default run as the timer makes them, each frame presented by its tick.
+void TestUnit1Frames::tickFrameAsDrawnAlone() {
+  QFETCH(int, ticks);
+  QFETCH(bool, outline);
+
+  if (outline) form_->FormKeyDown(Qt::Key_Return);
+  for (int k = 0; k < ticks; ++k) form_->Timer1Timer();
+  Settle();
+  QCOMPARE(form_->Model.TrajCount, ticks + 1);
+  const QImage shown = shownFrame();
+  QCOMPARE(shown.size(), QSize(form_->FViewWidth, form_->ClientHeight()));
+  QCOMPARE(shown, frameDrawnAlone(outline));
+  QImage white(shown.size(), QImage::Format_RGB32);
+  white.fill(Qt::white);
+  QVERIFY(shown != white);
+}
+
+// Depth test and both smoothings on, the last line width and the point size kept, the
+// eye translation current in the model-view matrix, and nothing drawn from display lists
+// or vertex arrays.
+void TestUnit1Frames::stateAfterFrames() {
+  for (int k = 0; k < 3; ++k) form_->Timer1Timer();
+  QVERIFY(form_->FView->MakeCurrent());
+  QVERIFY(glIsEnabled(GL_DEPTH_TEST));
+  QVERIFY(glIsEnabled(GL_POINT_SMOOTH));
+  QVERIFY(glIsEnabled(GL_LINE_SMOOTH));
+  QVERIFY(!glIsEnabled(GL_LIGHTING));
+  QVERIFY(!glIsEnabled(GL_BLEND));
+  QVERIFY(!glIsEnabled(GL_VERTEX_ARRAY));
+  for (GLuint list = 1; list <= 64; ++list) QVERIFY(!glIsList(list));
+  GLfloat lineWidth = 0;
+  GLfloat pointSize = 0;
+  glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+  glGetFloatv(GL_POINT_SIZE, &pointSize);
+  QCOMPARE(lineWidth, 1.f);
+  QCOMPARE(pointSize, 5.f);
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  QCOMPARE(mode, GL_MODELVIEW);
+  GLfloat modelView[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  const GLfloat eye[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -8, 1};
+  for (int k = 0; k < 16; ++k) QCOMPARE(modelView[k], eye[k]);
+}
+
+QTEST_MAIN(TestUnit1Frames)
+#include "test_Unit1_frames.moc"

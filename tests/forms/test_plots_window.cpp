@@ -1,0 +1,320 @@
+// The plots window: its series are the record's values, the time axis spans the run, the
+// cursor and its values follow the newest step or the mouse, and the plot and its numbers
+// are saved as PNG of a slide's size, SVG and csv that reads back.
+#include "forms/plots_window.h"
+
+#include <qcustomplot.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "message_catcher.h"
+#include "platform/locale_numbers.h"
+#include "model/motion_model.h"
+#include "model/run_analysis.h"
+
+namespace {
+
+using melovir::KinematicsSample;
+
+// The record of the first steps of the default run with the chosen point, as the main
+// window keeps it.
+std::vector<KinematicsSample> Record(int steps, bool contactPoint = true) {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  if (!contactPoint) melovir::PlaceBaseCenter(m);
+  melovir::CreateTrajectory(m);
+  std::vector<KinematicsSample> record;
+  for (int k = 0; k < steps; ++k) {
+    melovir::StepMotion(m);
+    record.push_back(melovir::SampleOf(m));
+  }
+  return record;
+}
+
+double KinematicsSample::*const kValues[TPlotsWindow::kSeriesCount] = {
+    &KinematicsSample::Speed,        &KinematicsSample::Acceleration,
+    &KinematicsSample::AngularSpeed, &KinematicsSample::AngularAcceleration,
+    &KinematicsSample::Tangential,   &KinematicsSample::Normal};
+
+}  // namespace
+
+class TestPlotsWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void seriesAreTheRecord_data();
+  void seriesAreTheRecord();
+  void timeAxisSpansTheRun_data();
+  void timeAxisSpansTheRun();
+  void cursorFollowsTheRunAndTheMouse();
+  void chosenSeriesAloneAreShown();
+  void drawnAgainOnlyWhenAPixelChanges_data();
+  void drawnAgainOnlyWhenAPixelChanges();
+  void savesPlotAndNumbers_data();
+  void savesPlotAndNumbers();
+  void failedSaveIsReported();
+
+ private:
+  std::vector<KinematicsSample> record_;
+  std::unique_ptr<TPlotsWindow> window_;
+};
+
+void TestPlotsWindow::init() {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  record_.clear();
+  window_ = std::make_unique<TPlotsWindow>(record_, nullptr);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void TestPlotsWindow::cleanup() {
+  window_.reset();
+  for (const QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible());
+}
+
+void TestPlotsWindow::seriesAreTheRecord_data() {
+  QTest::addColumn<bool>("appendOneByOne");
+  QTest::addColumn<bool>("contactPoint");
+  // The contact point touches the fixed cone now and then: a_tau and a_n are NaN there.
+  QTest::newRow("appended-contact-point") << true << true;
+  QTest::newRow("reset-contact-point") << false << true;
+  QTest::newRow("appended-base-centre") << true << false;
+}
+
+// Each series holds, in order, the record's times and values; a reset record empties them.
+void TestPlotsWindow::seriesAreTheRecord() {
+  QFETCH(bool, appendOneByOne);
+  QFETCH(bool, contactPoint);
+  const std::vector<KinematicsSample> record = Record(300, contactPoint);
+  if (appendOneByOne) {
+    for (const KinematicsSample& s : record) {
+      record_.push_back(s);
+      window_->SampleAppended(10.8);
+    }
+  } else {
+    record_ = record;
+    window_->SamplesReset(10.8);
+  }
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+    const auto data = window_->Plot->graph(k)->data();
+    QCOMPARE(data->size(), static_cast<int>(record.size()));
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      const QCPGraphData& point = *(data->constBegin() + static_cast<int>(i));
+      QCOMPARE(point.key, record[i].Time);
+      const double wanted = record[i].*kValues[k];
+      QVERIFY(point.value == wanted || (std::isnan(point.value) && std::isnan(wanted)));
+    }
+  }
+  record_.clear();
+  window_->SamplesReset(10.8);
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+    QVERIFY(window_->Plot->graph(k)->data()->isEmpty());
+  }
+  QVERIFY(window_->CursorLabel->text().isEmpty());
+}
+
+void TestPlotsWindow::timeAxisSpansTheRun_data() {
+  QTest::addColumn<double>("duration");
+  QTest::addColumn<double>("end");
+  QTest::newRow("finite-duration") << 10.8 << 10.8;
+  QTest::newRow("endless-run-to-the-newest-time") << std::numeric_limits<double>::infinity()
+                                                   << 2.0;
+  QTest::newRow("nan-duration-to-the-newest-time") << std::nan("") << 2.0;
+}
+
+void TestPlotsWindow::timeAxisSpansTheRun() {
+  QFETCH(double, duration);
+  QFETCH(double, end);
+  for (const KinematicsSample& s : Record(100)) {
+    record_.push_back(s);
+    window_->SampleAppended(duration);
+  }
+  QCOMPARE(window_->Plot->xAxis->range().lower, 0.0);
+  QVERIFY(std::abs(window_->Plot->xAxis->range().upper - end) < 1e-12);
+  // The value axis holds every shown value.
+  const QCPRange values = window_->Plot->yAxis->range();
+  for (const KinematicsSample& s : record_) {
+    QVERIFY(values.contains(s.Speed) && values.contains(s.Acceleration));
+  }
+}
+
+void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
+  for (const KinematicsSample& s : Record(200)) {
+    record_.push_back(s);
+    window_->SampleAppended(10.8);
+  }
+  QCOMPARE(window_->CursorTime(), record_.back().Time);
+
+  // Moved by hand, the cursor goes to the nearest step and the values follow it.
+  window_->MoveCursorTo(1.009);
+  const KinematicsSample& at = record_[49];  // t = 1.00
+  QCOMPARE(window_->CursorTime(), at.Time);
+  QCOMPARE(window_->CursorLabel->text(),
+           QStringLiteral("t = 1,0000    |v| = %1    |a| = %2")
+               .arg(platform::FloatToStrF(at.Speed), platform::FloatToStrF(at.Acceleration)));
+
+  // A press and a drag with the left button on the plot put it under the pointer.
+  QCustomPlot* plot = window_->Plot;
+  plot->replot();
+  const auto pixelOf = [plot](double t) {
+    return QPoint(qRound(plot->xAxis->coordToPixel(t)), plot->height() / 2);
+  };
+  QTest::mousePress(plot, Qt::LeftButton, {}, pixelOf(2.5));
+  QVERIFY(std::abs(window_->CursorTime() - 2.5) < 0.02);
+  QMouseEvent drag(QEvent::MouseMove, pixelOf(3.25), plot->mapToGlobal(pixelOf(3.25)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(plot, &drag);
+  QVERIFY(std::abs(window_->CursorTime() - 3.25) < 0.02);
+  QTest::mouseRelease(plot, Qt::LeftButton, {}, pixelOf(3.25));
+
+  // The next step brings it back to the newest time.
+  const std::vector<KinematicsSample> more = Record(201);
+  record_.push_back(more.back());
+  window_->SampleAppended(10.8);
+  QCOMPARE(window_->CursorTime(), more.back().Time);
+}
+
+// |v| and |a| at first; each check box puts its series into the plot, its legend and the
+// cursor's values, or takes it out of all three.
+void TestPlotsWindow::chosenSeriesAloneAreShown() {
+  for (const KinematicsSample& s : Record(50)) {
+    record_.push_back(s);
+    window_->SampleAppended(10.8);
+  }
+  const auto shown = [this] {
+    QString names;
+    for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+      const bool visible = window_->Plot->graph(k)->visible();
+      if (visible != window_->SeriesBoxes[k]->isChecked()) return QStringLiteral("mismatch");
+      if (visible != window_->Plot->legend->hasItemWithPlottable(window_->Plot->graph(k))) {
+        return QStringLiteral("legend mismatch");
+      }
+      if (visible) names += window_->SeriesBoxes[k]->text() + u' ';
+    }
+    return names.trimmed();
+  };
+  QCustomPlot* plot = window_->Plot;
+  QCOMPARE(shown(), QStringLiteral("|v| |a|"));
+  QVERIFY(!plot->yAxis2->visible());
+  window_->SeriesBoxes[TPlotsWindow::kSpeed]->setChecked(false);
+  window_->SeriesBoxes[TPlotsWindow::kTangential]->setChecked(true);
+  window_->SeriesBoxes[TPlotsWindow::kAngularSpeed]->setChecked(true);
+  QCOMPARE(shown(), QStringLiteral("|a| |ω| a_τ"));
+  // The body's quantities have the right value axis, fitted to them alone.
+  QVERIFY(plot->yAxis2->visible());
+  QCOMPARE(plot->graph(TPlotsWindow::kAngularSpeed)->valueAxis(), plot->yAxis2);
+  double largest = 0;
+  for (const KinematicsSample& s : record_) {
+    QVERIFY(plot->yAxis2->range().contains(s.AngularSpeed));
+    largest = std::max(largest, s.AngularSpeed);
+  }
+  QVERIFY(plot->yAxis2->range().upper < 1.5 * largest);
+  QVERIFY(!window_->CursorLabel->text().contains(u"|v|"));
+  QVERIFY(window_->CursorLabel->text().contains(u"a_τ = "));
+}
+
+void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges_data() {
+  QTest::addColumn<int>("recorded");
+  QTest::addColumn<double>("duration");
+  QTest::addColumn<int>("mostDrawings");
+  QTest::addColumn<int>("leastDrawings");
+  // The default run: a step is more than a pixel column, each step is drawn.
+  QTest::newRow("short-run-every-step") << 50 << 10.8 << 100 << 100;
+  // 15000 steps across the plot: a column every twenty steps or so.
+  QTest::newRow("long-run-now-and-then") << 10000 << 300.0 << 20 << 2;
+}
+
+// 100 steps appended, each followed by the events it leaves, as the timer's ticks are.
+void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges() {
+  QFETCH(int, recorded);
+  QFETCH(double, duration);
+  QFETCH(int, mostDrawings);
+  QFETCH(int, leastDrawings);
+  const std::vector<KinematicsSample> run = Record(recorded + 100);
+  record_.assign(run.begin(), run.begin() + recorded);
+  window_->SamplesReset(duration);
+  QTest::qWait(20);
+  int drawings = 0;
+  connect(window_->Plot, &QCustomPlot::afterReplot, this, [&drawings] { ++drawings; });
+  for (int k = recorded; k < recorded + 100; ++k) {
+    record_.push_back(run[static_cast<std::size_t>(k)]);
+    window_->SampleAppended(duration);
+    QApplication::processEvents();
+  }
+  QVERIFY2(drawings >= leastDrawings && drawings <= mostDrawings,
+           qPrintable(QString::number(drawings)));
+  QCOMPARE(window_->Plot->graph(0)->data()->size(), recorded + 100);
+}
+
+void TestPlotsWindow::savesPlotAndNumbers_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("png") << QStringLiteral("plot.png");
+  QTest::newRow("svg") << QStringLiteral("plot.svg");
+  QTest::newRow("csv") << QStringLiteral("plot.csv");
+}
+
+void TestPlotsWindow::savesPlotAndNumbers() {
+  QFETCH(QString, name);
+  for (const KinematicsSample& s : Record(120)) {
+    record_.push_back(s);
+    window_->SampleAppended(10.8);
+  }
+  QTemporaryDir folder;
+  const QString path = folder.filePath(name);
+  QVERIFY(window_->SaveTo(path));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray contents = file.readAll();
+  if (name.endsWith(u".png")) {
+    const QImage image = QImage::fromData(contents, "PNG");
+    QCOMPARE(image.size(), QSize(TPlotsWindow::kSlideWidth, TPlotsWindow::kSlideHeight));
+    QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
+  } else if (name.endsWith(u".svg")) {
+    QVERIFY(contents.startsWith("<?xml"));
+    QVERIFY(contents.contains("<svg") && contents.contains("viewBox=\"0 0 1280 720\""));
+  } else {
+    const QList<QByteArray> lines = contents.trimmed().split('\n');
+    QCOMPARE(lines.size(), static_cast<int>(record_.size()) + 1);
+    QCOMPARE(lines[0], QByteArray("t,v,a,w,e,at,an"));
+    for (std::size_t i = 0; i < record_.size(); ++i) {
+      const QList<QByteArray> fields = lines[static_cast<int>(i) + 1].split(',');
+      QCOMPARE(fields.size(), 7);
+      QCOMPARE(fields[0].toDouble(), record_[i].Time);
+      for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+        const double wanted = record_[i].*kValues[k];
+        const double read = std::strtod(fields[k + 1].constData(), nullptr);
+        QVERIFY(read == wanted || (std::isnan(read) && std::isnan(wanted)));
+      }
+    }
+  }
+}
+
+void TestPlotsWindow::failedSaveIsReported() {
+  record_ = Record(10);
+  window_->SamplesReset(10.8);
+  MessageCatcher catcher;
+  QTemporaryDir folder;
+  for (const char* name : {"missing/plot.png", "missing/plot.svg", "missing/plot.csv"}) {
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    QVERIFY(!window_->SaveTo(path));
+    QVERIFY(!QFile::exists(path));
+  }
+  QCOMPARE(catcher.texts.size(), 3);
+  QVERIFY2(catcher.texts[0].contains(folder.filePath(u"missing/plot.png"_qs)),
+           qPrintable(catcher.texts[0]));
+}
+
+QTEST_MAIN(TestPlotsWindow)
+#include "test_plots_window.moc"

@@ -1,0 +1,276 @@
+// The analysis arrows read back from the frame buffer: with every option off the frame is
+// the plain scene, pixel for pixel, and the GL state is as without arrows; with the arrows
+// on, each colour lies along the projected vector from its projected start; a zero, NaN or
+// unscaled vector draws nothing.
+#include <GL/glu.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "model/body_kinematics.h"
+#include "model/motion_model.h"
+#include "model/run_analysis.h"
+#include "view/analysis_arrows.h"
+#include "view/scene_drawing.h"
+#include "view/scene_view.h"
+#include "shown_view.h"
+
+namespace {
+
+constexpr int kViewSize = 400;
+constexpr float kFovY = 10;
+
+using Vec3 = std::array<double, 3>;
+
+QColor ColorOf(const GLfloat (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+
+bool Near(const QColor& c, const QColor& wanted) {
+  return std::abs(c.red() - wanted.red()) <= 2 && std::abs(c.green() - wanted.green()) <= 2 &&
+         std::abs(c.blue() - wanted.blue()) <= 2;
+}
+
+int Count(const QImage& image, const QColor& wanted) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += Near(image.pixelColor(x, y), wanted);
+  }
+  return count;
+}
+
+// Whether a pixel within 2 of the image point (x down from the top) has the colour.
+bool Around(const QImage& image, double x, double y, const QColor& wanted) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int px = qRound(x) + dx, py = qRound(y) + dy;
+      if (image.valid(px, py) && Near(image.pixelColor(px, py), wanted)) return true;
+    }
+  }
+  return false;
+}
+
+// The scene point on the image, worked out without GL: the camera turns (spin, then the
+// turn against it), tilts, puts the eye 8 units away, then the perspective of kFovY.
+QPointF OnImage(const view::TSceneValues& v, Vec3 p) {
+  const double deg = M_PI / 180;
+  const double spin = (v.SpinZ - v.TurnY) * deg, tilt = v.TiltX * deg;
+  const double x1 = p[0] * std::cos(spin) - p[1] * std::sin(spin);
+  const double y1 = p[0] * std::sin(spin) + p[1] * std::cos(spin);
+  const double y2 = y1 * std::cos(tilt) - p[2] * std::sin(tilt);
+  const double z2 = y1 * std::sin(tilt) + p[2] * std::cos(tilt) - 8;
+  const double f = 1 / std::tan(kFovY / 2 * deg);
+  const double half = kViewSize / 2.0;
+  return {half * (1 + f * x1 / -z2), half * (1 - f * y2 / -z2)};
+}
+
+Vec3 Along(Vec3 start, Vec3 q, double length) {
+  const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+  return {start[0] + length * q[0] / n, start[1] + length * q[1] / n,
+          start[2] + length * q[2] / n};
+}
+
+// The state at time t of the default run with the chosen point (0 contact, 1 base centre,
+// 2 surface at 60 %).
+melovir::MotionModel StateAt(int point, double t) {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  if (point == 1) melovir::PlaceBaseCenter(m);
+  if (point == 2) melovir::PlaceSurfacePoint(m, 60);
+  melovir::CreateTrajectory(m);
+  melovir::EvaluateMotionAt(m, t);
+  return m;
+}
+
+}  // namespace
+
+class TestAnalysisArrows : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void optionsOffDrawTheSceneAlone();
+  void vectorLiesAlongItsProjection_data();
+  void vectorLiesAlongItsProjection();
+  void vectorWithoutLengthIsAbsent_data();
+  void vectorWithoutLengthIsAbsent();
+
+ private:
+  QImage frame(const melovir::MotionModel& m, const view::TSceneValues& values);
+
+  std::unique_ptr<view::TSceneView> view_;
+  GLUquadric* quadric_ = nullptr;
+};
+
+void TestAnalysisArrows::init() {
+  ShowView(view_, kViewSize, kFovY);
+  // The frame is read back and projected in logical pixels.
+  QCOMPARE(view_->devicePixelRatio(), 1.0);
+  quadric_ = gluNewQuadric();
+}
+
+void TestAnalysisArrows::cleanup() {
+  gluDeleteQuadric(quadric_);
+  quadric_ = nullptr;
+  view_.reset();
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
+}
+
+QImage TestAnalysisArrows::frame(const melovir::MotionModel& m,
+                                 const view::TSceneValues& values) {
+  if (!view_->BeginFrame()) return {};
+  view::DrawScene(m, values, quadric_);
+  QImage image(kViewSize, kViewSize, QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kViewSize, kViewSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  view_->EndFrame();
+  return image.mirrored();
+}
+
+// The GL state one frame leaves for the next.
+struct LeftState {
+  GLfloat lineWidth = 0;
+  GLfloat color[4] = {};
+  GLboolean depthTest = false, lineSmooth = false, lineStipple = false, cullFace = false;
+  GLint modelViewDepth = 0;
+  GLdouble modelView[16] = {};
+};
+
+LeftState ReadState() {
+  LeftState s;
+  glGetFloatv(GL_LINE_WIDTH, &s.lineWidth);
+  glGetFloatv(GL_CURRENT_COLOR, s.color);
+  s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+  s.lineSmooth = glIsEnabled(GL_LINE_SMOOTH);
+  s.lineStipple = glIsEnabled(GL_LINE_STIPPLE);
+  s.cullFace = glIsEnabled(GL_CULL_FACE);
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelViewDepth);
+  glGetDoublev(GL_MODELVIEW_MATRIX, s.modelView);
+  return s;
+}
+
+bool operator==(const LeftState& a, const LeftState& b) {
+  return a.lineWidth == b.lineWidth && std::equal(a.color, a.color + 4, b.color) &&
+         a.depthTest == b.depthTest && a.lineSmooth == b.lineSmooth &&
+         a.lineStipple == b.lineStipple && a.cullFace == b.cullFace &&
+         a.modelViewDepth == b.modelViewDepth &&
+         std::equal(a.modelView, a.modelView + 16, b.modelView);
+}
+
+// Scales and arrows chosen but switched off change no pixel; a frame after one with every
+// arrow is the frame before it, and leaves the same GL state.
+void TestAnalysisArrows::optionsOffDrawTheSceneAlone() {
+  const melovir::MotionModel m = StateAt(0, 1.3);
+  view::TSceneValues plain;
+  frame(m, plain);  // the first frame of a context is drawn before the depth test is on
+  const QImage first = frame(m, plain);
+  const LeftState stateWithout = ReadState();
+
+  view::TSceneValues off = plain;
+  off.Arrows.Scales = melovir::SampleRunScales(m);
+  off.Arrows.AccelerationParts = true;  // dependent on PointVectors, which is off
+  QCOMPARE(frame(m, off), first);
+
+  view::TSceneValues all = off;
+  all.Arrows.PointVectors = all.Arrows.InstantAxis = true;
+  const QImage withArrows = frame(m, all);
+  QVERIFY(withArrows != first);
+  QVERIFY(ReadState() == stateWithout);
+  QCOMPARE(frame(m, plain), first);
+}
+
+void TestAnalysisArrows::vectorLiesAlongItsProjection_data() {
+  QTest::addColumn<int>("point");
+  QTest::addColumn<double>("time");
+  QTest::addColumn<int>("quantity");  // 0 v, 1 a, 2 omega, 3 epsilon
+  QTest::newRow("v-contact-point") << 0 << 8.3 << 0;
+  QTest::newRow("v-base-centre") << 1 << 4.0 << 0;
+  QTest::newRow("v-surface-point") << 2 << 9.5 << 0;
+  QTest::newRow("a-surface-point") << 2 << 8.8 << 1;
+  QTest::newRow("a-contact-point") << 0 << 10.5 << 1;
+  QTest::newRow("omega-midway") << 0 << 5.0 << 2;
+  QTest::newRow("omega-late") << 1 << 9.1 << 2;
+  QTest::newRow("epsilon") << 0 << 5.5 << 3;
+}
+
+// The shaft of the arrow, from just past its start to where the head begins, has the
+// arrow's colour on the image, for lengths on the run's one scale.
+void TestAnalysisArrows::vectorLiesAlongItsProjection() {
+  QFETCH(int, point);
+  QFETCH(double, time);
+  QFETCH(int, quantity);
+  const melovir::MotionModel m = StateAt(point, time);
+  const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
+  view::TSceneValues values;
+  values.Arrows.Scales = melovir::SampleRunScales(m);
+  const auto& s = values.Arrows.Scales;
+  const double scene = 1.0 / m.DrawScale;
+  const Vec3 apex{0, 0, m.FixedHeight * scene};
+  const Vec3 tracked{m.PosX * scene, m.PosY * scene, m.PosZ * scene};
+  const auto v3 = [](const melovir::Vector3& q) { return Vec3{q.X, q.Y, q.Z}; };
+  struct Arrow {
+    Vec3 start, q;
+    double magnitude, largest;
+    QColor color;
+  };
+  const Arrow arrows[] = {
+      {tracked, {m.VelX, m.VelY, m.VelZ}, m.VelModule, s.Speed, ColorOf(view::kVelocityColor)},
+      {tracked, {m.AccX, m.AccY, m.AccZ}, m.AccModule, s.Acceleration,
+       ColorOf(view::kAccelerationColor)},
+      {apex, v3(body.AngularVelocity), body.AngularSpeed, s.AngularSpeed,
+       ColorOf(view::kAngularVelocityColor)},
+      {apex, v3(body.AngularAcceleration), body.AngularAccelerationModule,
+       s.AngularAcceleration, ColorOf(view::kAngularAccelerationColor)},
+  };
+  const Arrow& arrow = arrows[quantity];
+  // Only the arrow's own group, so that no later arrow covers it.
+  values.Arrows.PointVectors = quantity < 2;
+  values.Arrows.InstantAxis = quantity >= 2;
+  const QImage image = frame(m, values);
+
+  const double length = arrow.magnitude / arrow.largest * m.SlantLength * scene;
+  QVERIFY2(length > 0.1, qPrintable(QString::number(length)));
+  for (const double share : {0.15, 0.3, 0.45, 0.6}) {
+    const QPointF at = OnImage(values, Along(arrow.start, arrow.q, share * length));
+    QVERIFY2(Around(image, at.x(), at.y(), arrow.color),
+             qPrintable(QStringLiteral("share %1 at %2, %3").arg(share).arg(at.x()).arg(at.y())));
+  }
+  // The start is where the arrow's vector starts: its point or the apex.
+  const QPointF start = OnImage(values, Along(arrow.start, arrow.q, 0.02 * length));
+  QVERIFY(Around(image, start.x(), start.y(), arrow.color));
+}
+
+void TestAnalysisArrows::vectorWithoutLengthIsAbsent_data() {
+  QTest::addColumn<int>("change");
+  QTest::addColumn<bool>("accelerationShown");
+  // fi = t + 3 t^2 reaches 2 pi: the contact point touches the fixed cone again, v = 0.
+  QTest::newRow("v-at-an-instant-of-contact") << 0 << true;
+  QTest::newRow("nan-coefficient") << 1 << false;
+  QTest::newRow("scales-zero") << 2 << false;
+}
+
+void TestAnalysisArrows::vectorWithoutLengthIsAbsent() {
+  QFETCH(int, change);
+  QFETCH(bool, accelerationShown);
+  const double contact = (-1 + std::sqrt(1 + 24 * M_PI)) / 6;
+  melovir::MotionModel m = StateAt(0, contact);
+  view::TSceneValues values;
+  values.Arrows.PointVectors = values.Arrows.AccelerationParts = true;
+  values.Arrows.Scales = melovir::SampleRunScales(m);
+  QVERIFY(m.VelModule < 1e-12 * values.Arrows.Scales.Speed);
+  if (change == 1) {
+    m.CoefA = std::nan("");
+    melovir::EvaluateMotionAt(m, 1.3);
+  }
+  if (change == 2) values.Arrows.Scales = {};
+  const QImage image = frame(m, values);
+  QCOMPARE(Count(image, ColorOf(view::kVelocityColor)), 0);
+  QCOMPARE(Count(image, ColorOf(view::kAccelerationColor)) > 0, accelerationShown);
+}
+
+QTEST_MAIN(TestAnalysisArrows)
+#include "test_analysis_arrows.moc"

@@ -1,0 +1,45 @@
+// Arrows of the analysis over the scene: the tracked point's velocity and acceleration (with
+// the acceleration's rotational and axipetal parts), the instantaneous axis with the angular
+// velocity (and its transport and relative parts) and the angular acceleration.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "model/motion_model.h"
+#include "model/run_analysis.h"
+
+namespace view {
+
+// Which arrows a frame shows, and the run's scales they are drawn to.
+struct TAnalysisArrows {
+  bool PointVectors = false;       // v and a at the tracked point
+  bool AccelerationParts = false;  // epsilon x r and omega x (omega x r); with PointVectors
+  bool InstantAxis = false;        // the axis line, omega with its two parts, epsilon
+  melovir::RunScales Scales;       // the run's largest |v|, |a|, |omega|, |epsilon|
+
+  bool Any() const { return PointVectors || InstantAxis; }
+};
+
+// Colours of the arrows, distinct from the axes, the cones and the path.
+inline constexpr GLfloat kVelocityColor[3] = {0, 0.6f, 0};            // green
+inline constexpr GLfloat kAccelerationColor[3] = {0.8f, 0, 0.8f};     // magenta
+inline constexpr GLfloat kRotationalPartColor[3] = {1, 0.5f, 0};      // orange
+inline constexpr GLfloat kAxipetalPartColor[3] = {0.5f, 0.25f, 0};    // brown
+inline constexpr GLfloat kInstantAxisColor[3] = {0, 0.6f, 0.6f};      // teal, dashed
+inline constexpr GLfloat kAngularVelocityColor[3] = {0, 0, 0};        // black
+inline constexpr GLfloat kAngularPartsColor[3] = {0.5f, 0.5f, 0.5f};  // grey
+inline constexpr GLfloat kAngularAccelerationColor[3] = {0.5f, 0.5f, 0};  // olive
+
+// Line widths in pixels: the four quantities, their parts, the axis line.
+inline constexpr GLfloat kArrowLineWidth = 4;
+inline constexpr GLfloat kPartArrowLineWidth = 2;
+inline constexpr GLfloat kInstantAxisLineWidth = 2;
+
+// The arrows the choice asks for, inside the camera matrix, over everything drawn before
+// (no depth test), each with a cone for its head. The run's largest magnitude of each
+// quantity is drawn as long as the moving cone's generatrix. A vector that is zero (at the
+// model's precision), NaN or infinite, or a quantity whose scale is 0, draws nothing. Every
+// GL state the arrows change is restored, the matrix stack included.
+void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows);
+
+}  // namespace view
