@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#ifdef MELOVIR_SVG_OUTPUT
 #include <QSvgGenerator>
+#endif
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -51,7 +53,11 @@ constexpr int kSlideLogicalWidth = 1280;
 constexpr int kSlideLogicalHeight = 720;
 constexpr double kSlideScale = 1.5;
 
-bool SaveSvg(QCustomPlot* plot, const QString& path) {
+// Without Qt SVG no SVG file is written: the save fails, rather than write another format.
+bool SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
+#ifndef MELOVIR_SVG_OUTPUT
+  return false;
+#else
   QSvgGenerator generator;
   generator.setFileName(path);
   generator.setSize(QSize(kSlideLogicalWidth, kSlideLogicalHeight));
@@ -61,6 +67,7 @@ bool SaveSvg(QCustomPlot* plot, const QString& path) {
   if (!painter.begin(&generator)) return false;
   plot->toPainter(&painter, kSlideLogicalWidth, kSlideLogicalHeight);
   return painter.end() && QFileInfo(path).size() > 0;
+#endif
 }
 
 bool SavePng(QCustomPlot* plot, const QString& path) {
@@ -307,8 +314,13 @@ void TPlotsWindow::SaveButtonClick() {
   QString filter = png;
   const QString suggested = QStringLiteral("melovir-plots-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
+#ifdef MELOVIR_SVG_OUTPUT
+  const QStringList filters{png, svg, csv};
+#else
+  const QStringList filters{png, csv};
+#endif
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить"), suggested,
-                                              QStringList{png, svg, csv}.join(u";;"), &filter);
+                                              filters.join(u";;"), &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) {
     path += filter == svg ? QStringLiteral(".svg") : filter == csv ? QStringLiteral(".csv")

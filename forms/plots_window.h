@@ -34,8 +34,9 @@ class TPlotsWindow : public QWidget {
   void MoveCursorTo(double t);
   double CursorTime() const { return cursorTime_; }
 
-  // Saves by the file name's suffix: ".svg" the plot as SVG, ".csv" the record as csv,
-  // anything else the plot as PNG. A failure is shown in a message box; false then.
+  // Saves by the file name's suffix: ".svg" the plot as SVG (a failure in a build without Qt
+  // SVG), ".csv" the record as csv, anything else the plot as PNG. A failure is shown in a
+  // message box; false then.
   bool SaveTo(const QString& path);
 
   // The slide size of the saved plot, in pixels of the PNG.

@@ -1,6 +1,7 @@
 // What the system the tests run on says and is, where the tests compare with it.
 #pragma once
 
+#include <QDebug>
 #include <QDir>
 #include <QString>
 
@@ -37,6 +38,14 @@ inline bool UnderWine() {
 #else
   return false;
 #endif
+}
+
+// False under Wine, where what a child window presents with OpenGL cannot be read back (see
+// below); the test's output says that the check was left out.
+inline bool ChildWindowGlIsPresented() {
+  if (!UnderWine()) return true;
+  qInfo("Wine does not present OpenGL drawing in child windows on this display: check left out");
+  return false;
 }
 
 }  // namespace test_platform

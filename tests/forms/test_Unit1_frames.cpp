@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "tests/test_platform.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -120,6 +121,7 @@ void TestUnit1Frames::tickFrameAsDrawnAlone() {
   for (int k = 0; k < ticks; ++k) form_->Timer1Timer();
   Settle();
   QCOMPARE(form_->Model.TrajCount, ticks + 1);
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   const QImage shown = shownFrame();
   QCOMPARE(shown.size(), QSize(form_->FViewWidth, form_->ClientHeight()));
   QCOMPARE(shown, frameDrawnAlone(outline));

@@ -275,7 +275,7 @@ void TestUnit1Menu::viewSavedOffscreen() {
   const QImage saved(path);
   const QSize viewSize = Form1->FView->size() * Form1->FView->devicePixelRatio();
   QCOMPARE(saved.size(), viewSize * factor);
-  if (factor == 1) {
+  if (factor == 1 && test_platform::ChildWindowGlIsPresented()) {
     // What the screen shows of the view, read from the root window.
     const QPoint origin = Form1->FViewContainer->mapToGlobal(QPoint(0, 0));
     const QImage shown = Form1->FView->screen()

@@ -65,6 +65,9 @@ class TestPlotsWindow : public QObject {
   void savesPlotAndNumbers_data();
   void savesPlotAndNumbers();
   void failedSaveIsReported();
+#ifndef MELOVIR_SVG_OUTPUT
+  void svgRefusedWithoutQtSvg();
+#endif
 
  private:
   std::vector<KinematicsSample> record_;
@@ -261,9 +264,25 @@ void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges() {
 void TestPlotsWindow::savesPlotAndNumbers_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("png") << QStringLiteral("plot.png");
+#ifdef MELOVIR_SVG_OUTPUT
   QTest::newRow("svg") << QStringLiteral("plot.svg");
+#endif
   QTest::newRow("csv") << QStringLiteral("plot.csv");
 }
+
+#ifndef MELOVIR_SVG_OUTPUT
+// A build without Qt SVG writes no SVG file, nor another format under that name.
+void TestPlotsWindow::svgRefusedWithoutQtSvg() {
+  record_ = Record(10);
+  window_->SamplesReset(10.8);
+  MessageCatcher catcher;
+  QTemporaryDir folder;
+  const QString path = folder.filePath(u"plot.svg"_qs);
+  QVERIFY(!window_->SaveTo(path));
+  QVERIFY(!QFile::exists(path));
+  QCOMPARE(catcher.texts.size(), 1);
+}
+#endif
 
 void TestPlotsWindow::savesPlotAndNumbers() {
   QFETCH(QString, name);
