@@ -882,6 +882,8 @@ bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString*
     ReplaceContents(document, [&] { document.clear(); });
     if (error != nullptr) {
       const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+      // Some systems end their reasons with a full stop; the report adds its own.
+      while (reason.endsWith(u'.')) reason.chop(1);
       *error = QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason);
     }
   }

@@ -440,6 +440,7 @@ void TestRtfReader::unopenableFileIsReported() {
       test_platform::ReportedPath(QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs));
   QVERIFY2(error.startsWith(u"Cannot open file \""_qs + fullPath + u"\". "_qs), qPrintable(error));
   QVERIFY2(error.contains(reason), qPrintable(error));
+  QVERIFY2(error.endsWith(u'.') && !error.endsWith(u".."_qs), qPrintable(error));
 }
 
 void TestRtfReader::longParagraphGoesOnInANewOne_data() {
