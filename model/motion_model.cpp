@@ -132,9 +132,11 @@ void PlaceSurfacePoint(MotionModel& m, Extended percent) {
 
 void RefitSurfacePoint(MotionModel& m) { PlaceAtDepth(m, m.PointDepth); }
 
-void StepMotion(MotionModel& m) {
-  EvaluateMotionAt(m, static_cast<double>(Extended{m.CurTime} + m.TimeStep));
+double StepTime(const MotionModel& m, double time) {
+  return static_cast<double>(Extended{time} + m.TimeStep);
 }
+
+void StepMotion(MotionModel& m) { EvaluateMotionAt(m, StepTime(m, m.CurTime)); }
 
 void EvaluateMotionAt(MotionModel& m, double t) {
   m.CurTime = t;

@@ -114,6 +114,9 @@ void PlaceBaseCenter(MotionModel& m);                     // centre of the base
 void PlaceSurfacePoint(MotionModel& m, Extended percent);  // surface, percent of H from apex
 void RefitSurfacePoint(MotionModel& m);                   // same depth, onto the surface
 
+// The time one step after `time`: time + TimeStep, added in extended precision and stored
+// as a double, as every step of a run forms it.
+double StepTime(const MotionModel& m, double time);
 // One step: advance CurTime by TimeStep, then the state at the new time.
 void StepMotion(MotionModel& m);
 // The state at time t in closed form: CurTime = t, the spin law, the precession, then

@@ -48,7 +48,7 @@ RunScales SampleRunScales(const MotionModel& m) {
   // A run that never ends (no finite duration, a step of 0 or less) gives its first states.
   double t = 0;
   for (int k = 0; k < kScaleSamples && !(t >= m.Duration); ++k) {
-    t = static_cast<double>(Extended{t} + m.TimeStep);
+    t = StepTime(m, t);
     WidenAt(probe, t, scales);
   }
   return scales;

@@ -296,11 +296,6 @@ std::optional<std::string_view> NeverEnds(const MotionModel& m) {
   return std::nullopt;
 }
 
-// The time after one step from time, as StepMotion forms it.
-double Advance(const MotionModel& m, double time) {
-  return static_cast<double>(Extended{time} + m.TimeStep);
-}
-
 // Whether the stepped run of a model that passed NeverEnds writes more than limit rows.
 bool RowsBeyond(const MotionModel& m, std::int64_t limit) {
   // Each addition moves the time on by the step rounded to the spacing of doubles there,
@@ -319,7 +314,7 @@ bool RowsBeyond(const MotionModel& m, std::int64_t limit) {
   int exponent = std::numeric_limits<int>::min();  // of the last step within one exponent
   while (!(time >= m.Duration)) {
     if (rows == limit) return true;
-    const double next = Advance(m, time);
+    const double next = StepTime(m, time);
     ++rows;
     const int nextExponent = std::ilogb(next);
     const bool within = std::isnormal(time) && std::ilogb(time) == nextExponent;
