@@ -8,9 +8,8 @@
 #include <QTextDocument>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/rtf_reader.h"
 
 namespace {
@@ -18,11 +17,6 @@ namespace {
 // Below this the rich-text layout never finishes.
 constexpr double kLayoutLimit = 8388607;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 }  // namespace
 
