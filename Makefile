@@ -65,12 +65,11 @@ windows-deps:
 
 # The Qt for MinGW is built once into the cache folder that build-qt names, then reused.
 windows: windows-deps
-	JOBS=$(QT_JOBS) ./scripts/windows/build-qt >/dev/null
+	qt=$$(JOBS=$(QT_JOBS) ./scripts/windows/build-qt) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_PREFIX_PATH="$$(./scripts/windows/build-qt --print-prefix)"
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	./scripts/windows/make-zip $(WINDOWS_DIR) "$$(./scripts/windows/build-qt --print-prefix)"
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" && \
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) && \
+	./scripts/windows/make-zip $(WINDOWS_DIR) "$$qt"
 
 test-windows: windows
 	$(XVFB) ./scripts/windows/with-window-manager \
