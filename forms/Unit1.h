@@ -255,6 +255,8 @@ class TForm1 : public QMainWindow {
   void AnalysisStepped();
   // An arrow item toggled: the dependent item, the scales, the legend, the frame.
   void ArrowsChanged();
+  // The arrow scales of the run under way, when an arrow is shown and they are not yet taken.
+  void TakeArrowScalesIfShown();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
   // that a new text repaints the field alone.
   void MakeResultFieldsOpaque();

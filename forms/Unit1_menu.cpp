@@ -90,23 +90,23 @@ void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
 // Shown at once, also while the run is paused or finished.
 void TForm1::ArrowsChanged() {
   AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
-  const view::TAnalysisArrows arrows = ShownArrows();
-  if (arrows.Any() && !ArrowScalesTaken) {
-    ArrowScales = melovir::SampleRunScales(Model);
-    ArrowScalesTaken = true;
-  }
+  TakeArrowScalesIfShown();
   ArrowLegend->ShowArrows(ShownArrows());
   FormPaint();
+}
+
+// The scales cost a sampling of the whole run: taken once per run, and only for arrows shown.
+void TForm1::TakeArrowScalesIfShown() {
+  if (ArrowScalesTaken || !ShownArrows().Any()) return;
+  ArrowScales = melovir::SampleRunScales(Model);
+  ArrowScalesTaken = true;
 }
 
 void TForm1::AnalysisRestarted() {
   RunSamples.clear();
   if (PlotsWindow != nullptr) PlotsWindow->SamplesReset(Model.Duration);
   ArrowScalesTaken = false;
-  if (ShownArrows().Any()) {
-    ArrowScales = melovir::SampleRunScales(Model);
-    ArrowScalesTaken = true;
-  }
+  TakeArrowScalesIfShown();
 }
 
 // A hidden plots window is brought up to date when it is opened again.
