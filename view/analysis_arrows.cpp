@@ -102,7 +102,6 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
   const Vector3 point = {m.PosX * toScene, m.PosY * toScene, m.PosZ * toScene};
 
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-  glPushMatrix();
   // Over the cones, in full colour: no depth test, no smoothing, no back-face culling.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LINE_SMOOTH);
@@ -134,7 +133,6 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
               kVelocityColor, kArrowLineWidth);
   }
 
-  glPopMatrix();
   glPopAttrib();
 }
 

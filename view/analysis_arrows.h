@@ -39,7 +39,7 @@ inline constexpr GLfloat kInstantAxisLineWidth = 2;
 // (no depth test), each with a cone for its head. The run's largest magnitude of each
 // quantity is drawn as long as the moving cone's generatrix. A vector that is zero (at the
 // model's precision), NaN or infinite, or a quantity whose scale is 0, draws nothing. Every
-// GL state the arrows change is restored, the matrix stack included.
+// GL state the arrows change is restored; the matrices are left untouched.
 void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows);
 
 }  // namespace view
