@@ -48,10 +48,11 @@ const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
 constexpr QSize kWindowSize{900, 600};
 // Share of the values' span the value axis is widened by beyond a new value.
 constexpr double kValueRoom = 0.25;
-// The saved plot: 1280 x 720 logical pixels with fonts and lines 1.5 times as large.
-constexpr int kSlideLogicalWidth = 1280;
-constexpr int kSlideLogicalHeight = 720;
+// The saved plot: the slide size in logical pixels (1280 x 720) with fonts and lines 1.5
+// times as large.
 constexpr double kSlideScale = 1.5;
+constexpr int kSlideLogicalWidth = static_cast<int>(TPlotsWindow::kSlideWidth / kSlideScale);
+constexpr int kSlideLogicalHeight = static_cast<int>(TPlotsWindow::kSlideHeight / kSlideScale);
 
 // Without Qt SVG no SVG file is written: the save fails, rather than write another format.
 bool SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
@@ -241,13 +242,15 @@ bool TPlotsWindow::AngularShown() const {
          SeriesBoxes[kAngularAcceleration]->isChecked();
 }
 
+std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleAtOrAfter(double t) const {
+  return std::lower_bound(samples_.begin(), samples_.end(), t,
+                          [](const KinematicsSample& s, double time) { return s.Time < time; });
+}
+
 void TPlotsWindow::MoveCursorTo(double t) {
   if (samples_.empty()) return;
   // The first sample at or after t, or the one before it when that is nearer.
-  const auto after = std::lower_bound(samples_.begin(), samples_.end(), t,
-                                      [](const KinematicsSample& s, double time) {
-                                        return s.Time < time;
-                                      });
+  const auto after = SampleAtOrAfter(t);
   auto nearest = after == samples_.end() ? after - 1 : after;
   if (nearest != samples_.begin() && t - (nearest - 1)->Time < nearest->Time - t) --nearest;
   cursorTime_ = nearest->Time;
@@ -264,10 +267,7 @@ void TPlotsWindow::ShowCursor() {
     CursorLabel->clear();
     return;
   }
-  const auto at = std::lower_bound(samples_.begin(), samples_.end(), cursorTime_,
-                                   [](const KinematicsSample& s, double time) {
-                                     return s.Time < time;
-                                   });
+  const auto at = SampleAtOrAfter(cursorTime_);
   const KinematicsSample& s = at == samples_.end() ? samples_.back() : *at;
   QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
   for (int k = 0; k < kSeriesCount; ++k) {

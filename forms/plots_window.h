@@ -60,6 +60,8 @@ class TPlotsWindow : public QWidget {
   void FitValueRange();
   bool AngularShown() const;
   void ShowCursor();
+  // The first sample at or after time t (end when there is none).
+  std::vector<melovir::KinematicsSample>::const_iterator SampleAtOrAfter(double t) const;
   // Whether the plot as drawn last would look different by at least a pixel now.
   bool ChangedByAPixel() const;
   void Redraw();
