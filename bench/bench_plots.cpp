@@ -6,12 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/shown_window.h"
 #include "forms/Unit1.h"
 #include "forms/plots_window.h"
 #include "model/run_analysis.h"
@@ -24,28 +23,10 @@ constexpr int kRecorded = 10000;
 // (0 to the duration) is the one a run of 15000 steps of 0.02 has.
 constexpr double kDuration = 300;
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_plots";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
-void WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done() && waited.elapsed() < 5000) QApplication::processEvents();
-}
-
 // The main window at its laid-out size, paused, with kRecorded steps made and recorded as
 // the ticks record them; the plots window open over them when asked for.
 std::unique_ptr<TForm1> ShownWindow(bool plotsOpen) {
-  Application();
-  auto form = std::make_unique<TForm1>();
-  form->Button1Click();
-  form->show();
-  WaitUntil([&] { return form->FView->isExposed(); });
+  std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_plots");
   form->Model.Duration = kDuration;
   for (int k = 0; k < kRecorded; ++k) {
     melovir::StepMotion(form->Model);
@@ -53,7 +34,7 @@ std::unique_ptr<TForm1> ShownWindow(bool plotsOpen) {
   }
   if (plotsOpen) {
     form->PlotsItem->trigger();
-    WaitUntil([&] { return form->PlotsWindow->isVisible(); });
+    bench::WaitUntil([&] { return form->PlotsWindow->isVisible(); });
   }
   QApplication::processEvents();
   return form;
@@ -80,7 +61,7 @@ BENCHMARK(Tick)
 
 // The plots window alone, shown at its size over kRecorded samples of the default run.
 void AppendAndDraw(benchmark::State& state) {
-  Application();
+  bench::Application("bench_plots");
   melovir::MotionModel m;
   melovir::SetDefaults(m);
   m.Duration = kDuration;
@@ -92,7 +73,7 @@ void AppendAndDraw(benchmark::State& state) {
   }
   TPlotsWindow window(record, nullptr);
   window.show();
-  WaitUntil([&] { return window.isVisible(); });
+  bench::WaitUntil([&] { return window.isVisible(); });
   window.SamplesReset(m.Duration);
   for (auto _ : state) {
     melovir::StepMotion(m);

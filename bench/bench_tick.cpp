@@ -13,33 +13,21 @@
 #include <memory>
 #include <utility>
 
+#include "bench/shown_window.h"
 #include "forms/Unit1.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_tick";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
-
 // The main window shown at its laid-out size, paused, with trajectoryCount entries in use.
 std::unique_ptr<TForm1> ShownWindow(int trajectoryCount) {
-  Application();
-  auto form = std::make_unique<TForm1>();
-  form->Button1Click();
-  form->show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!form->FView->isExposed() && waited.elapsed() < 5000) QApplication::processEvents();
+  std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_tick");
   form->Model.Duration = 1e9;
   while (form->Model.TrajCount < trajectoryCount) melovir::StepMotion(form->Model);
   // The repaint that showing the window asked for, so that no measured tick draws it.
-  waited.restart();
+  QElapsedTimer waited;
+  waited.start();
   while (waited.elapsed() < 200) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return form;
 }
