@@ -11,6 +11,7 @@
 #include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "tools/melovir_table.h"
+#include "tools/melovir_table_columns.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class DiscardBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-// columns: "default" (13 columns) or "all" (42); items are rows, "values" the fields.
+// columns: "default" or "all"; items are rows, "values" the fields.
 void RunTable(benchmark::State& state, std::string_view format, std::string_view columns) {
   DiscardBuffer discard;
   std::ostream out(&discard);
@@ -37,8 +38,9 @@ void RunTable(benchmark::State& state, std::string_view format, std::string_view
     }
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
-  const double values =
-      static_cast<double>(state.iterations() * kSteps) * (columns == "all" ? 42 : 13);
+  const std::size_t perRow =
+      (columns == "all" ? melovir::table::AllColumns() : melovir::table::DefaultColumns()).size();
+  const double values = static_cast<double>(state.iterations() * kSteps * perRow);
   state.counters["values"] = benchmark::Counter(values, benchmark::Counter::kIsRate);
 }
 
