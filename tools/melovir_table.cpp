@@ -193,13 +193,14 @@ void ReadOption(std::string_view option, std::string_view label, std::string_vie
 // The options of a parameter file, each line in turn.
 void ReadParams(const std::string& path, Options& options) {
   for (const ParamsLine& line : ReadParamsFile(path)) {
-    const std::string where = path + ":" + std::to_string(line.number) + ": ";
     const std::string option = "--" + line.name;
-    if (!IsValueOption(option)) throw ParamsError(where + "unknown name " + Quoted(line.name));
+    if (!IsValueOption(option)) {
+      throw LineError(path, line.number, "unknown name " + Quoted(line.name));
+    }
     try {
       ReadOption(option, line.name, line.value, options);
     } catch (const UsageError& error) {
-      throw ParamsError(where + error.what());
+      throw LineError(path, line.number, error.what());
     }
   }
 }

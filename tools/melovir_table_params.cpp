@@ -24,6 +24,11 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+ParamsError LineError(std::string_view path, int number, std::string_view problem) {
+  return ParamsError(std::string(path) + ":" + std::to_string(number) + ": " +
+                     std::string(problem));
+}
+
 std::vector<ParamsLine> ParseParams(std::string_view path, std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<ParamsLine> lines;
@@ -33,9 +38,7 @@ std::vector<ParamsLine> ParseParams(std::string_view path, std::string_view text
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trimmed(line.substr(0, line.find('#')));
     if (line.empty()) continue;
-    const auto bad = [&](const std::string& problem) {
-      return ParamsError(std::string(path) + ":" + std::to_string(number) + ": " + problem);
-    };
+    const auto bad = [&](const std::string& problem) { return LineError(path, number, problem); };
     if (line.find('\0') != std::string_view::npos) throw bad("a NUL byte in the line");
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {

@@ -16,6 +16,9 @@ class ParamsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The error for a bad line: "path:number: problem".
+ParamsError LineError(std::string_view path, int number, std::string_view problem);
+
 struct ParamsLine {
   std::string name;   // as written, without surrounding spaces
   std::string value;  // as written, without surrounding spaces
