@@ -15,16 +15,26 @@ add_custom_target(melovir_documents
 )
 add_dependencies(melovir melovir_documents)
 
+# On Windows one folder holds the programs and the documents: started from Explorer, the
+# program's current folder is its own, where it finds them. Elsewhere the programs go to the
+# binaries' folder and the documents to a folder of their own.
 if(WIN32)
-  # One folder holds the programs and the documents: started from Explorer, the program's
-  # current folder is its own, where it finds them. The executable carries the icon, the
-  # version and the manifest that asks for version 6 of the common controls; the linker's
-  # own manifest is turned off so that the resource one is the only one.
-  install(TARGETS melovir RUNTIME DESTINATION .)
-  if(TARGET melovir-table)
-    install(TARGETS melovir-table RUNTIME DESTINATION .)
-  endif()
-  install(FILES ${MELOVIR_DOCUMENTS} DESTINATION .)
+  set(melovir_program_dir .)
+  set(melovir_document_dir .)
+else()
+  set(melovir_program_dir ${CMAKE_INSTALL_BINDIR})
+  set(melovir_document_dir ${CMAKE_INSTALL_DATADIR}/melovir)
+endif()
+install(TARGETS melovir RUNTIME DESTINATION ${melovir_program_dir})
+if(TARGET melovir-table)
+  install(TARGETS melovir-table RUNTIME DESTINATION ${melovir_program_dir})
+endif()
+install(FILES ${MELOVIR_DOCUMENTS} DESTINATION ${melovir_document_dir})
+
+if(WIN32)
+  # The executable carries the icon, the version and the manifest that asks for version 6
+  # of the common controls; the linker's own manifest is turned off so that the resource one
+  # is the only one.
   target_sources(melovir PRIVATE ${PROJECT_SOURCE_DIR}/resources/melovir.rc)
   set_target_properties(melovir PROPERTIES WIN32_EXECUTABLE ON)
   if(MSVC)
@@ -33,12 +43,7 @@ if(WIN32)
   return()
 endif()
 
-# The programs, the documents in their own folder, the icon in the hicolor theme.
-install(TARGETS melovir RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET melovir-table)
-  install(TARGETS melovir-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-install(FILES ${MELOVIR_DOCUMENTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/melovir)
+# The icon in the hicolor theme.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/melovir_icon.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
   RENAME melovir.png
