@@ -371,6 +371,15 @@ std::string HeaderLines(const Options& options) {
 }
 
 // Rows of the table into a buffer that goes out in large blocks.
+// Writes text and flushes; 0, or the system's error number of the failed write (EIO when it
+// gave none).
+int WriteAll(std::ostream& out, std::string_view text) {
+  errno = 0;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out.flush()) return 0;
+  return errno ? errno : EIO;
+}
+
 class TableWriter {
  public:
   TableWriter(std::ostream& out, const Options& options)
@@ -412,12 +421,9 @@ class TableWriter {
   // Writes what is buffered; false when the output has failed, now or before.
   bool Flush() {
     if (error_) return false;
-    errno = 0;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    error_ = WriteAll(out_, buffer_);
     buffer_.clear();
-    if (out_.flush()) return true;
-    error_ = errno ? errno : EIO;
-    return false;
+    return error_ == 0;
   }
 
   // The system's error number of the failed write (EIO when it gave none).
@@ -476,9 +482,8 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return kExitBadUsage;
   }
   if (options.help) {
-    errno = 0;
-    out << kUsage;
-    return out.flush() ? kExitOk : OutputFailed(err, errno ? errno : EIO);
+    const int error = WriteAll(out, kUsage);
+    return error == 0 ? kExitOk : OutputFailed(err, error);
   }
 
   MotionModel m = BuildModel(options);
