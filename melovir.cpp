@@ -58,9 +58,10 @@ void LoadToolkitTranslation(QTranslator& translator) {
 
 int main(int argc, char* argv[]) {
   if (!DisplayAvailable()) {
-    std::fputs("melovir: no display is available (DISPLAY and WAYLAND_DISPLAY are not set). "
-               "Start it in a graphical session, or headless under xvfb-run.\n",
-               stderr);
+    std::fputs(
+        "melovir: no display is available (DISPLAY and WAYLAND_DISPLAY are not set). "
+        "Start it in a graphical session, or headless under xvfb-run.\n",
+        stderr);
     return 1;
   }
   melovir::MaskFloatingPointExceptions();

@@ -43,8 +43,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProductName = CreateLabel(QStringLiteral("Меловир"), Panel1, 120, 10);
   Version = CreateLabel(QStringLiteral("Версия 2.0"), Panel1, 120, 29);
   FirstCreditLine = CreateLabel(QStringLiteral("© 2026 Команда Меловира"), Panel1, 120, 85);
-  SecondCreditLine = new QLabel(
-      QStringLiteral("Учебная анимация по механике"), Panel1);
+  SecondCreditLine = new QLabel(QStringLiteral("Учебная анимация по механике"), Panel1);
   SecondCreditLine->setWordWrap(true);
   const int wrapWidth = Panel1->width() - 98 - 8;
   SecondCreditLine->setGeometry(98, 112, wrapWidth, SecondCreditLine->heightForWidth(wrapWidth));

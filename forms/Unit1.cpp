@@ -55,12 +55,19 @@ using RadioRow = ControlRow<QRadioButton>;
 // Group boxes inside the two panels.
 const GroupRow kGroups[] = {
     {&TForm1::GroupBox3, &TForm1::GroupBox1, "GroupBox3", "Параметры объектов", {4, 24, 239, 201}},
-    {&TForm1::GroupBox7, &TForm1::GroupBox1, "GroupBox7", "Выберите точку на подвижном конусе",
+    {&TForm1::GroupBox7,
+     &TForm1::GroupBox1,
+     "GroupBox7",
+     "Выберите точку на подвижном конусе",
      {4, 231, 239, 117}},
     {&TForm1::GroupBox4, &TForm1::GroupBox1, "GroupBox4", "Уравнение движения", {4, 354, 239, 143}},
     {&TForm1::GroupBox6, &TForm1::GroupBox1, "GroupBox6", "Время", {4, 503, 239, 74}},
     {&TForm1::GroupBox10, &TForm1::GroupBox2, "GroupBox10", "Текущее время", {4, 24, 160, 49}},
-    {&TForm1::GroupBox9, &TForm1::GroupBox2, "GroupBox9", "Характеристики точки ", {4, 79, 160, 368}},
+    {&TForm1::GroupBox9,
+     &TForm1::GroupBox2,
+     "GroupBox9",
+     "Характеристики точки ",
+     {4, 79, 160, 368}},
     {&TForm1::GroupBox8, &TForm1::GroupBox2, "GroupBox8", "Запуск и остановка", {4, 453, 160, 170}},
 };
 
@@ -70,11 +77,21 @@ const LabelRow kLabels[] = {
     {&TForm1::Label3, &TForm1::GroupBox3, "Label3", "подвижного конуса:", {13, 86, 0, 0}},
     {&TForm1::Label29, &TForm1::GroupBox3, "Label29", "Угол наклона образующей  ", {13, 125, 0, 0}},
     {&TForm1::Label30, &TForm1::GroupBox3, "Label30", "неподвижного конуса к ", {13, 144, 0, 0}},
-    {&TForm1::Label38, &TForm1::GroupBox3, "Label38", "горизонтальной плоскости: ", {13, 163, 0, 0}},
-    {&TForm1::Label6, &TForm1::GroupBox7, "Label6", "Удаленность точки от вершины конуса",
+    {&TForm1::Label38,
+     &TForm1::GroupBox3,
+     "Label38",
+     "горизонтальной плоскости: ",
+     {13, 163, 0, 0}},
+    {&TForm1::Label6,
+     &TForm1::GroupBox7,
+     "Label6",
+     "Удаленность точки от вершины конуса",
      {13, 62, 0, 0}},
     {&TForm1::Label7, &TForm1::GroupBox7, "Label7", "(в % от высоты)", {15, 81, 0, 0}},
-    {&TForm1::Label34, &TForm1::GroupBox4, "Label34", "Угол поворота подвижного конуса вокруг",
+    {&TForm1::Label34,
+     &TForm1::GroupBox4,
+     "Label34",
+     "Угол поворота подвижного конуса вокруг",
      {13, 32, 0, 0}},
     {&TForm1::Label9, &TForm1::GroupBox4, "Label9", "своей оси:", {13, 48, 0, 0}},
     {&TForm1::Label27, &TForm1::GroupBox4, "Label27", "fi = A*t + B*t^n", {138, 51, 0, 0}},
@@ -133,15 +150,28 @@ const ButtonRow kButtons[] = {
 };
 
 const CheckRow kCheckBoxes[] = {
-    {&TForm1::CheckBox1, &TForm1::GroupBox1, "CheckBox1", "Отображать линии траектории",
+    {&TForm1::CheckBox1,
+     &TForm1::GroupBox1,
+     "CheckBox1",
+     "Отображать линии траектории",
      {17, 583, 182, 17}},
-    {&TForm1::CheckBox2, &TForm1::GroupBox1, "CheckBox2", "Отображать точки траектории",
+    {&TForm1::CheckBox2,
+     &TForm1::GroupBox1,
+     "CheckBox2",
+     "Отображать точки траектории",
      {17, 606, 183, 17}},
 };
 
 const RadioRow kRadioButtons[] = {
-    {&TForm1::RadioButton1, &TForm1::GroupBox2, "RadioButton1", "Вращение сцены", {16, 632, 113, 17}},
-    {&TForm1::RadioButton2, &TForm1::GroupBox2, "RadioButton2", "Перемещение сцены",
+    {&TForm1::RadioButton1,
+     &TForm1::GroupBox2,
+     "RadioButton1",
+     "Вращение сцены",
+     {16, 632, 113, 17}},
+    {&TForm1::RadioButton2,
+     &TForm1::GroupBox2,
+     "RadioButton2",
+     "Перемещение сцены",
      {16, 655, 129, 17}},
 };
 
@@ -297,10 +327,10 @@ void TForm1::CreateView() {
 // Full keyboard focus order of the window; disabled controls are skipped on the way.
 void TForm1::SetTabOrder() {
   QWidget* const order[] = {
-      Edit2,   Edit3,   Edit25,  Edit6,   Edit4,   Edit8,     Edit10,    Edit11,
-      ComboBox1, Edit1, CheckBox1, CheckBox2, Button1, Button2, Button3, Button4,
-      Edit13,  Edit14,  Edit15,  Edit16,  Edit17,  Edit18,    Edit19,    Edit20,
-      Edit21,  Edit22,  Edit23,  Edit12,  RadioButton1, RadioButton2,
+      Edit2,     Edit3,  Edit25,    Edit6,     Edit4,        Edit8,        Edit10,  Edit11,
+      ComboBox1, Edit1,  CheckBox1, CheckBox2, Button1,      Button2,      Button3, Button4,
+      Edit13,    Edit14, Edit15,    Edit16,    Edit17,       Edit18,       Edit19,  Edit20,
+      Edit21,    Edit22, Edit23,    Edit12,    RadioButton1, RadioButton2,
   };
   for (std::size_t k = 1; k < std::size(order); ++k) {
     QWidget::setTabOrder(order[k - 1], order[k]);

@@ -138,15 +138,15 @@ class TForm1 : public QMainWindow {
   QWidget* FViewContainer = nullptr;
 
   // View state.
-  float FSpinZ = 220;     // turn of the scene about its vertical z axis; degrees
-  float FTiltX = -60;     // tilt about the screen's horizontal axis; degrees
-  float FTurnY = 0;       // turn about the vertical axis against FSpinZ; degrees
-  float FShiftX = 0;      // translation of the scene; scene units
+  float FSpinZ = 220;  // turn of the scene about its vertical z axis; degrees
+  float FTiltX = -60;  // tilt about the screen's horizontal axis; degrees
+  float FTurnY = 0;    // turn about the vertical axis against FSpinZ; degrees
+  float FShiftX = 0;   // translation of the scene; scene units
   float FShiftY = 0;
   float FShiftZ = 0;
   GLUquadric* FQuadric = nullptr;  // the one quadric both cones are drawn with
-  int FViewWidth = 0;     // width of the 3D viewport; pixels, taken once
-  float FovY = 50;        // vertical field of view; degrees (10 once FormCreate has run)
+  int FViewWidth = 0;              // width of the 3D viewport; pixels, taken once
+  float FovY = 50;                 // vertical field of view; degrees (10 once FormCreate has run)
 
   // Navigation state.
   bool SilhouetteNext = true;  // Enter switches to outlines next (else to filled)
@@ -274,8 +274,8 @@ class TForm1 : public QMainWindow {
   // A press on the view: the window takes the keyboard focus from its controls.
   void ViewMousePressed(QPoint position);
 
-  bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
-  int WheelRemainder = 0;       // wheel rotation not yet counted as a notch
+  bool ViewWidthTaken = false;    // FViewWidth is final (taken from the maximized window)
+  int WheelRemainder = 0;         // wheel rotation not yet counted as a notch
   bool ArrowScalesTaken = false;  // ArrowScales belong to the run under way
   // A disabled control for which the window holds the keyboard focus, or nullptr.
   QWidget* FocusKeptFor = nullptr;

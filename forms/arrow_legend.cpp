@@ -42,10 +42,10 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
     rows_.push_back({view::kVelocityColor, false, QStringLiteral("v — скорость точки")});
     rows_.push_back({view::kAccelerationColor, false, QStringLiteral("a — ускорение точки")});
     if (arrows.AccelerationParts) {
-      rows_.push_back({view::kRotationalPartColor, false,
-                       QStringLiteral("ε × r — вращательное ускорение")});
-      rows_.push_back({view::kAxipetalPartColor, false,
-                       QStringLiteral("ω × (ω × r) — осестремительное")});
+      rows_.push_back(
+          {view::kRotationalPartColor, false, QStringLiteral("ε × r — вращательное ускорение")});
+      rows_.push_back(
+          {view::kAxipetalPartColor, false, QStringLiteral("ω × (ω × r) — осестремительное")});
     }
   }
   if (arrows.InstantAxis) {

@@ -39,8 +39,8 @@ const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
     {"|v|", "|v|, L/T", QColor(0, 153, 0), &KinematicsSample::Speed, false},
     {"|a|", "|a|, L/T²", QColor(204, 0, 204), &KinematicsSample::Acceleration, false},
     {"|ω|", "|ω|, рад/T (правая ось)", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, true},
-    {"|ε|", "|ε|, рад/T² (правая ось)", QColor(128, 128, 0),
-     &KinematicsSample::AngularAcceleration, true},
+    {"|ε|", "|ε|, рад/T² (правая ось)", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
+     true},
     {"a_τ", "a_τ, L/T²", QColor(255, 128, 0), &KinematicsSample::Tangential, false},
     {"a_n", "a_n, L/T²", QColor(0, 102, 204), &KinematicsSample::Normal, false},
 };
@@ -238,8 +238,7 @@ void TPlotsWindow::FitValueRange() {
 }
 
 bool TPlotsWindow::AngularShown() const {
-  return SeriesBoxes[kAngularSpeed]->isChecked() ||
-         SeriesBoxes[kAngularAcceleration]->isChecked();
+  return SeriesBoxes[kAngularSpeed]->isChecked() || SeriesBoxes[kAngularAcceleration]->isChecked();
 }
 
 std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleAtOrAfter(double t) const {
@@ -323,8 +322,9 @@ void TPlotsWindow::SaveButtonClick() {
                                               filters.join(u";;"), &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter == svg ? QStringLiteral(".svg") : filter == csv ? QStringLiteral(".csv")
-                                                                   : QStringLiteral(".png");
+    path += filter == svg   ? QStringLiteral(".svg")
+            : filter == csv ? QStringLiteral(".csv")
+                            : QStringLiteral(".png");
   }
   SaveTo(path);
 }

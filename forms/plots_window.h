@@ -2,8 +2,9 @@
 // it, and saving the plot (PNG, SVG) or its numbers (CSV). Non-modal: the run goes on.
 #pragma once
 
-#include <QWidget>
 #include <qcustomplot.h>
+
+#include <QWidget>
 #include <array>
 #include <vector>
 
@@ -19,8 +20,15 @@ class TPlotsWindow : public QWidget {
 
  public:
   // The quantities that can be plotted, in the order of their check boxes.
-  enum Series { kSpeed, kAcceleration, kAngularSpeed, kAngularAcceleration, kTangential,
-                kNormal, kSeriesCount };
+  enum Series {
+    kSpeed,
+    kAcceleration,
+    kAngularSpeed,
+    kAngularAcceleration,
+    kTangential,
+    kNormal,
+    kSeriesCount
+  };
 
   // samples is the run's record, which the main window keeps and this window only reads.
   TPlotsWindow(const std::vector<melovir::KinematicsSample>& samples, QWidget* parent);

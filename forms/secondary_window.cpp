@@ -44,7 +44,8 @@ QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readO
   view->setTabChangesFocus(true);
   view->setReadOnly(readOnly);
   // Read-only text can still be selected and walked through from the keyboard.
-  if (readOnly) view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  if (readOnly)
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   return view;
 }
 

@@ -14,8 +14,9 @@ class QWidget;
 namespace forms {
 
 // The frame of the two document windows: minimize, maximize and close buttons.
-inline constexpr Qt::WindowFlags kDocumentWindowFlags = Qt::Window | Qt::WindowTitleHint |
-    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags kDocumentWindowFlags =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    Qt::WindowCloseButtonHint;
 
 // The geometry of a client area of clientSize whose frame, of these margins, is centred on
 // screen.

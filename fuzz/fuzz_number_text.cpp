@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The shown text of a finite value reads back, and shows again, as itself.
 void CheckShownTextReadsBack(long double value, const std::string& separator) {
   const std::string shown = numtext::FloatToStrF(value, separator);

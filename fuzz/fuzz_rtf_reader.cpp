@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
-
 #include <cstdint>
 
 #include "fuzz/fuzz_check.h"
@@ -16,7 +15,6 @@ namespace {
 
 // Below this the rich-text layout never finishes.
 constexpr double kLayoutLimit = 8388607;
-
 
 }  // namespace
 

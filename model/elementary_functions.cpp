@@ -49,7 +49,8 @@ Extended TimesHalfPi(Wide fraction) {
 // bits of 2/pi gives the quadrant and 128 bits of the fraction beyond it, enough however
 // close the angle comes to a multiple of pi/2.
 Reduced ReduceLong(Extended x) {
-  constexpr std::uint64_t kTwoOverPiBits[5] = {  // 2/pi = 0.a2f9836e... in hexadecimal
+  constexpr std::uint64_t kTwoOverPiBits[5] = {
+      // 2/pi = 0.a2f9836e... in hexadecimal
       0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041, 0xfe5163abdebbc561,
       0xb7246e3a424dd2e0};
   // |x| = significand * 2^(exponent - 64)
@@ -69,7 +70,7 @@ Reduced ReduceLong(Extended x) {
 
   // |x| * 2/pi = product * 2^(exponent - 384): the whole part ends at bit 384 - exponent.
   const int point = 384 - exponent;  // 320..364
-  auto bitsFrom = [&](int low) {       // the 128 bits of product from bit `low` up
+  auto bitsFrom = [&](int low) {     // the 128 bits of product from bit `low` up
     auto limb = [&](int i) { return i < 6 ? Wide{product[i]} : Wide{0}; };
     const int first = low / 64, shift = low % 64;
     Wide bits = limb(first) >> shift | limb(first + 1) << (64 - shift);
@@ -126,10 +127,14 @@ SineCosine SinCos(Extended x) {
   const Reduced reduced = std::fabs(x) <= 0x1p19L ? ReduceShort(x) : ReduceLong(x);
   const Extended s = std::sin(reduced.r), c = std::cos(reduced.r);
   switch (reduced.quadrant) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
+    case 0:
+      return {s, c};
+    case 1:
+      return {c, -s};
+    case 2:
+      return {-s, -c};
+    default:
+      return {-c, s};
   }
 }
 

@@ -1,10 +1,10 @@
 #include "model/motion_model.h"
 
-#include "model/elementary_functions.h"
-
 #include <cmath>
 #include <limits>
 #include <new>
+
+#include "model/elementary_functions.h"
 
 namespace melovir {
 
@@ -196,9 +196,8 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d) {
   m.VelX = static_cast<double>(x1Dot * cosPsi - y1Dot * sinPsi - psiDot * py);
   m.VelY = static_cast<double>(x1Dot * sinPsi + y1Dot * cosPsi + psiDot * px);
   m.VelZ = static_cast<double>(z1Dot);
-  m.VelModule = static_cast<double>(std::sqrt(Extended{m.VelX} * m.VelX +
-                                              Extended{m.VelY} * m.VelY +
-                                              Extended{m.VelZ} * m.VelZ));
+  m.VelModule = static_cast<double>(
+      std::sqrt(Extended{m.VelX} * m.VelX + Extended{m.VelY} * m.VelY + Extended{m.VelZ} * m.VelZ));
 
   // Acceleration: the exact second derivative.
   const Extended aDDot = -fiDDot * b - fiDot * fiDot * a;
@@ -213,9 +212,8 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d) {
                                2 * psiDot * (x1Dot * cosPsi - y1Dot * sinPsi) + psiDDot * px -
                                psiDot * psiDot * py);
   m.AccZ = static_cast<double>(z1DDot);
-  m.AccModule = static_cast<double>(std::sqrt(Extended{m.AccX} * m.AccX +
-                                              Extended{m.AccY} * m.AccY +
-                                              Extended{m.AccZ} * m.AccZ));
+  m.AccModule = static_cast<double>(
+      std::sqrt(Extended{m.AccX} * m.AccX + Extended{m.AccY} * m.AccY + Extended{m.AccZ} * m.AccZ));
 }
 
 std::int64_t TrajectoryCapacity(const MotionModel& m) {

@@ -33,25 +33,25 @@ struct TPoint3 {
 // only held for the entries in use, so a huge capacity costs no memory. Entries is never
 // shorter than the entries in use, so every entry 0 .. TrajCount - 1 may be indexed.
 struct TrajectoryBuffer {
-  std::int64_t Length = 0;      // nominal capacity, entries
+  std::int64_t Length = 0;                  // nominal capacity, entries
   std::vector<TPoint3> Entries{TPoint3{}};  // stored entries; size() == TrajCount
 };
 
 struct MotionModel {
   // Parameters (set by SetDefaults and the parameter rules, or by plain assignment).
-  float ConeHeight = 0;     // H, height of the moving cone, apex to base centre; length
-  float HalfAngleDeg = 0;   // alpha, half-angle at the apex of the moving cone; degrees
-  double HalfAngle = 0;     // alpha; radians
-  float SlopeDeg = 0;       // beta, fixed cone's generatrix to the horizontal plane; degrees
-  double Slope = 0;         // beta; radians
-  float AxisAngleDeg = 0;   // theta = 90 - beta + alpha, angle between the two axes; degrees
-  double AxisAngle = 0;     // theta; radians
-  double CoefA = 0;         // A of the spin law fi = A*t + B*t^n
-  double CoefB = 0;         // B of the spin law
-  double PowerN = 0;        // n of the spin law
-  double Duration = 0;      // length of a run; time
-  double TimeStep = 0;      // advance of model time per step; time
-  float DrawScale = 0;      // model length units per scene unit (always 60)
+  float ConeHeight = 0;    // H, height of the moving cone, apex to base centre; length
+  float HalfAngleDeg = 0;  // alpha, half-angle at the apex of the moving cone; degrees
+  double HalfAngle = 0;    // alpha; radians
+  float SlopeDeg = 0;      // beta, fixed cone's generatrix to the horizontal plane; degrees
+  double Slope = 0;        // beta; radians
+  float AxisAngleDeg = 0;  // theta = 90 - beta + alpha, angle between the two axes; degrees
+  double AxisAngle = 0;    // theta; radians
+  double CoefA = 0;        // A of the spin law fi = A*t + B*t^n
+  double CoefB = 0;        // B of the spin law
+  double PowerN = 0;       // n of the spin law
+  double Duration = 0;     // length of a run; time
+  double TimeStep = 0;     // advance of model time per step; time
+  float DrawScale = 0;     // model length units per scene unit (always 60)
 
   // Derived geometry (written only by CalcGeometry).
   float BaseRadius = 0;       // R = H * tan(alpha), base radius of the moving cone; length
@@ -73,15 +73,15 @@ struct MotionModel {
   double PointZ = 0;      // height above the moving cone's base plane, H - d; length
 
   // Run values (written by StepMotion; CurTime also by the restart and SetDefaults).
-  double CurTime = 0;   // t, model time of the current step
-  double Fi = 0;        // spin angle about the moving cone's own axis; radians
-  double FiDot = 0;     // d(fi)/dt
-  double FiDDot = 0;    // d2(fi)/dt2
-  float FiDeg = 0;      // fi in degrees, for drawing
-  double Psi = 0;       // precession of the moving cone's axis about the world z axis; radians
-  double PsiDot = 0;    // d(psi)/dt
-  double PsiDDot = 0;   // d2(psi)/dt2
-  double PsiDeg = 0;    // psi in degrees, for drawing
+  double CurTime = 0;  // t, model time of the current step
+  double Fi = 0;       // spin angle about the moving cone's own axis; radians
+  double FiDot = 0;    // d(fi)/dt
+  double FiDDot = 0;   // d2(fi)/dt2
+  float FiDeg = 0;     // fi in degrees, for drawing
+  double Psi = 0;      // precession of the moving cone's axis about the world z axis; radians
+  double PsiDot = 0;   // d(psi)/dt
+  double PsiDDot = 0;  // d2(psi)/dt2
+  double PsiDeg = 0;   // psi in degrees, for drawing
   double PosX = 0, PosY = 0, PosZ = 0;  // position of the point, world frame, at full
                                         // precision (the trajectory keeps float32); length
   double VelX = 0, VelY = 0, VelZ = 0;  // velocity of the point, world frame; length/time
@@ -109,10 +109,10 @@ void SetHalfAngle(MotionModel& m, Extended degrees);
 void SetSlope(MotionModel& m, Extended degrees);
 
 // The point rules.
-void PlaceContactPoint(MotionModel& m);                   // base rim, contact generatrix
-void PlaceBaseCenter(MotionModel& m);                     // centre of the base
+void PlaceContactPoint(MotionModel& m);                    // base rim, contact generatrix
+void PlaceBaseCenter(MotionModel& m);                      // centre of the base
 void PlaceSurfacePoint(MotionModel& m, Extended percent);  // surface, percent of H from apex
-void RefitSurfacePoint(MotionModel& m);                   // same depth, onto the surface
+void RefitSurfacePoint(MotionModel& m);                    // same depth, onto the surface
 
 // The time one step after `time`: time + TimeStep, added in extended precision and stored
 // as a double, as every step of a run forms it.

@@ -56,16 +56,21 @@ RunScales SampleRunScales(const MotionModel& m) {
 
 KinematicsSample SampleOf(const MotionModel& m) {
   const BodyKinematics body = CalcBodyKinematics(m);
-  return {m.CurTime,        m.VelModule,         m.AccModule,
-          body.AngularSpeed, body.AngularAccelerationModule, body.TangentialAcceleration,
+  return {m.CurTime,
+          m.VelModule,
+          m.AccModule,
+          body.AngularSpeed,
+          body.AngularAccelerationModule,
+          body.TangentialAcceleration,
           body.NormalAcceleration};
 }
 
 bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples) {
   std::string text = "t,v,a,w,e,at,an\n";
   for (const KinematicsSample& s : samples) {
-    const double values[] = {s.Time,         s.Speed,      s.Acceleration, s.AngularSpeed,
-                             s.AngularAcceleration, s.Tangential, s.Normal};
+    const double values[] = {
+        s.Time,       s.Speed, s.Acceleration, s.AngularSpeed, s.AngularAcceleration,
+        s.Tangential, s.Normal};
     for (std::size_t k = 0; k < std::size(values); ++k) {
       if (k > 0) text += ',';
       numtext::AppendCsvNumber(text, values[k]);

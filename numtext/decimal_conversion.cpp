@@ -30,8 +30,8 @@ constexpr long long kZeroBelow = (kLeastBit - 1) * 302 / 1000 - 1;
 // digits than this (an odd multiple m of 2^-k, m below 2^(precision+1), has as many as m*5^k;
 // log10 5 < 0.7, log10 2 < 0.302). Digits beyond it only tell on which side of such a point
 // the value lies, which one nonzero digit in their place tells as well.
-constexpr std::size_t kMaxDigits = static_cast<std::size_t>(
-    ((1 - kLeastBit) * 700 + (kPrecision + 1) * 302) / 1000 + 2);
+constexpr std::size_t kMaxDigits =
+    static_cast<std::size_t>(((1 - kLeastBit) * 700 + (kPrecision + 1) * 302) / 1000 + 2);
 
 // Exponents are bounded far beyond any text's length, so sums with digit counts stay exact.
 constexpr long long kFarExponent = 1LL << 40;

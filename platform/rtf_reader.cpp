@@ -12,7 +12,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -84,8 +83,8 @@ QString DecodeWindows1251(QByteArrayView bytes) {
 // The code page that a font's \fcharset selects; 0 leaves the document's code page.
 int CodePageOfCharset(int charset) {
   switch (charset) {
-    case 0:    // ANSI
-    case 2:    // symbol fonts: bytes stand for themselves
+    case 0:  // ANSI
+    case 2:  // symbol fonts: bytes stand for themselves
       return 1252;
     case 204:  // Cyrillic
       return 1251;
@@ -103,7 +102,7 @@ struct Token {
   std::string_view text;  // the word of a control word, the bytes of text or binary data
   bool hasParameter = false;
   int parameter = 0;
-  char symbol = 0;             // of a control symbol
+  char symbol = 0;              // of a control symbol
   unsigned char byteValue = 0;  // of \'hh
 };
 
@@ -205,7 +204,8 @@ class Tokenizer {
 
   void ReadParameter(Token& token) {
     bool negative = false;
-    if (position_ + 1 < input_.size() && input_[position_] == '-' && IsDigit(input_[position_ + 1])) {
+    if (position_ + 1 < input_.size() && input_[position_] == '-' &&
+        IsDigit(input_[position_ + 1])) {
       negative = true;
       ++position_;
     }
@@ -301,8 +301,8 @@ struct FontEntry {
 };
 
 // Limits that keep absurd parameters from producing absurd layouts.
-constexpr int kMaxLengthTwips = 31680;  // 22 inches
-constexpr int kDefaultFontSize = 24;    // half-points, used for \fs0 and negative sizes
+constexpr int kMaxLengthTwips = 31680;   // 22 inches
+constexpr int kDefaultFontSize = 24;     // half-points, used for \fs0 and negative sizes
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
 
 int ClampLength(int twips) { return std::clamp(twips, -kMaxLengthTwips, kMaxLengthTwips); }
@@ -350,20 +350,49 @@ class LayoutBudget {
 
 enum class Word {
   // Destinations.
-  FontTable, ColourTable, SkippedDestination,
+  FontTable,
+  ColourTable,
+  SkippedDestination,
   // Header.
-  Ansi, AnsiCodePage, OtherCharacterSet, DefaultFont,
+  Ansi,
+  AnsiCodePage,
+  OtherCharacterSet,
+  DefaultFont,
   // Special characters.
-  Paragraph, Line, Tab, Character,
+  Paragraph,
+  Line,
+  Tab,
+  Character,
   // Character formatting.
-  Bold, Italic, Underline, UnderlineNone, Strike, Plain, FontSize, Font, Colour,
+  Bold,
+  Italic,
+  Underline,
+  UnderlineNone,
+  Strike,
+  Plain,
+  FontSize,
+  Font,
+  Colour,
   // Paragraph formatting.
-  ParagraphDefaults, AlignLeft, AlignRight, AlignCentre, AlignJustify,
-  LeftIndent, RightIndent, FirstLineIndent, SpaceBefore, SpaceAfter,
+  ParagraphDefaults,
+  AlignLeft,
+  AlignRight,
+  AlignCentre,
+  AlignJustify,
+  LeftIndent,
+  RightIndent,
+  FirstLineIndent,
+  SpaceBefore,
+  SpaceAfter,
   // Unicode.
-  Unicode, UnicodeFallbackLength,
+  Unicode,
+  UnicodeFallbackLength,
   // Inside the font and colour tables.
-  FontCharset, FontCodePage, Red, Green, Blue,
+  FontCharset,
+  FontCodePage,
+  Red,
+  Green,
+  Blue,
 };
 
 struct WordMeaning {
@@ -373,40 +402,82 @@ struct WordMeaning {
 
 const std::unordered_map<std::string_view, WordMeaning>& Words() {
   static const std::unordered_map<std::string_view, WordMeaning> words = {
-      {"fonttbl", {Word::FontTable}}, {"colortbl", {Word::ColourTable}},
-      {"stylesheet", {Word::SkippedDestination}}, {"info", {Word::SkippedDestination}},
-      {"pict", {Word::SkippedDestination}}, {"object", {Word::SkippedDestination}},
-      {"header", {Word::SkippedDestination}}, {"headerl", {Word::SkippedDestination}},
-      {"headerr", {Word::SkippedDestination}}, {"headerf", {Word::SkippedDestination}},
-      {"footer", {Word::SkippedDestination}}, {"footerl", {Word::SkippedDestination}},
-      {"footerr", {Word::SkippedDestination}}, {"footerf", {Word::SkippedDestination}},
-      {"footnote", {Word::SkippedDestination}}, {"fldinst", {Word::SkippedDestination}},
-      {"filetbl", {Word::SkippedDestination}}, {"listtable", {Word::SkippedDestination}},
-      {"listoverridetable", {Word::SkippedDestination}}, {"revtbl", {Word::SkippedDestination}},
-      {"rsidtbl", {Word::SkippedDestination}}, {"nonshppict", {Word::SkippedDestination}},
-      {"xe", {Word::SkippedDestination}}, {"tc", {Word::SkippedDestination}},
-      {"ansi", {Word::Ansi}}, {"ansicpg", {Word::AnsiCodePage}},
-      {"mac", {Word::OtherCharacterSet}}, {"pc", {Word::OtherCharacterSet}},
-      {"pca", {Word::OtherCharacterSet}}, {"deff", {Word::DefaultFont}},
-      {"par", {Word::Paragraph}}, {"sect", {Word::Paragraph}}, {"page", {Word::Paragraph}},
-      {"row", {Word::Paragraph}}, {"line", {Word::Line}}, {"tab", {Word::Tab}},
+      {"fonttbl", {Word::FontTable}},
+      {"colortbl", {Word::ColourTable}},
+      {"stylesheet", {Word::SkippedDestination}},
+      {"info", {Word::SkippedDestination}},
+      {"pict", {Word::SkippedDestination}},
+      {"object", {Word::SkippedDestination}},
+      {"header", {Word::SkippedDestination}},
+      {"headerl", {Word::SkippedDestination}},
+      {"headerr", {Word::SkippedDestination}},
+      {"headerf", {Word::SkippedDestination}},
+      {"footer", {Word::SkippedDestination}},
+      {"footerl", {Word::SkippedDestination}},
+      {"footerr", {Word::SkippedDestination}},
+      {"footerf", {Word::SkippedDestination}},
+      {"footnote", {Word::SkippedDestination}},
+      {"fldinst", {Word::SkippedDestination}},
+      {"filetbl", {Word::SkippedDestination}},
+      {"listtable", {Word::SkippedDestination}},
+      {"listoverridetable", {Word::SkippedDestination}},
+      {"revtbl", {Word::SkippedDestination}},
+      {"rsidtbl", {Word::SkippedDestination}},
+      {"nonshppict", {Word::SkippedDestination}},
+      {"xe", {Word::SkippedDestination}},
+      {"tc", {Word::SkippedDestination}},
+      {"ansi", {Word::Ansi}},
+      {"ansicpg", {Word::AnsiCodePage}},
+      {"mac", {Word::OtherCharacterSet}},
+      {"pc", {Word::OtherCharacterSet}},
+      {"pca", {Word::OtherCharacterSet}},
+      {"deff", {Word::DefaultFont}},
+      {"par", {Word::Paragraph}},
+      {"sect", {Word::Paragraph}},
+      {"page", {Word::Paragraph}},
+      {"row", {Word::Paragraph}},
+      {"line", {Word::Line}},
+      {"tab", {Word::Tab}},
       {"cell", {Word::Tab}},
-      {"emdash", {Word::Character, 0x2014}}, {"endash", {Word::Character, 0x2013}},
-      {"bullet", {Word::Character, 0x2022}}, {"lquote", {Word::Character, 0x2018}},
-      {"rquote", {Word::Character, 0x2019}}, {"ldblquote", {Word::Character, 0x201C}},
-      {"rdblquote", {Word::Character, 0x201D}}, {"emspace", {Word::Character, 0x2003}},
-      {"enspace", {Word::Character, 0x2002}}, {"qmspace", {Word::Character, 0x2005}},
-      {"b", {Word::Bold}}, {"i", {Word::Italic}}, {"ul", {Word::Underline}},
-      {"uld", {Word::Underline}}, {"uldb", {Word::Underline}}, {"ulw", {Word::Underline}},
-      {"ulnone", {Word::UnderlineNone}}, {"strike", {Word::Strike}}, {"plain", {Word::Plain}},
-      {"fs", {Word::FontSize}}, {"f", {Word::Font}}, {"cf", {Word::Colour}},
-      {"pard", {Word::ParagraphDefaults}}, {"ql", {Word::AlignLeft}},
-      {"qr", {Word::AlignRight}}, {"qc", {Word::AlignCentre}}, {"qj", {Word::AlignJustify}},
-      {"li", {Word::LeftIndent}}, {"ri", {Word::RightIndent}}, {"fi", {Word::FirstLineIndent}},
-      {"sb", {Word::SpaceBefore}}, {"sa", {Word::SpaceAfter}},
-      {"u", {Word::Unicode}}, {"uc", {Word::UnicodeFallbackLength}},
-      {"fcharset", {Word::FontCharset}}, {"cpg", {Word::FontCodePage}},
-      {"red", {Word::Red}}, {"green", {Word::Green}}, {"blue", {Word::Blue}},
+      {"emdash", {Word::Character, 0x2014}},
+      {"endash", {Word::Character, 0x2013}},
+      {"bullet", {Word::Character, 0x2022}},
+      {"lquote", {Word::Character, 0x2018}},
+      {"rquote", {Word::Character, 0x2019}},
+      {"ldblquote", {Word::Character, 0x201C}},
+      {"rdblquote", {Word::Character, 0x201D}},
+      {"emspace", {Word::Character, 0x2003}},
+      {"enspace", {Word::Character, 0x2002}},
+      {"qmspace", {Word::Character, 0x2005}},
+      {"b", {Word::Bold}},
+      {"i", {Word::Italic}},
+      {"ul", {Word::Underline}},
+      {"uld", {Word::Underline}},
+      {"uldb", {Word::Underline}},
+      {"ulw", {Word::Underline}},
+      {"ulnone", {Word::UnderlineNone}},
+      {"strike", {Word::Strike}},
+      {"plain", {Word::Plain}},
+      {"fs", {Word::FontSize}},
+      {"f", {Word::Font}},
+      {"cf", {Word::Colour}},
+      {"pard", {Word::ParagraphDefaults}},
+      {"ql", {Word::AlignLeft}},
+      {"qr", {Word::AlignRight}},
+      {"qc", {Word::AlignCentre}},
+      {"qj", {Word::AlignJustify}},
+      {"li", {Word::LeftIndent}},
+      {"ri", {Word::RightIndent}},
+      {"fi", {Word::FirstLineIndent}},
+      {"sb", {Word::SpaceBefore}},
+      {"sa", {Word::SpaceAfter}},
+      {"u", {Word::Unicode}},
+      {"uc", {Word::UnicodeFallbackLength}},
+      {"fcharset", {Word::FontCharset}},
+      {"cpg", {Word::FontCodePage}},
+      {"red", {Word::Red}},
+      {"green", {Word::Green}},
+      {"blue", {Word::Blue}},
   };
   return words;
 }
@@ -505,16 +576,32 @@ class Interpreter {
 
   void HandleControlSymbol(char symbol) {
     switch (symbol) {
-      case '\\': case '{': case '}':
+      case '\\':
+      case '{':
+      case '}':
         AppendCharacter(static_cast<char16_t>(symbol));
         break;
-      case '~': AppendCharacter(0x00A0); break;  // non-breaking space
-      case '-': AppendCharacter(0x00AD); break;  // optional hyphen
-      case '_': AppendCharacter(0x2011); break;  // non-breaking hyphen
-      case '\t': AppendCharacter('\t'); break;
-      case '\r': case '\n': EndParagraph(); break;
-      case '*': Group().destination = Destination::Skipped; break;
-      default: break;
+      case '~':
+        AppendCharacter(0x00A0);
+        break;  // non-breaking space
+      case '-':
+        AppendCharacter(0x00AD);
+        break;  // optional hyphen
+      case '_':
+        AppendCharacter(0x2011);
+        break;  // non-breaking hyphen
+      case '\t':
+        AppendCharacter('\t');
+        break;
+      case '\r':
+      case '\n':
+        EndParagraph();
+        break;
+      case '*':
+        Group().destination = Destination::Skipped;
+        break;
+      default:
+        break;
     }
   }
 
@@ -539,21 +626,37 @@ class Interpreter {
         currentFont_ = std::max(parameter, 0);
         fonts_[currentFont_] = FontEntry{};
         break;
-      case Word::FontCharset: fonts_[currentFont_].codePage = CodePageOfCharset(parameter); break;
-      case Word::FontCodePage: fonts_[currentFont_].codePage = std::max(parameter, 0); break;
-      case Word::Unicode: AppendUnicode(parameter); break;
-      case Word::UnicodeFallbackLength: SetFallbackLength(parameter); break;
-      default: break;
+      case Word::FontCharset:
+        fonts_[currentFont_].codePage = CodePageOfCharset(parameter);
+        break;
+      case Word::FontCodePage:
+        fonts_[currentFont_].codePage = std::max(parameter, 0);
+        break;
+      case Word::Unicode:
+        AppendUnicode(parameter);
+        break;
+      case Word::UnicodeFallbackLength:
+        SetFallbackLength(parameter);
+        break;
+      default:
+        break;
     }
   }
 
   void HandleColourTableWord(Word word, int parameter) {
     const int component = std::clamp(parameter, 0, 255);
     switch (word) {
-      case Word::Red: colourInProgress_.setRed(component); break;
-      case Word::Green: colourInProgress_.setGreen(component); break;
-      case Word::Blue: colourInProgress_.setBlue(component); break;
-      default: return;
+      case Word::Red:
+        colourInProgress_.setRed(component);
+        break;
+      case Word::Green:
+        colourInProgress_.setGreen(component);
+        break;
+      case Word::Blue:
+        colourInProgress_.setBlue(component);
+        break;
+      default:
+        return;
     }
     colourHasComponents_ = true;
   }
@@ -563,44 +666,106 @@ class Interpreter {
     const bool on = !hasParameter || parameter != 0;
     ParagraphState& paragraph = Group().paragraph;
     switch (meaning.word) {
-      case Word::FontTable: Group().destination = Destination::FontTable; break;
+      case Word::FontTable:
+        Group().destination = Destination::FontTable;
+        break;
       case Word::ColourTable:
         Group().destination = Destination::ColourTable;
         colours_.clear();
         break;
-      case Word::SkippedDestination: Group().destination = Destination::Skipped; break;
-      case Word::Ansi: documentCodePage_ = 1252; break;
-      case Word::AnsiCodePage: documentCodePage_ = parameter; break;
-      case Word::OtherCharacterSet: documentCodePage_ = 0; break;
-      case Word::DefaultFont: defaultFont_ = parameter; break;
-      case Word::Paragraph: EndParagraph(); break;
-      case Word::Line: AppendCharacter(QChar::LineSeparator); break;
-      case Word::Tab: AppendCharacter('\t'); break;
-      case Word::Character: AppendCharacter(meaning.character); break;
-      case Word::Bold: EditCharacter().bold = on; break;
-      case Word::Italic: EditCharacter().italic = on; break;
-      case Word::Underline: EditCharacter().underline = on; break;
-      case Word::UnderlineNone: EditCharacter().underline = false; break;
-      case Word::Strike: EditCharacter().strike = on; break;
-      case Word::Plain: EditCharacter() = CharacterState{}; break;
-      case Word::FontSize:
-        EditCharacter().fontSize = parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
+      case Word::SkippedDestination:
+        Group().destination = Destination::Skipped;
         break;
-      case Word::Font: EditCharacter().font = parameter; break;
-      case Word::Colour: EditCharacter().colour = parameter; break;
-      case Word::ParagraphDefaults: paragraph = ParagraphState{}; break;
-      case Word::AlignLeft: paragraph.alignment = Qt::AlignLeft; break;
-      case Word::AlignRight: paragraph.alignment = Qt::AlignRight; break;
-      case Word::AlignCentre: paragraph.alignment = Qt::AlignHCenter; break;
-      case Word::AlignJustify: paragraph.alignment = Qt::AlignJustify; break;
-      case Word::LeftIndent: paragraph.leftIndent = ClampLength(parameter); break;
-      case Word::RightIndent: paragraph.rightIndent = ClampLength(parameter); break;
-      case Word::FirstLineIndent: paragraph.firstLineIndent = ClampLength(parameter); break;
-      case Word::SpaceBefore: paragraph.spaceBefore = ClampLength(parameter); break;
-      case Word::SpaceAfter: paragraph.spaceAfter = ClampLength(parameter); break;
-      case Word::Unicode: AppendUnicode(parameter); break;
-      case Word::UnicodeFallbackLength: SetFallbackLength(parameter); break;
-      default: break;
+      case Word::Ansi:
+        documentCodePage_ = 1252;
+        break;
+      case Word::AnsiCodePage:
+        documentCodePage_ = parameter;
+        break;
+      case Word::OtherCharacterSet:
+        documentCodePage_ = 0;
+        break;
+      case Word::DefaultFont:
+        defaultFont_ = parameter;
+        break;
+      case Word::Paragraph:
+        EndParagraph();
+        break;
+      case Word::Line:
+        AppendCharacter(QChar::LineSeparator);
+        break;
+      case Word::Tab:
+        AppendCharacter('\t');
+        break;
+      case Word::Character:
+        AppendCharacter(meaning.character);
+        break;
+      case Word::Bold:
+        EditCharacter().bold = on;
+        break;
+      case Word::Italic:
+        EditCharacter().italic = on;
+        break;
+      case Word::Underline:
+        EditCharacter().underline = on;
+        break;
+      case Word::UnderlineNone:
+        EditCharacter().underline = false;
+        break;
+      case Word::Strike:
+        EditCharacter().strike = on;
+        break;
+      case Word::Plain:
+        EditCharacter() = CharacterState{};
+        break;
+      case Word::FontSize:
+        EditCharacter().fontSize =
+            parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
+        break;
+      case Word::Font:
+        EditCharacter().font = parameter;
+        break;
+      case Word::Colour:
+        EditCharacter().colour = parameter;
+        break;
+      case Word::ParagraphDefaults:
+        paragraph = ParagraphState{};
+        break;
+      case Word::AlignLeft:
+        paragraph.alignment = Qt::AlignLeft;
+        break;
+      case Word::AlignRight:
+        paragraph.alignment = Qt::AlignRight;
+        break;
+      case Word::AlignCentre:
+        paragraph.alignment = Qt::AlignHCenter;
+        break;
+      case Word::AlignJustify:
+        paragraph.alignment = Qt::AlignJustify;
+        break;
+      case Word::LeftIndent:
+        paragraph.leftIndent = ClampLength(parameter);
+        break;
+      case Word::RightIndent:
+        paragraph.rightIndent = ClampLength(parameter);
+        break;
+      case Word::FirstLineIndent:
+        paragraph.firstLineIndent = ClampLength(parameter);
+        break;
+      case Word::SpaceBefore:
+        paragraph.spaceBefore = ClampLength(parameter);
+        break;
+      case Word::SpaceAfter:
+        paragraph.spaceAfter = ClampLength(parameter);
+        break;
+      case Word::Unicode:
+        AppendUnicode(parameter);
+        break;
+      case Word::UnicodeFallbackLength:
+        SetFallbackLength(parameter);
+        break;
+      default:
+        break;
     }
   }
 
@@ -703,7 +868,8 @@ class Interpreter {
   }
 
   int CodePage() const {
-    const int font = Group().destination == Destination::FontTable ? currentFont_ : CurrentFontIndex();
+    const int font =
+        Group().destination == Destination::FontTable ? currentFont_ : CurrentFontIndex();
     const auto entry = fonts_.constFind(font);
     if (entry != fonts_.cend() && entry->codePage != 0) return entry->codePage;
     return documentCodePage_;
@@ -740,16 +906,16 @@ class Interpreter {
 
   QTextCursor cursor_;
   std::vector<GroupState> groups_;
-  QString pending_;              // body text not yet inserted, all in the current format
-  int paragraphLength_ = 0;      // characters of the body's current paragraph
+  QString pending_;          // body text not yet inserted, all in the current format
+  int paragraphLength_ = 0;  // characters of the body's current paragraph
   LayoutBudget budget_;
   char16_t highSurrogate_ = 0;   // the first half of a pair, waiting for the second
   int fallbackToSkip_ = 0;       // tokens of \u fallback still to skip
   int documentCodePage_ = 1252;  // \ansicpg; 0: an unsupported character set
   int defaultFont_ = -1;         // \deff
   QHash<int, FontEntry> fonts_;
-  int currentFont_ = 0;   // the font table entry being read
-  QString fontName_;      // its name so far
+  int currentFont_ = 0;  // the font table entry being read
+  QString fontName_;     // its name so far
   std::vector<QColor> colours_;
   QColor colourInProgress_{0, 0, 0};
   bool colourHasComponents_ = false;

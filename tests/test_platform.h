@@ -15,10 +15,10 @@ namespace test_platform {
 inline QString FileNotFoundReason() {
 #ifdef Q_OS_WIN
   wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, ERROR_FILE_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                 reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, ERROR_FILE_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   const QString reason = QString::fromWCharArray(text).trimmed();
   LocalFree(text);
   return reason;
@@ -52,8 +52,8 @@ inline bool ChildWindowGlIsPresented() {
 
 // Ends a Qt test as skipped, with the reason, where what follows reads back the OpenGL drawing
 // of a child window: Wine on a virtual display does not present it (real Windows does).
-#define SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE()                                   \
-  do {                                                                               \
-    if (test_platform::UnderWine())                                                  \
+#define SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE()                                    \
+  do {                                                                                \
+    if (test_platform::UnderWine())                                                   \
       QSKIP("Wine does not present OpenGL drawing in child windows on this display"); \
   } while (false)

@@ -319,8 +319,7 @@ bool RowsBeyond(const MotionModel& m, std::int64_t limit) {
     ++rows;
     const int nextExponent = std::ilogb(next);
     const bool within = std::isnormal(time) && std::ilogb(time) == nextExponent;
-    if (within && exponent == nextExponent && next - time == increment &&
-        next < m.Duration) {
+    if (within && exponent == nextExponent && next - time == increment && next < m.Duration) {
       // The steps from next that end below both the duration and the next power of two.
       const double spacing = std::ldexp(1.0, nextExponent - 52);
       const double end = std::min(m.Duration, std::ldexp(1.0, nextExponent + 1));

@@ -25,7 +25,7 @@ constexpr GLushort kAxisStipplePattern = 0x0F0F;
 
 // Scene lengths per unit of one quantity.
 struct Scale {
-  double perUnit = 0;  // scene units per unit of the quantity; 0 when nothing is drawn
+  double perUnit = 0;    // scene units per unit of the quantity; 0 when nothing is drawn
   double zeroBelow = 0;  // magnitudes up to this are zero
 };
 
@@ -47,8 +47,8 @@ Vector3 Across(const Vector3& d) {
 
 // The arrow of the vector q (its own units) from the scene point start: a shaft in the
 // current line width and a cone head.
-void DrawArrow(const Vector3& start, const Vector3& q, const Scale& scale, const GLfloat (&color)[3],
-               GLfloat width) {
+void DrawArrow(const Vector3& start, const Vector3& q, const Scale& scale,
+               const GLfloat (&color)[3], GLfloat width) {
   const double magnitude = Norm(q);
   if (scale.perUnit == 0 || !std::isfinite(magnitude) || magnitude <= scale.zeroBelow) return;
   const double length = magnitude * scale.perUnit;
@@ -112,8 +112,7 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
     DrawAxisLine(apex, body.AngularVelocity, generatrix);
     DrawArrow(apex, body.TransportAngularVelocity, angular, kAngularPartsColor,
               kPartArrowLineWidth);
-    DrawArrow(apex, body.RelativeAngularVelocity, angular, kAngularPartsColor,
-              kPartArrowLineWidth);
+    DrawArrow(apex, body.RelativeAngularVelocity, angular, kAngularPartsColor, kPartArrowLineWidth);
     DrawArrow(apex, body.AngularVelocity, angular, kAngularVelocityColor, kArrowLineWidth);
     DrawArrow(apex, body.AngularAcceleration,
               ScaleFor(arrows.Scales.AngularAcceleration, generatrix), kAngularAccelerationColor,
@@ -127,8 +126,7 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
       DrawArrow(point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor,
                 kPartArrowLineWidth);
     }
-    DrawArrow(point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor,
-              kArrowLineWidth);
+    DrawArrow(point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor, kArrowLineWidth);
     DrawArrow(point, {m.VelX, m.VelY, m.VelZ}, ScaleFor(arrows.Scales.Speed, generatrix),
               kVelocityColor, kArrowLineWidth);
   }

@@ -92,8 +92,7 @@ void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
 
 }  // namespace
 
-void DrawScene(const melovir::MotionModel& model, const TSceneValues& values,
-               GLUquadric* quadric) {
+void DrawScene(const melovir::MotionModel& model, const TSceneValues& values, GLUquadric* quadric) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -11,10 +11,10 @@ namespace view {
 
 // The view values a frame reads besides the model.
 struct TSceneValues {
-  float SpinZ = 220;   // turn of the scene about its vertical z axis; degrees
-  float TiltX = -60;   // tilt of the scene about the screen's horizontal axis; degrees
-  float TurnY = 0;     // turn about the vertical axis against SpinZ; degrees
-  float ShiftX = 0;    // translation of the scene; scene units
+  float SpinZ = 220;  // turn of the scene about its vertical z axis; degrees
+  float TiltX = -60;  // tilt of the scene about the screen's horizontal axis; degrees
+  float TurnY = 0;    // turn about the vertical axis against SpinZ; degrees
+  float ShiftX = 0;   // translation of the scene; scene units
   float ShiftY = 0;
   float ShiftZ = 0;
   bool DrawPoints = true;  // trajectory entries as points
@@ -28,8 +28,7 @@ inline constexpr GLfloat kMovingConeColor[3] = {0.656f, 0.75f, 0.8f};
 
 // One complete frame into the current context, without presenting it. Expects GL_MODELVIEW
 // as the matrix mode with the eye translation current; leaves the matrix stack as found.
-void DrawScene(const melovir::MotionModel& model, const TSceneValues& values,
-               GLUquadric* quadric);
+void DrawScene(const melovir::MotionModel& model, const TSceneValues& values, GLUquadric* quadric);
 
 // The moving cone in its current pose and the red line from its apex to the tracked point,
 // inside the camera matrix. Switches the depth test on, for this and every later frame.

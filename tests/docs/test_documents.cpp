@@ -39,14 +39,23 @@ class TestDocuments : public QObject {
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("task-symbols-and-formulas")
         << "View.rtf"
-        << QStringList{"θ = 90° − β + α", "φ = A·t + B·t^n", "ψ = φ·sin α / cos β",
-                       "R = H·tg α",      "L = H / cos α",   "«Управление и результаты»",
+        << QStringList{"θ = 90° − β + α",
+                       "φ = A·t + B·t^n",
+                       "ψ = φ·sin α / cos β",
+                       "R = H·tg α",
+                       "L = H / cos α",
+                       "«Управление и результаты»",
                        "в панели «Настройка», под флажками траектории, есть подсказка"};
-    QTest::newRow("help-start-up")
-        << "help.rtf"
-        << QStringList{"«View.rtf»",       "«help.rtf»",           "make run",     "melovir.exe",
-                       "«Тарвиль»",        "«Описание задачи»",    "«Управление настройками»",
-                       "«О программе...»", "«Запуск и управление»"};
+    QTest::newRow("help-start-up") << "help.rtf"
+                                   << QStringList{"«View.rtf»",
+                                                  "«help.rtf»",
+                                                  "make run",
+                                                  "melovir.exe",
+                                                  "«Тарвиль»",
+                                                  "«Описание задачи»",
+                                                  "«Управление настройками»",
+                                                  "«О программе...»",
+                                                  "«Запуск и управление»"};
     QTest::newRow("help-object-fields")
         << "help.rtf"
         << QStringList{
@@ -90,10 +99,11 @@ class TestDocuments : public QObject {
                "разделителя целой и дробной части используйте \",\"!»"};
     QTest::newRow("help-missing-document-focus-and-list-wheel")
         << "help.rtf"
-        << QStringList{"окно этого документа («Описание задачи» или «Запуск и управление») "
-                       "остаётся пустым",
-                       "ни в поле, ни на списке, кнопке, флажке или переключателе",
-                       "над списком точек, когда фокус стоит в нём, колёсико не меняет масштаб"};
+        << QStringList{
+               "окно этого документа («Описание задачи» или «Запуск и управление») "
+               "остаётся пустым",
+               "ни в поле, ни на списке, кнопке, флажке или переключателе",
+               "над списком точек, когда фокус стоит в нём, колёсико не меняет масштаб"};
     QTest::newRow("help-view-keys-mouse-wheel")
         << "help.rtf"
         << QStringList{

@@ -32,7 +32,9 @@ class CurrentFolder {
   CurrentFolder(const CurrentFolder&) = delete;
   CurrentFolder& operator=(const CurrentFolder&) = delete;
 
-  QString FullPath(const QString& name) const { return QDir(folder_.path()).absoluteFilePath(name); }
+  QString FullPath(const QString& name) const {
+    return QDir(folder_.path()).absoluteFilePath(name);
+  }
 
   void Write(const QString& name, const QByteArray& contents) const {
     QFile file(FullPath(name));
@@ -151,7 +153,8 @@ inline void CheckWindow(const QWidget* window, const QString& caption, QSize siz
 
 // A document window: a top-level window with minimize, maximize and close buttons, and its
 // word-wrapped view with a vertical scroll bar at geometry.
-inline void CheckDocumentWindow(const QWidget* window, const QTextEdit* view, const QRect& geometry) {
+inline void CheckDocumentWindow(const QWidget* window, const QTextEdit* view,
+                                const QRect& geometry) {
   QCOMPARE(window->windowType(), Qt::Window);
   QVERIFY(window->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
   QCOMPARE(view->geometry(), geometry);

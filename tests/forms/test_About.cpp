@@ -31,7 +31,8 @@ void TestAbout::layoutAsDesigned() {
   CheckWindow(&box, u"О программе..."_qs, QSize(301, 183));
   QCOMPARE(box.windowType(), Qt::Dialog);
   QVERIFY(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-  QVERIFY(!box.windowFlags().testAnyFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+  QVERIFY(!box.windowFlags().testAnyFlags(Qt::WindowMinMaxButtonsHint |
+                                          Qt::WindowContextHelpButtonHint));
 
   QCOMPARE(box.Panel1->geometry(), QRect(8, 8, 285, 137));
   QCOMPARE(box.Panel1->frameShape(), QFrame::Panel);
@@ -99,7 +100,8 @@ void TestAbout::enterPressesOkAndEscDoesNothing() {
   WhenShownModally(&box, [&] {
     QTest::keyClick(&box, Qt::Key_Escape);
     stillShownAfterEsc = box.isVisible();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box,
+                    Qt::Key_Return);
   });
   QCOMPARE(box.exec(), int(QDialog::Accepted));
   QVERIFY(stillShownAfterEsc);

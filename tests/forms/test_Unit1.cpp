@@ -175,8 +175,8 @@ void TestUnit1::controlTree_data() {
   QTest::addColumn<QRect>("geometry");  // a label's has no size: it sizes itself
   QTest::addColumn<bool>("enabled");
 
-  const auto row = [](const char* name, const char* parent, const char* className,
-                      const char* text, QRect geometry, bool enabled = true) {
+  const auto row = [](const char* name, const char* parent, const char* className, const char* text,
+                      QRect geometry, bool enabled = true) {
     QTest::newRow(name) << QString::fromUtf8(parent) << QString::fromUtf8(className)
                         << QString::fromUtf8(text) << geometry << enabled;
   };
@@ -413,10 +413,10 @@ void TestUnit1::focusOrderOnActivation() {
   QTRY_COMPARE(QApplication::focusWidget(), form_->Edit2);
 
   const QStringList expected = {
-      "Edit3",   "Edit25",  "Edit6",   "Edit4",        "Edit8",     "Edit10",    "Edit11",
-      "ComboBox1", "CheckBox1", "CheckBox2", "Button1", "Button2",   "Button3",   "Button4",
-      "Edit13",  "Edit14",  "Edit15",  "Edit16",       "Edit17",    "Edit18",    "Edit19",
-      "Edit20",  "Edit21",  "Edit22",  "Edit23",       "Edit12",    "RadioButton1", "Edit2",
+      "Edit3",     "Edit25",    "Edit6",     "Edit4",   "Edit8",   "Edit10",       "Edit11",
+      "ComboBox1", "CheckBox1", "CheckBox2", "Button1", "Button2", "Button3",      "Button4",
+      "Edit13",    "Edit14",    "Edit15",    "Edit16",  "Edit17",  "Edit18",       "Edit19",
+      "Edit20",    "Edit21",    "Edit22",    "Edit23",  "Edit12",  "RadioButton1", "Edit2",
   };
   QStringList visited;
   for (qsizetype k = 0; k < expected.size(); ++k) {

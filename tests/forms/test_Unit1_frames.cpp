@@ -76,8 +76,10 @@ void TestUnit1Frames::cleanup() {
 }
 
 QImage TestUnit1Frames::shownFrame() const {
-  return form_->FView->screen()->grabWindow(form_->FView->winId()).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  return form_->FView->screen()
+      ->grabWindow(form_->FView->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage TestUnit1Frames::frameDrawnAlone(bool outline) {

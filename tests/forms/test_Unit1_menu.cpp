@@ -25,9 +25,9 @@
 #include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
+#include "secondary_window_helpers.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_view.h"
-#include "secondary_window_helpers.h"
 
 using namespace secondary_window_test;
 
@@ -86,7 +86,7 @@ void TestUnit1Menu::itemShowsItsWindowModally_data() {
 void TestUnit1Menu::itemShowsItsWindowModally() {
   QFETCH(int, item);
   QAction* action = item == 2 ? Form1->N2 : item == 3 ? Form1->N3 : Form1->N4;
-  QDialog* window = item == 2 ? static_cast<QDialog*>(Form2)
+  QDialog* window = item == 2   ? static_cast<QDialog*>(Form2)
                     : item == 3 ? static_cast<QDialog*>(Form3)
                                 : static_cast<QDialog*>(AboutBox);
   Qt::WindowModality modality = Qt::NonModal;
@@ -131,11 +131,11 @@ void TestUnit1Menu::analysisMenuLeftOfHelp() {
   for (const QAction* item : Form1->AnalysisMenu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
-  QCOMPARE(captions, QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
-                                  QStringLiteral("Составляющие ускорения"),
-                                  QStringLiteral("Мгновенная ось, ω и ε"),
-                                  QStringLiteral("Графики…"),
-                                  QStringLiteral("Сохранить изображение…")}));
+  QCOMPARE(captions,
+           QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
+                        QStringLiteral("Составляющие ускорения"),
+                        QStringLiteral("Мгновенная ось, ω и ε"), QStringLiteral("Графики…"),
+                        QStringLiteral("Сохранить изображение…")}));
   for (const QAction* item :
        {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
@@ -278,11 +278,11 @@ void TestUnit1Menu::viewSavedOffscreen() {
   if (factor == 1 && test_platform::ChildWindowGlIsPresented()) {
     // What the screen shows of the view, read from the root window.
     const QPoint origin = Form1->FViewContainer->mapToGlobal(QPoint(0, 0));
-    const QImage shown = Form1->FView->screen()
-                             ->grabWindow(0, origin.x(), origin.y(), Form1->FView->width(),
-                                          Form1->FView->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        Form1->FView->screen()
+            ->grabWindow(0, origin.x(), origin.y(), Form1->FView->width(), Form1->FView->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), saved.size());
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown);
   }

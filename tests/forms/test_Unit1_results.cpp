@@ -169,7 +169,8 @@ void TestUnit1Results::tickRepaintsChangedFieldsOnly_data() {
 }
 
 // A tick paints again exactly the fields whose text it changed, each once, and nothing
-// behind them: no group box, panel or window. At rest (no spin) only the time changes after the first tick.
+// behind them: no group box, panel or window. At rest (no spin) only the time changes after the
+// first tick.
 void TestUnit1Results::tickRepaintsChangedFieldsOnly() {
   QFETCH(double, coefA);
   QFETCH(double, coefB);

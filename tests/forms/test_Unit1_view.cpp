@@ -86,13 +86,15 @@ int CountColor(const QImage& image, const GLfloat (&rgb)[3]) {
 constexpr GLfloat kRed[3] = {1, 0, 0};
 
 void SendWheel(QObject* receiver, int angleDelta) {
-  QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, angleDelta),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(receiver, &event);
 }
 
 // A point inside the 3D view, in its own pixels.
-QPoint ViewCentre(const TForm1& form) { return {form.FView->width() / 2, form.FView->height() / 2}; }
+QPoint ViewCentre(const TForm1& form) {
+  return {form.FView->width() / 2, form.FView->height() / 2};
+}
 
 }  // namespace
 
@@ -268,8 +270,9 @@ void TestUnit1View::checkBoxesRemoveTrajectory() {
   const int none = CountColor(PresentedFrame(*form_), kRed);
   form_->CheckBox2->setChecked(true);
   const int pointsOnly = CountColor(PresentedFrame(*form_), kRed);
-  QVERIFY2(both > linesOnly && linesOnly > none && pointsOnly > none,
-           qPrintable(QStringLiteral("%1 %2 %3 %4").arg(both).arg(linesOnly).arg(none).arg(pointsOnly)));
+  QVERIFY2(
+      both > linesOnly && linesOnly > none && pointsOnly > none,
+      qPrintable(QStringLiteral("%1 %2 %3 %4").arg(both).arg(linesOnly).arg(none).arg(pointsOnly)));
   form_->close();
 }
 
@@ -289,9 +292,10 @@ void TestUnit1View::viewKeys_data() {
   QTest::newRow("right-turns-back") << int(Qt::Key_Right) << 2 << 220.f << -60.f << -10.f << 10.f;
   QTest::newRow("insert-narrows") << int(Qt::Key_Insert) << 1 << 220.f << -60.f << 0.f << 9.5f;
   QTest::newRow("delete-widens") << int(Qt::Key_Delete) << 3 << 220.f << -60.f << 0.f << 11.5f;
-  QTest::newRow("twenty-inserts-reach-zero") << int(Qt::Key_Insert) << 20 << 220.f << -60.f << 0.f
-                                             << 0.f;
-  QTest::newRow("space-changes-nothing") << int(Qt::Key_Space) << 1 << 220.f << -60.f << 0.f << 10.f;
+  QTest::newRow("twenty-inserts-reach-zero")
+      << int(Qt::Key_Insert) << 20 << 220.f << -60.f << 0.f << 0.f;
+  QTest::newRow("space-changes-nothing")
+      << int(Qt::Key_Space) << 1 << 220.f << -60.f << 0.f << 10.f;
 }
 
 // Each view key with the window holding the focus; the projection follows the field of view.
@@ -431,7 +435,8 @@ void TestUnit1View::moveDragShiftsViewportUntilZoom() {
 void TestUnit1View::moveWithoutButtonChangesNothing() {
   showFocused();
   const ViewValues before = ValuesOf(*form_);
-  for (int k = 1; k <= 3; ++k) QTest::mouseMove(form_->FView, ViewCentre(*form_) + QPoint(9 * k, 9 * k));
+  for (int k = 1; k <= 3; ++k)
+    QTest::mouseMove(form_->FView, ViewCentre(*form_) + QPoint(9 * k, 9 * k));
   QCOMPARE(form_->FSpinZ, before.spinZ);
   QCOMPARE(form_->FTiltX, before.tiltX);
   QCOMPARE(form_->FTurnY, before.turnY);

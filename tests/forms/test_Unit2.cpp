@@ -21,7 +21,8 @@ namespace {
 // A description long enough to scroll: numbered paragraphs in code page 1251.
 QByteArray LongDescription() {
   QByteArray rtf = R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 )";
-  for (int i = 1; i <= 200; ++i) rtf += R"(\'c0\'e1\'e7\'e0\'f6 )" + QByteArray::number(i) + R"(\par )";
+  for (int i = 1; i <= 200; ++i)
+    rtf += R"(\'c0\'e1\'e7\'e0\'f6 )" + QByteArray::number(i) + R"(\par )";
   return rtf + "}";
 }
 

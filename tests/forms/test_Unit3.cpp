@@ -50,7 +50,8 @@ void TestUnit3::loadsHelpRtf_data() {
   QTest::newRow("rtf") << QByteArray(R"({\rtf1\uc1\u1055?\u1091?\u1089?\u1082?\par Esc})")
                        << u"Пуск\nEsc"_qs;
   QTest::newRow("not-rtf-shown-raw") << QByteArray("Plain {help}\n") << u"Plain {help}\n"_qs;
-  QTest::newRow("truncated-rtf-shown-raw") << QByteArray("{\\rtf1 \\b cut") << u"{\\rtf1 \\b cut"_qs;
+  QTest::newRow("truncated-rtf-shown-raw")
+      << QByteArray("{\\rtf1 \\b cut") << u"{\\rtf1 \\b cut"_qs;
 }
 
 void TestUnit3::loadsHelpRtf() {

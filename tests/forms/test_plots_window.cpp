@@ -1,8 +1,6 @@
 // The plots window: its series are the record's values, the time axis spans the run, the
 // cursor and its values follow the newest step or the mouse, and the plot and its numbers
 // are saved as PNG of a slide's size, SVG and csv that reads back.
-#include "forms/plots_window.h"
-
 #include <qcustomplot.h>
 
 #include <QCheckBox>
@@ -16,10 +14,11 @@
 #include <limits>
 #include <vector>
 
+#include "forms/plots_window.h"
 #include "message_catcher.h"
-#include "platform/locale_numbers.h"
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
+#include "platform/locale_numbers.h"
 
 namespace {
 
@@ -132,8 +131,7 @@ void TestPlotsWindow::timeAxisSpansTheRun_data() {
   QTest::addColumn<double>("duration");
   QTest::addColumn<double>("end");
   QTest::newRow("finite-duration") << 10.8 << 10.8;
-  QTest::newRow("endless-run-to-the-newest-time") << std::numeric_limits<double>::infinity()
-                                                   << 2.0;
+  QTest::newRow("endless-run-to-the-newest-time") << std::numeric_limits<double>::infinity() << 2.0;
   QTest::newRow("nan-duration-to-the-newest-time") << std::nan("") << 2.0;
 }
 
@@ -176,8 +174,8 @@ void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
   };
   QTest::mousePress(plot, Qt::LeftButton, {}, pixelOf(2.5));
   QVERIFY(std::abs(window_->CursorTime() - 2.5) < 0.02);
-  QMouseEvent drag(QEvent::MouseMove, pixelOf(3.25), plot->mapToGlobal(pixelOf(3.25)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, pixelOf(3.25), plot->mapToGlobal(pixelOf(3.25)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(plot, &drag);
   QVERIFY(std::abs(window_->CursorTime() - 3.25) < 0.02);
   QTest::mouseRelease(plot, Qt::LeftButton, {}, pixelOf(3.25));

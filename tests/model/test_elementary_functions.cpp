@@ -1,13 +1,13 @@
 // The model's own range reduction: beyond pi/4 the C library only ever sees the reduced
 // angle, so sines, cosines and tangents of large angles are right to about an ulp on every
 // system, not only where the library reduces exactly.
-#include "model/elementary_functions.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "model/elementary_functions.h"
 
 namespace melovir {
 namespace {
@@ -36,23 +36,22 @@ TEST_P(LargeAngles, WithinAnUlpOrTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     BeyondTheShortReduction, LargeAngles,
-    testing::Values(
-        Angle{0x1.8p20L, 4.8401662934071857416660e-1L, 8.7505879946529847319197e-1L,
-              5.5312469246235246333325e-1L},
-        Angle{0x8.5d1a2b3c4d5e6f7p+29L, 1.6296589435829504756010e-1L,
-              -9.8663170295505962845935e-1L, -1.6517398931150910727284e-1L},
-        Angle{0xb.ebc2p+29L, -9.7143801105952283096358e-1L, 2.3729346950288875987323e-1L,
-              -4.0938253087816087272624e+0L},
-        Angle{0x1p40L, -4.0570501153282871982065e-1L, -9.1400407199155700229972e-1L,
-              4.4387659088741605612531e-1L},
-        Angle{-0xa.bcdef0123456789p+47L, 6.6098209109293945967865e-1L,
-              7.5040167594056257025086e-1L, 8.8083770637166619144319e-1L},
-        Angle{0xd.b6db6db6db6db6dp+55L, 9.8500454999220157237836e-1L,
-              -1.7252836431920541853154e-1L, -5.7092325304248732864017e+0L},
-        Angle{0x8.0000000000001p+60L, -5.1578720820753089059180e-2L,
-              9.9866893190811478842444e-1L, -5.1647467116258231113671e-2L},
-        Angle{0xf.fffffffffffffffp+60L, 8.5398697824556635386780e-1L,
-              -5.2029437916145757557525e-1L, -1.6413534576750778311397e+0L}));
+    testing::Values(Angle{0x1.8p20L, 4.8401662934071857416660e-1L, 8.7505879946529847319197e-1L,
+                          5.5312469246235246333325e-1L},
+                    Angle{0x8.5d1a2b3c4d5e6f7p+29L, 1.6296589435829504756010e-1L,
+                          -9.8663170295505962845935e-1L, -1.6517398931150910727284e-1L},
+                    Angle{0xb.ebc2p+29L, -9.7143801105952283096358e-1L,
+                          2.3729346950288875987323e-1L, -4.0938253087816087272624e+0L},
+                    Angle{0x1p40L, -4.0570501153282871982065e-1L, -9.1400407199155700229972e-1L,
+                          4.4387659088741605612531e-1L},
+                    Angle{-0xa.bcdef0123456789p+47L, 6.6098209109293945967865e-1L,
+                          7.5040167594056257025086e-1L, 8.8083770637166619144319e-1L},
+                    Angle{0xd.b6db6db6db6db6dp+55L, 9.8500454999220157237836e-1L,
+                          -1.7252836431920541853154e-1L, -5.7092325304248732864017e+0L},
+                    Angle{0x8.0000000000001p+60L, -5.1578720820753089059180e-2L,
+                          9.9866893190811478842444e-1L, -5.1647467116258231113671e-2L},
+                    Angle{0xf.fffffffffffffffp+60L, 8.5398697824556635386780e-1L,
+                          -5.2029437916145757557525e-1L, -1.6413534576750778311397e+0L}));
 
 TEST(SinCos, OddAndEvenOverEveryRange) {
   std::mt19937_64 random(3);

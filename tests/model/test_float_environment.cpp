@@ -1,10 +1,10 @@
-#include "model/float_environment.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
 #include <limits>
+
+#include "model/float_environment.h"
 
 #if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__))
 #include <fpu_control.h>
@@ -32,7 +32,7 @@ TEST(FloatEnvironment, X87ComputesWithTheFullSignificand) {
   MaskFloatingPointExceptions();
   fpu_control_t word;
   _FPU_GETCW(word);
-  EXPECT_EQ(word & 0x3F, 0x3F);                  // every exception masked
+  EXPECT_EQ(word & 0x3F, 0x3F);                    // every exception masked
   EXPECT_EQ(word & _FPU_EXTENDED, _FPU_EXTENDED);  // 64-bit significand
   EXPECT_EQ(word & 0xC00, _FPU_RC_NEAREST);
   volatile long double one = 1;

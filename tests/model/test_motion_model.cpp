@@ -1,5 +1,3 @@
-#include "model/motion_model.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "model/motion_model.h"
 #include "tests/model/motion_grid.h"
 
 namespace melovir {
@@ -287,8 +286,8 @@ World IndependentPosition(const MotionModel& m, long double t, long double x, lo
   auto rz = [](long double g) {
     return M3{{{std::cos(g), -std::sin(g), 0}, {std::sin(g), std::cos(g), 0}, {0, 0, 1}}};
   };
-  const M3 ry = {{{std::cos(theta), 0, std::sin(theta)}, {0, 1, 0},
-                  {-std::sin(theta), 0, std::cos(theta)}}};
+  const M3 ry = {
+      {{std::cos(theta), 0, std::sin(theta)}, {0, 1, 0}, {-std::sin(theta), 0, std::cos(theta)}}};
   auto apply = [](const M3& r, std::array<long double, 3> v) {
     std::array<long double, 3> out{};
     for (int i = 0; i < 3; ++i)

@@ -1,7 +1,5 @@
 // The run's arrow scales against the run stepped as the timer steps it, the plot samples
 // against the model's own values, and the samples' csv read back.
-#include "model/run_analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "model/body_kinematics.h"
+#include "model/run_analysis.h"
 
 namespace melovir {
 namespace {
@@ -66,22 +65,21 @@ TEST_P(RunScalesOfSteppedRun, EqualTheLargestStepped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RunScalesOfSteppedRun,
-    testing::Values(
-        ScaleCase{"defaults", [](MotionModel&) {}},
-        ScaleCase{"base_centre", [](MotionModel& m) { PlaceBaseCenter(m); }},
-        ScaleCase{"surface_point_uniform_spin",
-                  [](MotionModel& m) {
-                    PlaceSurfacePoint(m, 40);
-                    m.CoefB = 0;
-                  }},
-        ScaleCase{"exactly_ten_thousand_steps",
-                  [](MotionModel& m) {
-                    m.TimeStep = 0.5;
-                    m.Duration = 4999.75;
-                  }},
-        ScaleCase{"endless_duration", [](MotionModel& m) { m.Duration = kInf; }},
-        ScaleCase{"zero_step", [](MotionModel& m) { m.TimeStep = 0; }},
-        ScaleCase{"nan_coefficient", [](MotionModel& m) { m.CoefA = kNaN; }}),
+    testing::Values(ScaleCase{"defaults", [](MotionModel&) {}},
+                    ScaleCase{"base_centre", [](MotionModel& m) { PlaceBaseCenter(m); }},
+                    ScaleCase{"surface_point_uniform_spin",
+                              [](MotionModel& m) {
+                                PlaceSurfacePoint(m, 40);
+                                m.CoefB = 0;
+                              }},
+                    ScaleCase{"exactly_ten_thousand_steps",
+                              [](MotionModel& m) {
+                                m.TimeStep = 0.5;
+                                m.Duration = 4999.75;
+                              }},
+                    ScaleCase{"endless_duration", [](MotionModel& m) { m.Duration = kInf; }},
+                    ScaleCase{"zero_step", [](MotionModel& m) { m.TimeStep = 0; }},
+                    ScaleCase{"nan_coefficient", [](MotionModel& m) { m.CoefA = kNaN; }}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // A longer run is sampled evenly over its duration: the scales come within 1 % of the
@@ -91,11 +89,11 @@ TEST(RunScales, LongRunIsSampledEvenly) {
   m.Duration = 300;  // 15000 steps of 0.02
   const RunScales sampled = SampleRunScales(m);
   const RunScales stepped = SteppedScales(m, 20000);
-  const std::pair<double, double> pairs[] = {{sampled.Speed, stepped.Speed},
-                                             {sampled.Acceleration, stepped.Acceleration},
-                                             {sampled.AngularSpeed, stepped.AngularSpeed},
-                                             {sampled.AngularAcceleration,
-                                              stepped.AngularAcceleration}};
+  const std::pair<double, double> pairs[] = {
+      {sampled.Speed, stepped.Speed},
+      {sampled.Acceleration, stepped.Acceleration},
+      {sampled.AngularSpeed, stepped.AngularSpeed},
+      {sampled.AngularAcceleration, stepped.AngularAcceleration}};
   for (const auto& [s, t] : pairs) {
     EXPECT_GT(s, 0.99 * t);
     EXPECT_LT(s, 1.01 * t);
@@ -149,8 +147,9 @@ TEST(WriteSamplesCsv, ReadsBack) {
     for (std::string field; std::getline(fields, field, ',');) {
       values.push_back(std::strtod(field.c_str(), nullptr));
     }
-    const double wanted[] = {s.Time,         s.Speed,      s.Acceleration, s.AngularSpeed,
-                             s.AngularAcceleration, s.Tangential, s.Normal};
+    const double wanted[] = {
+        s.Time,       s.Speed, s.Acceleration, s.AngularSpeed, s.AngularAcceleration,
+        s.Tangential, s.Normal};
     ASSERT_EQ(values.size(), std::size(wanted)) << line;
     for (std::size_t k = 0; k < values.size(); ++k) {
       if (std::isnan(wanted[k])) {

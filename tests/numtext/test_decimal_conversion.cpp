@@ -176,9 +176,13 @@ std::string Midpoint(long double low, long double high) {
 // Values on both sides of every kind of boundary: subnormals, the smallest normals, the
 // powers of two around one, ordinary magnitudes, the largest values.
 std::vector<long double> BoundaryValues() {
-  std::vector<long double> values = {Limits::denorm_min(), 2 * Limits::denorm_min(),
-                                     Limits::min() - Limits::denorm_min(), Limits::min(),
-                                     1, 0x1p64L, Limits::max()};
+  std::vector<long double> values = {Limits::denorm_min(),
+                                     2 * Limits::denorm_min(),
+                                     Limits::min() - Limits::denorm_min(),
+                                     Limits::min(),
+                                     1,
+                                     0x1p64L,
+                                     Limits::max()};
   std::mt19937_64 random(19);
   std::uniform_int_distribution<int> exponent(Limits::min_exponent - 70, Limits::max_exponent);
   std::uniform_real_distribution<long double> fraction(0.5L, 1);

@@ -1,6 +1,8 @@
 // The RTF reader: text, code pages and Unicode, character and paragraph formats, groups and
 // skipped destinations; invalid, truncated and hostile input; the plain-text fallback and the
 // loading of document files.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,8 +11,6 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
-
-#include <sys/stat.h>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -46,13 +46,20 @@ QString DescribeCharFormat(const QTextCharFormat& format) {
 QString DescribeBlockFormat(const QTextBlockFormat& format) {
   QStringList properties;
   switch (format.alignment() & Qt::AlignHorizontal_Mask) {
-    case Qt::AlignHCenter: properties << QStringLiteral("center"); break;
-    case Qt::AlignRight: properties << QStringLiteral("right"); break;
-    case Qt::AlignJustify: properties << QStringLiteral("justify"); break;
-    default: break;
+    case Qt::AlignHCenter:
+      properties << QStringLiteral("center");
+      break;
+    case Qt::AlignRight:
+      properties << QStringLiteral("right");
+      break;
+    case Qt::AlignJustify:
+      properties << QStringLiteral("justify");
+      break;
+    default:
+      break;
   }
   const std::pair<const char*, double> lengths[] = {
-      {"li", format.leftMargin()}, {"ri", format.rightMargin()}, {"fi", format.textIndent()},
+      {"li", format.leftMargin()}, {"ri", format.rightMargin()},  {"fi", format.textIndent()},
       {"sb", format.topMargin()},  {"sa", format.bottomMargin()},
   };
   for (const auto& [name, value] : lengths) {
@@ -89,8 +96,8 @@ QString SystemCharacter(int codePage, unsigned char byte) {
   const char input[1] = {static_cast<char>(byte)};
 #ifdef Q_OS_WIN
   wchar_t output[2] = {};
-  if (MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, input, 1, output,
-                          2) != 1 ||
+  if (MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, input, 1, output, 2) !=
+          1 ||
       (output[0] >= 0x80 && output[0] <= 0x9F)) {
     return {};
   }
@@ -160,19 +167,20 @@ void TestRtfReader::readsDocument_data() {
       << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'b8\'c0\'ff\'b9})")
       << u"Привет, ёАя№"_qs;
   QTest::newRow("cyrillic-hex-font-charset204")
-      << QByteArray(R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset204 Tahoma;}}\'d8\'e0\'f0})")
+      << QByteArray(
+             R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset204 Tahoma;}}\'d8\'e0\'f0})")
       << u"<font=Tahoma>Шар"_qs;
   QTest::newRow("western-hex-ansi")
       << QByteArray(R"({\rtf1\ansi caf\'e9 \'80\'96\'85})") << u"café €–…"_qs;
   QTest::newRow("charset0-font-in-cyrillic-document")
-      << QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset1 Arial;}}\f0\'e9\f1\'e9})")
+      << QByteArray(
+             R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset1 Arial;}}\f0\'e9\f1\'e9})")
       << u"<font=Arial>éй"_qs;
   QTest::newRow("unicode-with-fallback")
       << QByteArray(R"({\rtf1\uc1\u1050?\u1086?\u1085?\u1091?\u1089? ok})") << u"Конус ok"_qs;
   QTest::newRow("unicode-fallback-of-two-hex")
       << QByteArray(R"({\rtf1\uc2\u1058\'3f\'3fx})") << u"Тx"_qs;
-  QTest::newRow("unicode-no-fallback")
-      << QByteArray(R"({\rtf1\uc0\u1044\u1072})") << u"Да"_qs;
+  QTest::newRow("unicode-no-fallback") << QByteArray(R"({\rtf1\uc0\u1044\u1072})") << u"Да"_qs;
   QTest::newRow("unicode-negative-value") << QByteArray(R"({\rtf1\u-255?})") << u"！"_qs;
   QTest::newRow("unicode-surrogate-pair")
       << QByteArray(R"({\rtf1\u-10179?\u-8694?})") << u"\U0001F60A"_qs;
@@ -189,15 +197,12 @@ void TestRtfReader::readsDocument_data() {
       << u"“x”—–•‘’"_qs;
   QTest::newRow("source-line-ends-ignored")
       << QByteArray("{\\rtf1 con\r\ntin\nued}") << u"continued"_qs;
-  QTest::newRow("word-delimiters")
-      << QByteArray(R"({\rtf1\b0 a\b0\i0;b})") << u"a;b"_qs;
+  QTest::newRow("word-delimiters") << QByteArray(R"({\rtf1\b0 a\b0\i0;b})") << u"a;b"_qs;
 
   // Paragraphs, line breaks and tabs.
-  QTest::newRow("par-line-tab")
-      << QByteArray(R"({\rtf1 one\par two\line three\tab four\par})")
-      << u"<>one | <>two\u2028three\tfour | "_qs;
-  QTest::newRow("backslash-newline-is-par")
-      << QByteArray("{\\rtf1 a\\\nb}") << u"<>a | <>b"_qs;
+  QTest::newRow("par-line-tab") << QByteArray(R"({\rtf1 one\par two\line three\tab four\par})")
+                                << u"<>one | <>two\u2028three\tfour | "_qs;
+  QTest::newRow("backslash-newline-is-par") << QByteArray("{\\rtf1 a\\\nb}") << u"<>a | <>b"_qs;
 
   // Character formatting.
   QTest::newRow("bold-italic-runs")
@@ -206,7 +211,8 @@ void TestRtfReader::readsDocument_data() {
       << QByteArray(R"({\rtf1\ul u\ulnone n\uldb d\ul0 \strike s\strike0 x})")
       << u"<ul>u<>n<ul>d<strike>s<>x"_qs;
   QTest::newRow("plain-resets-character-format")
-      << QByteArray(R"({\rtf1\deff0{\fonttbl{\f0 Arial;}{\f1 Courier New;}}\f1\b\i\fs32 a\plain b})")
+      << QByteArray(
+             R"({\rtf1\deff0{\fonttbl{\f0 Arial;}{\f1 Courier New;}}\f1\b\i\fs32 a\plain b})")
       << u"<b,i,pt=16,font=Courier New>a<font=Arial>b"_qs;
   QTest::newRow("font-size-half-points")
       << QByteArray(R"({\rtf1\fs20 ten\fs0 default})") << u"<pt=10>ten<pt=12>default"_qs;
@@ -214,7 +220,8 @@ void TestRtfReader::readsDocument_data() {
       << QByteArray(R"({\rtf1{\fonttbl\f0\froman Times New Roman;\f1\fswiss Arial;}\f1 x})")
       << u"<font=Arial>x"_qs;
   QTest::newRow("colour-table")
-      << QByteArray(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue128;}\cf1 r\cf2 n\cf0 a\cf9 z})")
+      << QByteArray(
+             R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue128;}\cf1 r\cf2 n\cf0 a\cf9 z})")
       << u"<color=#ff0000>r<color=#000080>n<>az"_qs;
 
   // Paragraph formatting: lengths in twips, 15 to a pixel.
@@ -241,8 +248,7 @@ void TestRtfReader::readsDocument_data() {
       << QByteArray(R"({\rtf1\viewkind4\lang1049\f0 a{\pntext b}})") << u"ab"_qs;
   QTest::newRow("text-after-outer-group-ignored")
       << QByteArray("{\\rtf1 a}\r\n") + QByteArray(1, '\0') + "garbage{" << u"a"_qs;
-  QTest::newRow("bom-and-leading-space")
-      << QByteArray("\xEF\xBB\xBF \r\n{\\rtf1 a}") << u"a"_qs;
+  QTest::newRow("bom-and-leading-space") << QByteArray("\xEF\xBB\xBF \r\n{\\rtf1 a}") << u"a"_qs;
   QTest::newRow("deep-but-allowed-nesting")
       << "{\\rtf1" + Repeated("{", platform::kMaxRtfGroupDepth - 1) + "x" +
              Repeated("}", platform::kMaxRtfGroupDepth)
@@ -264,7 +270,8 @@ void TestRtfReader::readsDocument() {
   QTextDocument document;
   QCOMPARE(platform::ReadRtf(rtf, document), platform::ReadResult::Read);
   // Rows without markup name only the text: check the text alone for them.
-  const bool textOnly = !expected.contains('<') && !expected.contains('[') && !expected.contains('|');
+  const bool textOnly =
+      !expected.contains('<') && !expected.contains('[') && !expected.contains('|');
   QCOMPARE(textOnly ? document.toRawText() : Describe(document), expected);
 }
 
@@ -298,9 +305,8 @@ void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged_data() {
   QTest::newRow("truncated-after-backslash") << QByteArray("{\\rtf1 a\\");
   QTest::newRow("truncated-inner-group") << QByteArray("{\\rtf1{\\b a}{\\i b");
   QTest::newRow("binary-runs-past-end") << QByteArray("{\\rtf1 \\bin999999999 ab}");
-  QTest::newRow("nesting-too-deep")
-      << "{\\rtf1" + Repeated("{", platform::kMaxRtfGroupDepth) + "x" +
-             Repeated("}", platform::kMaxRtfGroupDepth + 1);
+  QTest::newRow("nesting-too-deep") << "{\\rtf1" + Repeated("{", platform::kMaxRtfGroupDepth) +
+                                           "x" + Repeated("}", platform::kMaxRtfGroupDepth + 1);
 }
 
 void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged() {
@@ -324,14 +330,16 @@ void TestRtfReader::hostileInputIsReadInBoundedTime_data() {
       << "{\\rtf1" + Repeated("{\\b ", 100000) << false << false;
   QTest::newRow("100000-sibling-groups-with-formats-too-long")
       << "{\\rtf1" + Repeated("{\\b\\i\\fs30 x}", 100000) + "}" << true << false;
-  QTest::newRow("huge-uc-skip")
-      << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}" << true << true;
-  QTest::newRow("endless-control-word") << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true << true;
+  QTest::newRow("huge-uc-skip") << "{\\rtf1\\uc2147483647\\u1040 " + Repeated("a", 100000) + "}"
+                                << true << true;
+  QTest::newRow("endless-control-word")
+      << "{\\rtf1\\" + Repeated("a", 1000000) + " x}" << true << true;
   QTest::newRow("text-of-the-largest-file")
       << "{\\rtf1 " + Repeated("a", platform::kMaxDocumentFileSize - 8) + "}" << true << false;
   QByteArray everyByte;
   for (int i = 0; i < 256; ++i) everyByte.append(static_cast<char>(i));
-  QTest::newRow("binary-data-in-body") << "{\\rtf1 " + everyByte.repeated(400) + "}" << true << true;
+  QTest::newRow("binary-data-in-body")
+      << "{\\rtf1 " + everyByte.repeated(400) + "}" << true << true;
   QTest::newRow("binary-data-as-plain-text") << everyByte.repeated(300) << false << true;
   QTest::newRow("binary-data-too-long-as-text") << everyByte.repeated(400) << false << false;
 }
@@ -346,7 +354,8 @@ void TestRtfReader::hostileInputIsReadInBoundedTime() {
   timer.start();
   const ReadResult result = platform::ReadRtf(contents, document);
   QCOMPARE(result == ReadResult::NotRtf, !valid);
-  const bool read = valid ? result == ReadResult::Read : platform::ReadPlainText(contents, document);
+  const bool read =
+      valid ? result == ReadResult::Read : platform::ReadPlainText(contents, document);
   QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
   QCOMPARE(read, shown);
   QCOMPARE(document.isEmpty(), !shown);
@@ -389,7 +398,8 @@ void TestRtfReader::loadsFileAsRtfOrAsPlainText_data() {
   // The largest file read: a picture, mostly.
   const QByteArray start = R"({\rtf1{\pict )";
   const QByteArray end = "}x}";
-  const QByteArray picture = Repeated("0", platform::kMaxDocumentFileSize - start.size() - end.size());
+  const QByteArray picture =
+      Repeated("0", platform::kMaxDocumentFileSize - start.size() - end.size());
   QTest::newRow("largest-file") << start + picture + end << u"x"_qs;
 }
 
@@ -426,8 +436,10 @@ void TestRtfReader::unopenableFileIsReported() {
 #ifndef Q_OS_WIN
   if (kind == u"fifo"_qs) QCOMPARE(mkfifo("help.rtf", 0644), 0);
 #endif
-  if (kind == u"large"_qs) WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentFileSize + 1, ' '));
-  if (kind == u"long"_qs) WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentCharacters + 1, 'a'));
+  if (kind == u"large"_qs)
+    WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentFileSize + 1, ' '));
+  if (kind == u"long"_qs)
+    WriteFile(u"help.rtf"_qs, QByteArray(platform::kMaxDocumentCharacters + 1, 'a'));
 
   QTextDocument document(u"previous"_qs);
   QString error;
@@ -448,7 +460,8 @@ void TestRtfReader::longParagraphGoesOnInANewOne_data() {
   QTest::addColumn<QString>("expected");  // as Describe with lengths
   const int longest = platform::kMaxParagraphLength;
   const QString n = QString::number(longest);
-  QTest::newRow("rtf-longest-kept-whole") << R"({\rtf1 )" + Repeated("a", longest) + "}" << u"<>"_qs + n;
+  QTest::newRow("rtf-longest-kept-whole")
+      << R"({\rtf1 )" + Repeated("a", longest) + "}" << u"<>"_qs + n;
   QTest::newRow("rtf-longer-goes-on-in-the-same-format")
       << R"({\rtf1\qc\sa300 {\b )" + Repeated("a", longest + 10) + R"(}\par b})"
       << u"[center sa=20]<b>%1 | [center sa=20]<b>10 | [center sa=20]<>1"_qs.arg(n);
@@ -490,9 +503,11 @@ void TestRtfReader::documentTooLongToShowIsRefused_data() {
   QTest::newRow("text-one-line-more") << Repeated("\n", paragraphs) << false;
   // Characters of 144 pt, and paragraphs 22 inches apart, up to 8,000,000 pixels.
   QTest::newRow("largest-characters") << "{\\rtf1\\fs288 " + Repeated("W", 27600) + "}" << true;
-  QTest::newRow("largest-characters-too-tall") << "{\\rtf1\\fs288 " + Repeated("W", 27800) + "}" << false;
+  QTest::newRow("largest-characters-too-tall")
+      << "{\\rtf1\\fs288 " + Repeated("W", 27800) + "}" << false;
   QTest::newRow("widest-spacing") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3740) + "}" << true;
-  QTest::newRow("widest-spacing-too-tall") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3750) + "}" << false;
+  QTest::newRow("widest-spacing-too-tall")
+      << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3750) + "}" << false;
   const int runs = platform::kMaxDocumentRuns;
   QTest::newRow("most-runs") << "{\\rtf1 " + Repeated("{\\b x}", runs) + "}" << true;
   QTest::newRow("one-run-more") << "{\\rtf1 " + Repeated("{\\b x}", runs + 1) + "}" << false;
@@ -514,7 +529,8 @@ void TestRtfReader::documentTooLongToShowIsRefused() {
   QCOMPARE(result, shown ? ReadResult::Read : ReadResult::TooLong);
   QCOMPARE(document.isEmpty(), !shown);
   document.setTextWidth(1);
-  QVERIFY2(document.size().height() < 8388607, qPrintable(QString::number(document.size().height())));
+  QVERIFY2(document.size().height() < 8388607,
+           qPrintable(QString::number(document.size().height())));
 }
 
 QTEST_MAIN(TestRtfReader)

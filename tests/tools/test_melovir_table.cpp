@@ -216,15 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "the run would never end: --step is too small for the time to reach "
                 "--duration",
                 false},
-        Refusal{"unknown_column", {"--columns", "t,speed,v"}, "--columns: unknown column 'speed'",
+        Refusal{"unknown_column",
+                {"--columns", "t,speed,v"},
+                "--columns: unknown column 'speed'",
                 true},
         Refusal{"empty_column", {"--columns", "t,,v"}, "--columns: unknown column ''", true},
         Refusal{"all_among_columns", {"--columns=all,t"}, "--columns: unknown column 'all'", true},
         Refusal{"header_with_value", {"--header=yes"}, "--header takes no value", true},
-        Refusal{"missing_params_file",
-                {"--params", "no such file.txt"},
-                "no such file.txt: ",
-                false},
+        Refusal{
+            "missing_params_file", {"--params", "no such file.txt"}, "no such file.txt: ", false},
         Refusal{"rows_beyond_the_limit",
                 {"--duration", "1e9", "--step", "1e-7"},
                 "the run would write more than 1000000000 rows; --max-rows N allows more\n",
@@ -264,7 +264,8 @@ TEST(MelovirTable, ColumnsChooseAndOrder) {
   }
 
   // All columns: the default ones first, unchanged, then the rest.
-  const std::vector<std::string> full = Lines(RunTable({"--duration", "0.1", "--columns", "all"}).out);
+  const std::vector<std::string> full =
+      Lines(RunTable({"--duration", "0.1", "--columns", "all"}).out);
   ASSERT_EQ(full.size(), defaults.size());
   EXPECT_EQ(full[0], kAllColumns);
   for (std::size_t i = 1; i < full.size(); ++i) {
@@ -284,22 +285,43 @@ TEST(MelovirTable, AllColumnsAreTheModelsValues) {
   PlaceBaseCenter(m);
   EvaluateMotionAt(m, 1.25);
   const BodyKinematics k = CalcBodyKinematics(m);
-  const std::vector<double> expected{
-      m.PosX, m.PosY, m.PosZ, m.Fi, m.FiDot, m.FiDDot, m.Psi, m.PsiDot, m.PsiDDot,
-      k.AngularVelocity.X, k.AngularVelocity.Y, k.AngularVelocity.Z, k.AngularSpeed,
-      k.AngularAcceleration.X, k.AngularAcceleration.Y, k.AngularAcceleration.Z,
-      k.AngularAccelerationModule, k.RotationalAcceleration.X, k.RotationalAcceleration.Y,
-      k.RotationalAcceleration.Z, k.RotationalAccelerationModule, k.AxipetalAcceleration.X,
-      k.AxipetalAcceleration.Y, k.AxipetalAcceleration.Z, k.AxipetalAccelerationModule,
-      k.TangentialAcceleration, k.NormalAcceleration, k.CurvatureRadius, k.AxisDistance};
+  const std::vector<double> expected{m.PosX,
+                                     m.PosY,
+                                     m.PosZ,
+                                     m.Fi,
+                                     m.FiDot,
+                                     m.FiDDot,
+                                     m.Psi,
+                                     m.PsiDot,
+                                     m.PsiDDot,
+                                     k.AngularVelocity.X,
+                                     k.AngularVelocity.Y,
+                                     k.AngularVelocity.Z,
+                                     k.AngularSpeed,
+                                     k.AngularAcceleration.X,
+                                     k.AngularAcceleration.Y,
+                                     k.AngularAcceleration.Z,
+                                     k.AngularAccelerationModule,
+                                     k.RotationalAcceleration.X,
+                                     k.RotationalAcceleration.Y,
+                                     k.RotationalAcceleration.Z,
+                                     k.RotationalAccelerationModule,
+                                     k.AxipetalAcceleration.X,
+                                     k.AxipetalAcceleration.Y,
+                                     k.AxipetalAcceleration.Z,
+                                     k.AxipetalAccelerationModule,
+                                     k.TangentialAcceleration,
+                                     k.NormalAcceleration,
+                                     k.CurvatureRadius,
+                                     k.AxisDistance};
   const std::vector<double> values = Values(lines[1]);  // after the empty step field
   EXPECT_EQ(std::vector<double>(values.begin() + 12, values.end()), expected);
   // The base centre: a circle of radius H sin(theta) = 25.98..., h = H sin(alpha).
   EXPECT_NEAR(values.end()[-2], 25.98076211, 1e-8);
   EXPECT_NEAR(values.end()[-1], 10.26060430, 1e-8);
 
-  EXPECT_EQ(RunTable({"--format", "panel", "--columns", "t,w,e,ar,ao,at,an,rho,h", "--at",
-                      "1.25", "--point", "center"})
+  EXPECT_EQ(RunTable({"--format", "panel", "--columns", "t,w,e,ar,ao,at,an,rho,h", "--at", "1.25",
+                      "--point", "center"})
                 .out,
             "t;w;e;ar;ao;at;an;rho;h\n"
             "1,2500;11,4520;34,2603;1002,2300;1345,6700;82,9444;531,4450;25,9808;10,2606\n");
@@ -359,10 +381,10 @@ TEST(MelovirTable, ParamsFileGivesTheOptionsAndTheCommandLineOverrides) {
                                     "--A", "2", "--duration", "0.5", "--columns", "t,x,v,w"})
                               .out);
   // Options given on the command line win, before the file's name or after it.
-  const std::string overridden = RunTable({"--height", "45", "--point", "surface", "--percent",
-                                           "50", "--A", "3", "--duration", "0.5", "--columns",
-                                           "t,x,v,w"})
-                                     .out;
+  const std::string overridden =
+      RunTable({"--height", "45", "--point", "surface", "--percent", "50", "--A", "3", "--duration",
+                "0.5", "--columns", "t,x,v,w"})
+          .out;
   EXPECT_EQ(RunTable({"--A", "3", "--params", path}).out, overridden);
   EXPECT_EQ(RunTable({"--params", path, "--A=3"}).out, overridden);
 }
@@ -374,16 +396,19 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
     std::string message;  // after "melovir-table: <path>:"
   };
   const std::vector<Case> cases = {
-      {"no equals sign", "height = 45\nslope 40\n", "2: no '=' in 'slope 40'; lines are name = value"},
+      {"no equals sign", "height = 45\nslope 40\n",
+       "2: no '=' in 'slope 40'; lines are name = value"},
       {"no name", "# comment\n = 40\n", "2: no name before '='"},
       {"unknown name", "\n\nspeed = 3\n", "3: unknown name 'speed'"},
       {"option without a value", "header = yes\n", "1: unknown name 'header'"},
       {"nested file", "params = other.txt\n", "1: unknown name 'params'"},
       {"dashes kept", "--height = 45\n", "1: unknown name '--height'"},
-      {"bad number", "height = 45\nslope = 4O\n", "2: slope: '4O' is not a valid floating point value"},
+      {"bad number", "height = 45\nslope = 4O\n",
+       "2: slope: '4O' is not a valid floating point value"},
       {"empty value", "A =\n", "1: A: '' is not a valid floating point value"},
       {"comma decimal", "step = 0,01\n", "1: step: '0,01' is not a valid floating point value"},
-      {"bad choice", "point = apex\n", "1: point: 'apex' is not one of default, contact, center, surface"},
+      {"bad choice", "point = apex\n",
+       "1: point: 'apex' is not one of default, contact, center, surface"},
       {"bad column", "columns = t,omega\n", "1: columns: unknown column 'omega'"},
       {"NUL byte", std::string("A = 1\0 2\n", 9), "1: a NUL byte in the line"},
   };
@@ -411,10 +436,9 @@ TEST(MelovirTable, ParamsFileThatCannotBeRead) {
 TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {
   const std::vector<std::vector<std::string_view>> runs = {
       {"--duration", "0.1"},
-      {"--height", "45.1", "--point", "surface", "--percent", "37.5", "--A", "-0.5", "--n",
-       "1.5", "--duration", "0.3", "--step", "0.01"},
-      {"--half-angle", "30", "--slope", "40", "--point", "center", "--B", "1e-3", "--step",
-       "0.1"},
+      {"--height", "45.1", "--point", "surface", "--percent", "37.5", "--A", "-0.5", "--n", "1.5",
+       "--duration", "0.3", "--step", "0.01"},
+      {"--half-angle", "30", "--slope", "40", "--point", "center", "--B", "1e-3", "--step", "0.1"},
       {"--height", "0.333333333333333333333", "--point", "contact", "--duration", "0.04"},
   };
   for (const std::vector<std::string_view>& options : runs) {
@@ -424,7 +448,8 @@ TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {
     ASSERT_EQ(made.status, kExitOk) << made.err;
     std::string params, table;
     for (const std::string& line : Lines(made.out)) {
-      (line.starts_with("# ") ? params : table) += (line.starts_with("# ") ? line.substr(2) : line) + "\n";
+      (line.starts_with("# ") ? params : table) +=
+          (line.starts_with("# ") ? line.substr(2) : line) + "\n";
     }
     EXPECT_EQ(Lines(params).size(), 10u) << params;
     const ParamsFile file(params);
@@ -444,21 +469,22 @@ TEST(MelovirTable, MaxRowsCountsTheRowsAsTheRunMakesThem) {
     const char* duration;
     const char* step;
   };
-  for (const Case& c : {Case{"10.8", "0.02"}, Case{"4096", "0.02"}, Case{"3000", "0.3333333"},
-                        Case{"1000", "0.1"}, Case{"2.5", "1"}, Case{"0.01", "0.02"},
-                        Case{"0", "0.02"}, Case{"70000.7", "0.7"}}) {
+  for (const Case& c :
+       {Case{"10.8", "0.02"}, Case{"4096", "0.02"}, Case{"3000", "0.3333333"}, Case{"1000", "0.1"},
+        Case{"2.5", "1"}, Case{"0.01", "0.02"}, Case{"0", "0.02"}, Case{"70000.7", "0.7"}}) {
     SCOPED_TRACE(std::string(c.duration) + " by " + c.step);
     const std::size_t rows =
         Lines(RunTable({"--duration", c.duration, "--step", c.step, "--columns", "step"}).out)
-            .size() - 1;
+            .size() -
+        1;
     const std::string exact = std::to_string(rows), fewer = std::to_string(rows - 1);
-    const Outcome allowed = RunTable({"--duration", c.duration, "--step", c.step, "--columns",
-                                      "step", "--max-rows", exact});
+    const Outcome allowed = RunTable(
+        {"--duration", c.duration, "--step", c.step, "--columns", "step", "--max-rows", exact});
     EXPECT_EQ(allowed.status, kExitOk);
     EXPECT_EQ(Lines(allowed.out).size(), rows + 1);
     if (rows == 0) continue;
-    const Outcome refused = RunTable({"--duration", c.duration, "--step", c.step, "--max-rows",
-                                      fewer});
+    const Outcome refused =
+        RunTable({"--duration", c.duration, "--step", c.step, "--max-rows", fewer});
     EXPECT_EQ(refused.status, kExitBadUsage);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "melovir-table: the run would write more than " + fewer +

@@ -14,10 +14,10 @@
 #include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
+#include "shown_view.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
-#include "shown_view.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ QPointF OnImage(const view::TSceneValues& v, Vec3 p) {
 
 Vec3 Along(Vec3 start, Vec3 q, double length) {
   const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-  return {start[0] + length * q[0] / n, start[1] + length * q[1] / n,
-          start[2] + length * q[2] / n};
+  return {start[0] + length * q[0] / n, start[1] + length * q[1] / n, start[2] + length * q[2] / n};
 }
 
 // The state at time t of the default run with the chosen point (0 contact, 1 base centre,
@@ -120,8 +119,7 @@ void TestAnalysisArrows::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
-QImage TestAnalysisArrows::frame(const melovir::MotionModel& m,
-                                 const view::TSceneValues& values) {
+QImage TestAnalysisArrows::frame(const melovir::MotionModel& m, const view::TSceneValues& values) {
   if (!view_->BeginFrame()) return {};
   view::DrawScene(m, values, quadric_);
   QImage image(kViewSize, kViewSize, QImage::Format_RGBA8888);
@@ -219,12 +217,15 @@ void TestAnalysisArrows::vectorLiesAlongItsProjection() {
   };
   const Arrow arrows[] = {
       {tracked, {m.VelX, m.VelY, m.VelZ}, m.VelModule, s.Speed, ColorOf(view::kVelocityColor)},
-      {tracked, {m.AccX, m.AccY, m.AccZ}, m.AccModule, s.Acceleration,
+      {tracked,
+       {m.AccX, m.AccY, m.AccZ},
+       m.AccModule,
+       s.Acceleration,
        ColorOf(view::kAccelerationColor)},
       {apex, v3(body.AngularVelocity), body.AngularSpeed, s.AngularSpeed,
        ColorOf(view::kAngularVelocityColor)},
-      {apex, v3(body.AngularAcceleration), body.AngularAccelerationModule,
-       s.AngularAcceleration, ColorOf(view::kAngularAccelerationColor)},
+      {apex, v3(body.AngularAcceleration), body.AngularAccelerationModule, s.AngularAcceleration,
+       ColorOf(view::kAngularAccelerationColor)},
   };
   const Arrow& arrow = arrows[quantity];
   // Only the arrow's own group, so that no later arrow covers it.

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/motion_model.h"
+#include "shown_view.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
-#include "shown_view.h"
 
 namespace {
 
@@ -175,9 +175,10 @@ void TestSceneDrawing::coneColours() {
   // side): the pixel shows the fixed cone's near surface.
   const double spin = values_.SpinZ * M_PI / 180;
   const double r = 0.5 * model_.DrawFixedRadius;
-  QVERIFY(ColorNear(atStart, Project(values_, {-r * std::sin(spin), -r * std::cos(spin),
-                                               0.25 * model_.DrawFixedHeight}),
-                    ColorOf(view::kFixedConeColor)));
+  QVERIFY(ColorNear(
+      atStart,
+      Project(values_, {-r * std::sin(spin), -r * std::cos(spin), 0.25 * model_.DrawFixedHeight}),
+      ColorOf(view::kFixedConeColor)));
   QCOMPARE(ColorOf(view::kFixedConeColor).name(), QStringLiteral("#306e8c"));
 
   for (int k = 0; k < 30; ++k) melovir::StepMotion(model_);
