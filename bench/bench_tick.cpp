@@ -15,7 +15,6 @@
 
 #include "bench/shown_window.h"
 #include "forms/Unit1.h"
-#include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -60,9 +59,7 @@ void Tick(benchmark::State& state) {
 void Frame(benchmark::State& state) {
   Measure(state, [](TForm1& form) {
     melovir::StepMotion(form.Model);
-    if (!form.FView->BeginFrame()) return;
-    view::DrawScene(form.Model, view::TSceneValues{}, form.FQuadric);
-    form.FView->EndFrame();
+    form.FView->PresentFrame(form.Model, form.Frame);
   });
 }
 

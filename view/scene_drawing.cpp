@@ -1,5 +1,6 @@
 #include "view/scene_drawing.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -64,9 +65,9 @@ void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
   }
 }
 
-void DrawTrajectoryPoints(const melovir::MotionModel& m) {
+void DrawTrajectoryPoints(const melovir::MotionModel& m, int pixelScale) {
   glColor3f(1, 0, 0);
-  glPointSize(kTrajectoryPointSize);
+  glPointSize(kTrajectoryPointSize * static_cast<GLfloat>(pixelScale));
   glEnable(GL_POINT_SMOOTH);
   glBegin(GL_POINTS);
   SendTrajectory(m, 0);
@@ -74,9 +75,9 @@ void DrawTrajectoryPoints(const melovir::MotionModel& m) {
 }
 
 // Entry 0 is the start marker, not part of the path.
-void DrawTrajectoryLines(const melovir::MotionModel& m) {
+void DrawTrajectoryLines(const melovir::MotionModel& m, int pixelScale) {
   glColor3f(1, 0, 0);
-  glLineWidth(kTrajectoryLineWidth);
+  glLineWidth(kTrajectoryLineWidth * static_cast<GLfloat>(pixelScale));
   glEnable(GL_LINE_SMOOTH);
   glBegin(GL_LINE_STRIP);
   SendTrajectory(m, 1);
@@ -92,24 +93,43 @@ void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
 
 }  // namespace
 
-void DrawScene(const melovir::MotionModel& model, const TSceneValues& values, GLUquadric* quadric) {
+TViewport Viewport(const TSceneFrame& frame) {
+  return frame.Pan.value_or(TViewport{0, 0, frame.FViewWidth, frame.ClientHeight});
+}
+
+void SetView(const TSceneFrame& frame, double ratio, int pixelScale) {
+  const TViewport v = Viewport(frame);
+  glViewport(qRound(v.X * ratio) * pixelScale, qRound(v.Y * ratio) * pixelScale,
+             qRound(v.Width * ratio) * pixelScale, qRound(v.Height * ratio) * pixelScale);
+  SetProjection(frame.FovY, static_cast<double>(frame.FViewWidth) / frame.ClientHeight);
+}
+
+void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+               double ratio, int pixelScale) {
+  SetView(frame, ratio, pixelScale);
+  DrawScene(model, frame, quadric, pixelScale);
+}
+
+void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+               int pixelScale) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gluQuadricDrawStyle(quadric, frame.SilhouetteNext ? GLU_FILL : GLU_SILHOUETTE);
 
   // Camera: turn about the scene's vertical axis, tilt, shift.
   glPushMatrix();
-  glTranslatef(values.ShiftX, values.ShiftY, values.ShiftZ);
-  glRotatef(values.TiltX, 1, 0, 0);
-  glRotatef(values.SpinZ, 0, 0, 1);
-  glRotatef(-values.TurnY, 0, 0, 1);
+  glTranslatef(frame.FShiftX, frame.FShiftY, frame.FShiftZ);
+  glRotatef(frame.FTiltX, 1, 0, 0);
+  glRotatef(frame.FSpinZ, 0, 0, 1);
+  glRotatef(-frame.FTurnY, 0, 0, 1);
 
-  glLineWidth(kAxisLineWidth);
+  glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
   DrawAxes(AxisLength(model));
-  if (values.DrawPoints) DrawTrajectoryPoints(model);
-  if (values.DrawLines) DrawTrajectoryLines(model);
+  if (frame.DrawPoints) DrawTrajectoryPoints(model, pixelScale);
+  if (frame.DrawLines) DrawTrajectoryLines(model, pixelScale);
   DrawFixedCone(model, quadric);
   DrawMovingCone(model, quadric);
-  DrawAnalysisArrows(model, values.Arrows);
+  DrawAnalysisArrows(model, frame.Arrows, pixelScale);
   glPopMatrix();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/motion_model.h"
+#include "model/run_analysis.h"
 #include "shown_view.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
@@ -51,11 +52,11 @@ bool ColorNear(const QImage& image, Vec3 window, const QColor& wanted, int radiu
 }
 
 // The scene's camera, computed apart from the drawing: eye translation, tilt, spin.
-Vec3 Project(const view::TSceneValues& values, Vec3 scene) {
+Vec3 Project(const view::TSceneFrame& values, Vec3 scene) {
   glPushMatrix();
-  glRotatef(values.TiltX, 1, 0, 0);
-  glRotatef(values.SpinZ, 0, 0, 1);
-  glRotatef(-values.TurnY, 0, 0, 1);
+  glRotatef(values.FTiltX, 1, 0, 0);
+  glRotatef(values.FSpinZ, 0, 0, 1);
+  glRotatef(-values.FTurnY, 0, 0, 1);
   GLdouble modelView[16];
   GLdouble projection[16];
   GLint viewport[4];
@@ -102,6 +103,8 @@ class TestSceneDrawing : public QObject {
   void axisLength();
   void stateLeftForNextFrame_data();
   void stateLeftForNextFrame();
+  void enlargedFrameScalesWidths_data();
+  void enlargedFrameScalesWidths();
 
  private:
   // Draws one frame and reads it back before presenting it.
@@ -113,7 +116,7 @@ class TestSceneDrawing : public QObject {
   std::unique_ptr<view::TSceneView> view_;
   GLUquadric* quadric_ = nullptr;
   melovir::MotionModel model_;
-  view::TSceneValues values_;
+  view::TSceneFrame values_;
 };
 
 void TestSceneDrawing::init() {
@@ -123,7 +126,7 @@ void TestSceneDrawing::init() {
   model_ = melovir::MotionModel{};
   melovir::SetDefaults(model_);
   melovir::CreateTrajectory(model_);
-  values_ = view::TSceneValues{};
+  values_ = view::TSceneFrame{};
 }
 
 void TestSceneDrawing::cleanup() {
@@ -173,7 +176,7 @@ void TestSceneDrawing::coneColours() {
   const QImage atStart = frame();
   // Inside the fixed cone on the side facing the eye (the moving cone starts on the far
   // side): the pixel shows the fixed cone's near surface.
-  const double spin = values_.SpinZ * M_PI / 180;
+  const double spin = values_.FSpinZ * M_PI / 180;
   const double r = 0.5 * model_.DrawFixedRadius;
   QVERIFY(ColorNear(
       atStart,
@@ -241,15 +244,15 @@ void TestSceneDrawing::movingApexOnFixedApex() {
   melovir::SetSlope(model_, slope);
   for (int k = 0; k < steps; ++k) melovir::StepMotion(model_);
   if (steps == 0) melovir::StepMotion(model_);  // the apex line then ends on entry 1
-  values_.SpinZ = spinZ;
+  values_.FSpinZ = spinZ;
   view::SetProjection(40, 1.0);  // wide enough that no line is clipped
 
   GLint used = 0;
   const std::vector<GLfloat> buffer = feedback(
       [&] {
         glPushMatrix();
-        glRotatef(values_.TiltX, 1, 0, 0);
-        glRotatef(values_.SpinZ, 0, 0, 1);
+        glRotatef(values_.FTiltX, 1, 0, 0);
+        glRotatef(values_.FSpinZ, 0, 0, 1);
         view::DrawMovingCone(model_, quadric_);
         glPopMatrix();
       },
@@ -335,6 +338,49 @@ void TestSceneDrawing::stateLeftForNextFrame() {
   frame();
   QCOMPARE(bool(glIsEnabled(GL_POINT_SMOOTH)), points);
   QCOMPARE(bool(glIsEnabled(GL_LINE_SMOOTH)), lines);
+}
+
+void TestSceneDrawing::enlargedFrameScalesWidths_data() {
+  QTest::addColumn<int>("pixelScale");
+  QTest::newRow("twice") << 2;
+  QTest::newRow("four-times") << 4;
+}
+
+// A frame drawn k times as large in each direction is the screen's frame enlarged: every
+// line and point, arrows and their parts included, covers about k^2 times the pixels (widths
+// kept in pixels would give about k times).
+void TestSceneDrawing::enlargedFrameScalesWidths() {
+  QFETCH(int, pixelScale);
+  for (int k = 0; k < 300; ++k) melovir::StepMotion(model_);
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  values_.Arrows = {true, true, true, melovir::SampleRunScales(model_)};
+  frame();  // the depth test on, as for every frame after the first
+  const QImage screen = view_->FrameImage(model_, values_, 1);
+  const QImage enlarged = view_->FrameImage(model_, values_, pixelScale);
+  QCOMPARE(enlarged.size(), screen.size() * pixelScale);
+
+  const std::pair<const char*, QColor> lines[] = {
+      {"x axis", Qt::yellow},
+      {"y axis, path and apex line", Qt::red},
+      {"z axis", Qt::blue},
+      {"v", ColorOf(view::kVelocityColor)},
+      {"a", ColorOf(view::kAccelerationColor)},
+      {"epsilon x r", ColorOf(view::kRotationalPartColor)},
+      {"omega x (omega x r)", ColorOf(view::kAxipetalPartColor)},
+      {"instantaneous axis", ColorOf(view::kInstantAxisColor)},
+      {"omega", ColorOf(view::kAngularVelocityColor)},
+      {"parts of omega", ColorOf(view::kAngularPartsColor)},
+      {"epsilon", ColorOf(view::kAngularAccelerationColor)},
+  };
+  const double area = pixelScale * pixelScale;
+  for (const auto& [name, color] : lines) {
+    const int onScreen = CountColor(screen, color);
+    const double ratio = CountColor(enlarged, color) / static_cast<double>(onScreen);
+    QVERIFY2(
+        onScreen > 0 && ratio > 0.7 * area && ratio < 1.3 * area,
+        qPrintable(QStringLiteral("%1: %2 pixels, %3 times").arg(name).arg(onScreen).arg(ratio)));
+  }
 }
 
 QTEST_MAIN(TestSceneDrawing)
