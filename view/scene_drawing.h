@@ -4,6 +4,8 @@
 
 #include <GL/glu.h>
 
+#include <cstdint>
+
 #include "model/motion_model.h"
 #include "view/scene_frame.h"
 
@@ -25,11 +27,15 @@ void SetView(const TSceneFrame& frame, double ratio, int pixelScale = 1);
 void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
                double ratio, int pixelScale = 1);
 
-// The scene of a frame, with line widths and point sizes pixelScale times the screen's. Expects
-// GL_MODELVIEW as the matrix mode with the eye translation current; leaves the matrix
-// stack as found.
+// Paths of up to this many entries are drawn whole, every entry sent; of a longer one only
+// what changes the picture by more than a pixel of the screen (see TPathReduction).
+inline constexpr std::int64_t kWholePathEntries = 10000;
+
+// The scene of a frame, with line widths and point sizes pixelScale times the screen's.
+// Expects GL_MODELVIEW as the matrix mode with the eye translation current; leaves the
+// matrix stack as found.
 void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               int pixelScale = 1);
+               int pixelScale = 1, std::int64_t wholePathEntries = kWholePathEntries);
 
 // The moving cone in its current pose and the red line from its apex to the tracked point,
 // inside the camera matrix. Switches the depth test on, for this and every later frame.

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,23 @@ std::array<Vec3, 2> FirstLine(const std::vector<GLfloat>& feedback, GLint used) 
 
 double Distance2D(Vec3 a, Vec3 b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
+// Pixels of a whose colour b has nowhere within one pixel of them (the 3 by 3 square).
+int FartherThanAPixel(const QImage& a, const QImage& b) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb wanted = a.pixel(x, y);
+      bool near = false;
+      for (int v = y - 1; v <= y + 1 && !near; ++v) {
+        for (int u = x - 1; u <= x + 1 && !near; ++u)
+          near = b.valid(u, v) && b.pixel(u, v) == wanted;
+      }
+      count += !near;
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 class TestSceneDrawing : public QObject {
@@ -105,10 +124,12 @@ class TestSceneDrawing : public QObject {
   void stateLeftForNextFrame();
   void enlargedFrameScalesWidths_data();
   void enlargedFrameScalesWidths();
+  void longPathWithinAPixel_data();
+  void longPathWithinAPixel();
 
  private:
   // Draws one frame and reads it back before presenting it.
-  QImage frame();
+  QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries);
   // Records the vertices sent by draw, in window coordinates, without drawing.
   template <typename Draw>
   std::vector<GLfloat> feedback(Draw draw, GLint* used);
@@ -136,9 +157,9 @@ void TestSceneDrawing::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
-QImage TestSceneDrawing::frame() {
+QImage TestSceneDrawing::frame(std::int64_t wholePathEntries) {
   if (!view_->BeginFrame()) return {};
-  view::DrawScene(model_, values_, quadric_);
+  view::DrawScene(model_, values_, quadric_, 1, wholePathEntries);
   const QSize size = view_->size() * view_->devicePixelRatio();
   QImage image(size, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -380,6 +401,44 @@ void TestSceneDrawing::enlargedFrameScalesWidths() {
     QVERIFY2(
         onScreen > 0 && ratio > 0.7 * area && ratio < 1.3 * area,
         qPrintable(QStringLiteral("%1: %2 pixels, %3 times").arg(name).arg(onScreen).arg(ratio)));
+  }
+}
+
+void TestSceneDrawing::longPathWithinAPixel_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<double>("timeStep");
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+
+  QTest::newRow("10^4-whole") << 10000 << 0.02 << true << true;
+  QTest::newRow("dense-steps") << 40000 << 0.001 << true << true;
+  QTest::newRow("long-chords") << 30000 << 0.02 << true << true;
+  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true;
+  QTest::newRow("dense-points-only") << 40000 << 0.001 << true << false;
+}
+
+// A path of up to 10^4 entries is drawn whole, pixel for pixel; a longer one differs from
+// the whole drawing by at most a pixel anywhere: every pixel of either picture has its
+// colour within one pixel in the other.
+void TestSceneDrawing::longPathWithinAPixel() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  model_.TimeStep = timeStep;
+  model_.Duration = 1e9;
+  while (model_.TrajCount < entries) melovir::StepMotion(model_);
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  frame();  // the depth test on, as for every frame after the first
+  const QImage whole = frame(std::numeric_limits<std::int64_t>::max());
+  const QImage drawn = frame();
+  QVERIFY(CountColor(whole, Qt::red) > 1000);
+  if (entries <= view::kWholePathEntries) {
+    QCOMPARE(drawn, whole);
+  } else {
+    QCOMPARE(FartherThanAPixel(drawn, whole), 0);
+    QCOMPARE(FartherThanAPixel(whole, drawn), 0);
   }
 }
 
