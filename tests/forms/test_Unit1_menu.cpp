@@ -216,7 +216,7 @@ void TestUnit1Menu::arrowItemsToggle() {
 // the plotted values are those of the same steps of the run stepped apart from the window.
 void TestUnit1Menu::plotsWindowBesideTheRun() {
   Form1->Button2Click();
-  QTRY_VERIFY(Form1->RunSamples.size() >= 2);
+  QTRY_VERIFY(Form1->RunRecord->Samples().size() >= 2);
   Form1->PlotsItem->trigger();
   TPlotsWindow* plots = Form1->PlotsWindow;
   QVERIFY(plots != nullptr);
@@ -224,15 +224,15 @@ void TestUnit1Menu::plotsWindowBesideTheRun() {
   QCOMPARE(plots->windowModality(), Qt::NonModal);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   const double timeWhenShown = Form1->Model.CurTime;
-  QTRY_VERIFY_WITH_TIMEOUT(Form1->RunSamples.size() >= 5 && Form1->Model.CurTime > timeWhenShown,
-                           10000);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      Form1->RunRecord->Samples().size() >= 5 && Form1->Model.CurTime > timeWhenShown, 10000);
   QVERIFY(Form1->Model.CurTime > timeWhenShown);
 
   melovir::MotionModel apart;
   melovir::SetDefaults(apart);
   melovir::CreateTrajectory(apart);
   const auto data = plots->Plot->graph(TPlotsWindow::kAcceleration)->data();
-  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunSamples.size());
+  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunRecord->Samples().size());
   QVERIFY(data->size() >= 5);
   for (auto point = data->constBegin(); point != data->constEnd(); ++point) {
     melovir::StepMotion(apart);
@@ -250,7 +250,7 @@ void TestUnit1Menu::restartClearsThePlots() {
   Form1->Button1Click();  // paused, so that no step comes between
   Form1->Button2Click();
   Form1->Button1Click();
-  QVERIFY(Form1->RunSamples.empty());
+  QVERIFY(Form1->RunRecord->Samples().empty());
   for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
     QVERIFY(plots->Plot->graph(k)->data()->isEmpty());
   }
