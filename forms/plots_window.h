@@ -126,7 +126,7 @@ class TPlotsWindow : public QWidget {
   // The plot as a picture: the title with the run's parameters above the panels while
   // paint draws it.
   template <typename Paint>
-  bool WithTitle(Paint paint);
+  QString WithTitle(Paint paint);
 
   TRunRecord& record_;
   std::array<QCPAxisRect*, kPanelCount> panels_{};
