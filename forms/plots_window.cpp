@@ -76,7 +76,11 @@ constexpr int kSlideLogicalHeight = static_cast<int>(TPlotsWindow::kSlideHeight 
 class RichLegendItem : public QCPPlottableLegendItem {
  public:
   RichLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable, const QString& html)
-      : QCPPlottableLegendItem(legend, plottable), html_(html) {}
+      : QCPPlottableLegendItem(legend, plottable), html_(html) {
+    // No wider than its text, so that the entries stand side by side from the left.
+    setSizeConstraintRect(scrOuterRect);
+    setMaximumSize(minimumOuterSizeHint());
+  }
 
  protected:
   void draw(QCPPainter* painter) override {
@@ -212,6 +216,10 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
   Plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
   Plot->legend->setBorderPen(Qt::NoPen);
   Plot->legend->setVisible(true);
+  legendRow_ = new QCPLayoutGrid;
+  legendRow_->setParent(Plot);  // deleted with the plot also while it is out of the layout
+  legendRow_->addElement(0, 0, Plot->legend);
+  legendRow_->addElement(0, 1, new QCPLayoutElement(Plot));
   for (int k = 0; k < kSeriesCount; ++k) {
     QCPAxisRect* panel = panels_[kSeries[k].panel];
     QCPGraph* graph = Plot->addGraph(panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft));
@@ -490,10 +498,9 @@ void TPlotsWindow::ShowChosenSeries() {
   for (int k = 0; k < kSeriesCount; ++k) {
     QCPGraph* graph = Plot->graph(k);
     graph->setVisible(SeriesBoxes[k]->isChecked());
-    if (graph->visible()) {
-      Plot->legend->addItem(
-          new RichLegendItem(Plot->legend, graph, QString::fromUtf8(kSeries[k].richName)));
-    }
+    if (!graph->visible()) continue;
+    auto* item = new RichLegendItem(Plot->legend, graph, QString::fromUtf8(kSeries[k].richName));
+    Plot->legend->addItem(item);
   }
   ArrangePanels();
 }
@@ -504,12 +511,13 @@ void TPlotsWindow::ArrangePanels() {
   const bool any = std::find(shown.begin(), shown.end(), true) != shown.end();
   QCPLayoutGrid* layout = Plot->plotLayout();
   for (QCPAxisRect* panel : panels_) layout->take(panel);
-  layout->take(Plot->legend);
+  layout->take(legendRow_);
   layout->simplify();
   int row = 0;
+  legendRow_->setVisible(any);
   Plot->legend->setVisible(any);
   if (any) {
-    layout->addElement(row++, 0, Plot->legend);
+    layout->addElement(row++, 0, legendRow_);
     layout->setRowStretchFactor(0, 0.001);
   }
   QCPAxisRect* lowest = nullptr;

@@ -17,6 +17,7 @@ class QCPAxis;
 class QCPAxisRect;
 class QCPItemLine;
 class QCPItemTracer;
+class QCPLayoutGrid;
 class QCustomPlot;
 class QLabel;
 class QMouseEvent;
@@ -129,6 +130,8 @@ class TPlotsWindow : public QWidget {
   QString WithTitle(Paint paint);
 
   TRunRecord& record_;
+  // The row above the panels: the legend at its left, free room after it.
+  QCPLayoutGrid* legendRow_ = nullptr;
   std::array<QCPAxisRect*, kPanelCount> panels_{};
   std::array<QCPItemLine*, kPanelCount> cursors_{};
   std::array<QCPItemTracer*, kSeriesCount> markers_{};

@@ -80,6 +80,7 @@ class TestPlotsWindow : public QObject {
   void savesPlotAndNumbers_data();
   void savesPlotAndNumbers();
   void failedSaveIsReported();
+  void picturesTitledTableForSpreadsheets();
 #ifdef Q_OS_LINUX
   void saveFailedPartWayKeepsTheOldFile_data();
   void saveFailedPartWayKeepsTheOldFile();
@@ -437,6 +438,45 @@ void TestPlotsWindow::savesPlotAndNumbers() {
 }
 
 // A file that cannot be opened: no file, and the message names it and the system's reason.
+// The pictures carry the run's parameters as a title above the panels; the table in the
+// panel's form has ';' between fields and numbers as the results panel writes them.
+void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
+  for (const KinematicsSample& s : Record(120)) Append(s, 10.8);
+  QTemporaryDir folder;
+  const auto png = [&](const char* name) {
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    return window_->SaveTo(path) ? QImage(path) : QImage();
+  };
+  const QImage untitled = png("untitled.png");
+  run_.SetDescriber([] { return QStringLiteral("H = 30, α = 20°"); });
+  const QImage titled = png("titled.png");
+  QVERIFY(!untitled.isNull() && !titled.isNull());
+  QVERIFY(titled != untitled);
+#ifdef MELOVIR_SVG_OUTPUT
+  const QString svg = folder.filePath(u"titled.svg"_qs);
+  QVERIFY(window_->SaveTo(svg));
+  QFile svgFile(svg);
+  QVERIFY(svgFile.open(QIODevice::ReadOnly));
+  // The text goes out in runs of one script each.
+  const QString text = QString::fromUtf8(svgFile.readAll());
+  QVERIFY(text.contains(u">H = 30, <") && text.contains(u">α = 20°<"));
+#endif
+
+  const QString csv = folder.filePath(u"panel.csv"_qs);
+  QVERIFY(window_->SaveTo(csv, numtext::TableForm::Panel));
+  QFile file(csv);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+  QCOMPARE(lines.size(), static_cast<int>(record_.size()) + 1);
+  QCOMPARE(lines[0], QByteArray("t;v;a;w;e;at;an"));
+  const KinematicsSample& s = record_[9];
+  std::string wanted = numtext::FloatToStrF(s.Time, ",");
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+    wanted += ';' + numtext::FloatToStrF(s.*kValues[k], ",");
+  }
+  QCOMPARE(lines[10], QByteArray::fromStdString(wanted));
+}
+
 void TestPlotsWindow::failedSaveIsReported() {
   Reset(Record(10), 10.8);
   MessageCatcher catcher;
