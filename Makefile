@@ -61,7 +61,7 @@ fuzz:
 	done
 
 windows-deps:
-	./scripts/install-deps --windows
+	./scripts/install-deps windows
 
 # The Qt for MinGW is built once into a cache folder, then reused; cached-build prints the
 # folder, and only the folder, on its standard output.
