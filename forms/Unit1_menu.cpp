@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +18,7 @@
 #include "forms/arrow_legend.h"
 #include "forms/plots_window.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -151,12 +151,11 @@ bool TForm1::SaveViewImage(const QString& path, int factor) {
     }
   }
   if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
-  if (problem.isEmpty()) {
-    QImageWriter writer(path, "png");
-    if (!writer.write(image)) problem = writer.errorString();
-  }
+  if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(
-      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2.").arg(path, problem), this);
+      platform::ErrorReportText(
+          QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2").arg(path, problem)),
+      this);
   return false;
 }

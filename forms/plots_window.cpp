@@ -2,9 +2,9 @@
 
 #include <qcustomplot.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,6 +22,7 @@
 #include "forms/run_record.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 
 namespace {
 
@@ -56,39 +57,46 @@ constexpr double kSlideScale = 1.5;
 constexpr int kSlideLogicalWidth = static_cast<int>(TPlotsWindow::kSlideWidth / kSlideScale);
 constexpr int kSlideLogicalHeight = static_cast<int>(TPlotsWindow::kSlideHeight / kSlideScale);
 
+// Each save below gives the reason of a failure, or an empty text when the file was saved.
 // Without Qt SVG no SVG file is written: the save fails, rather than write another format.
-bool SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
+QString SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
 #ifndef MELOVIR_SVG_OUTPUT
-  return false;
+  return QStringLiteral("эта сборка программы не записывает SVG");
 #else
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
-  generator.setFileName(path);
+  generator.setOutputDevice(&buffer);
   generator.setSize(QSize(kSlideLogicalWidth, kSlideLogicalHeight));
   generator.setViewBox(QRect(0, 0, kSlideLogicalWidth, kSlideLogicalHeight));
   generator.setTitle(QStringLiteral("Графики"));
   QCPPainter painter;
-  if (!painter.begin(&generator)) return false;
+  const QString failed = QStringLiteral("рисунок SVG не удалось построить");
+  if (!painter.begin(&generator)) return failed;
   plot->toPainter(&painter, kSlideLogicalWidth, kSlideLogicalHeight);
-  return painter.end() && QFileInfo(path).size() > 0;
+  if (!painter.end()) return failed;
+  return platform::SaveFileContents(path, bytes);
 #endif
 }
 
-bool SavePng(QCustomPlot* plot, const QString& path) {
+// At 96 dots per inch, as the plot's own PNG export marks it.
+QString SavePng(QCustomPlot* plot, const QString& path) {
+  constexpr int kDotsPerMeter = static_cast<int>(96 / 0.0254);
   plot->setNotAntialiasedElements(QCP::aeNone);
-  const bool saved = plot->savePng(path, kSlideLogicalWidth, kSlideLogicalHeight, kSlideScale);
+  QImage image = plot->toPixmap(kSlideLogicalWidth, kSlideLogicalHeight, kSlideScale).toImage();
   plot->setNotAntialiasedElements(QCP::aePlottables);
-  return saved;
+  image.setDotsPerMeterX(kDotsPerMeter);
+  image.setDotsPerMeterY(kDotsPerMeter);
+  return platform::SavePngFile(path, image);
 }
 
-bool SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path) {
+QString SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path) {
   std::ostringstream text;
   melovir::WriteSamplesCsv(text, samples);
   const std::string bytes = text.str();
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-             static_cast<qint64>(bytes.size()) &&
-         file.flush();
+  return platform::SaveFileContents(path,
+                                    QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 }  // namespace
@@ -372,11 +380,12 @@ void TPlotsWindow::SaveButtonClick() {
 
 bool TPlotsWindow::SaveTo(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const bool saved = suffix == u"svg"   ? SaveSvg(Plot, path)
-                     : suffix == u"csv" ? SaveCsv(Samples(), path)
-                                        : SavePng(Plot, path);
-  if (!saved) {
-    platform::ShowMessage(QStringLiteral("Не удалось записать файл «%1».").arg(path), this);
-  }
-  return saved;
+  const QString problem = suffix == u"svg"   ? SaveSvg(Plot, path)
+                          : suffix == u"csv" ? SaveCsv(Samples(), path)
+                                             : SavePng(Plot, path);
+  if (problem.isEmpty()) return true;
+  platform::ShowMessage(platform::ErrorReportText(
+                            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, problem)),
+                        this);
+  return false;
 }

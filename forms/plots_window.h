@@ -43,8 +43,8 @@ class TPlotsWindow : public QWidget {
   double CursorTime() const { return cursorTime_; }
 
   // Saves by the file name's suffix: ".svg" the plot as SVG (a failure in a build without Qt
-  // SVG), ".csv" the record as csv, anything else the plot as PNG. A failure is shown in a
-  // message box; false then.
+  // SVG), ".csv" the record as csv, anything else the plot as PNG, all or nothing. A failure
+  // is shown in a message box with its reason; false then.
   bool SaveTo(const QString& path);
 
   // The slide size of the saved plot, in pixels of the PNG.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
+#include "tests/failed_save.h"
 
 namespace {
 
@@ -68,6 +70,10 @@ class TestPlotsWindow : public QObject {
   void savesPlotAndNumbers_data();
   void savesPlotAndNumbers();
   void failedSaveIsReported();
+#ifdef Q_OS_LINUX
+  void saveFailedPartWayKeepsTheOldFile_data();
+  void saveFailedPartWayKeepsTheOldFile();
+#endif
 #ifndef MELOVIR_SVG_OUTPUT
   void svgRefusedWithoutQtSvg();
 #endif
@@ -368,19 +374,57 @@ void TestPlotsWindow::savesPlotAndNumbers() {
   }
 }
 
+// A file that cannot be opened: no file, and the message names it and the system's reason.
 void TestPlotsWindow::failedSaveIsReported() {
   Reset(Record(10), 10.8);
   MessageCatcher catcher;
   QTemporaryDir folder;
+  QStringList paths;
   for (const char* name : {"missing/plot.png", "missing/plot.svg", "missing/plot.csv"}) {
-    const QString path = folder.filePath(QString::fromUtf8(name));
-    QVERIFY(!window_->SaveTo(path));
-    QVERIFY(!QFile::exists(path));
+    paths << folder.filePath(QString::fromUtf8(name));
+    QVERIFY(!window_->SaveTo(paths.back()));
+    QVERIFY(!QFile::exists(paths.back()));
   }
   QCOMPARE(catcher.texts.size(), 3);
-  QVERIFY2(catcher.texts[0].contains(folder.filePath(u"missing/plot.png"_qs)),
-           qPrintable(catcher.texts[0]));
+#ifndef MELOVIR_SVG_OUTPUT
+  paths.removeAt(1);  // refused before it is written in a build without Qt SVG
+  catcher.texts.removeAt(1);
+#endif
+  for (qsizetype k = 0; k < paths.size(); ++k) {
+    QCOMPARE(catcher.texts[k],
+             QStringLiteral("Не удалось записать файл «%1»: Нет такого файла или каталога.")
+                 .arg(paths[k]));
+  }
 }
+
+#ifdef Q_OS_LINUX
+void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile_data() { savesPlotAndNumbers_data(); }
+
+// A save that fails part-way (no file may grow past 4 KiB, the new one is larger) leaves the
+// file it was to replace byte for byte and no other file, and says why.
+void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile() {
+  QFETCH(QString, name);
+  QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
+  constexpr int kLimit = 4096;
+  Reset(Record(60), 10.8);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(name);
+  QVERIFY(window_->SaveTo(path));
+  const QByteArray old = test_platform::FileBytes(path);
+  Reset(Record(120), 10.8);
+  MessageCatcher catcher;
+  {
+    test_platform::FileSizeLimit limit(kLimit);
+    QVERIFY(limit.IsSet());
+    QVERIFY(!window_->SaveTo(path));
+  }
+  QCOMPARE(test_platform::FileBytes(path), old);
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{name});
+  QCOMPARE(
+      catcher.texts,
+      QStringList{QStringLiteral("Не удалось записать файл «%1»: Файл слишком велик.").arg(path)});
+}
+#endif
 
 QTEST_MAIN(TestPlotsWindow)
 #include "test_plots_window.moc"
