@@ -1,6 +1,5 @@
 #include "view/scene_drawing.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -53,15 +52,11 @@ void DrawAxes(float a) {
   glEnd();
 }
 
-// Trajectory entries first .. TrajCount - 1 as vertices of the current primitive.
-void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
+// Trajectory entries first .. TrajCount() - 1 as vertices of the current primitive.
+void SendTrajectory(const melovir::MotionModel& m, std::size_t first) {
   const auto& entries = m.Trajectory.Entries;
-  const std::int64_t count =
-      std::min<std::int64_t>(m.TrajCount, static_cast<std::int64_t>(entries.size()));
-  for (std::int64_t k = first; k < count; ++k) {
-    const melovir::TPoint3& p = entries[static_cast<std::size_t>(k)];
-    glVertex3f(p.X, p.Y, p.Z);
-  }
+  for (std::size_t k = first; k < entries.size(); ++k)
+    glVertex3f(entries[k].X, entries[k].Y, entries[k].Z);
 }
 
 void DrawTrajectoryPoints(const melovir::MotionModel& m) {

@@ -18,7 +18,7 @@ struct TSceneValues {
   float ShiftY = 0;
   float ShiftZ = 0;
   bool DrawPoints = true;  // trajectory entries as points
-  bool DrawLines = true;   // trajectory entries 1 .. TrajCount - 1 as a polyline
+  bool DrawLines = true;   // trajectory entries 1 .. TrajCount() - 1 as a polyline
   TAnalysisArrows Arrows;  // arrows over the scene; none by default
 };
 
