@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -367,8 +366,8 @@ void TPlotsWindow::SaveButtonClick() {
 #else
   const QStringList filters{png, csv};
 #endif
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить"), suggested,
-                                              filters.join(u";;"), &filter);
+  QString path =
+      platform::GetSaveFileName(this, QStringLiteral("Сохранить"), suggested, filters, &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) {
     path += filter == svg   ? QStringLiteral(".svg")
