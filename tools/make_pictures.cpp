@@ -1,12 +1,14 @@
 // make-pictures: draws the program's pictures into a folder: the axis legend of the main
 // window, the task illustration and its reduced copy, and the 16-colour program icon (PNG
-// and Windows .ico). The scene is computed with the motion model itself.
+// and Windows .ico, with its other sizes made from the 32x32 picture). The scene is computed
+// with the motion model itself.
 //
 //   make-pictures <folder>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -278,12 +280,23 @@ int main(int argc, char* argv[]) {
   const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
 
   const QImage icon = MakeIcon();
-  const bool written =
+  bool written =
       Save(MakeLegend(), folder + QStringLiteral("legend.png")) &&
       Save(MakeIllustration(kIllustration), folder + QStringLiteral("illustration.png")) &&
       Save(MakeIllustration(kReducedIllustration),
            folder + QStringLiteral("illustration_small.png")) &&
-      Save(icon, folder + QStringLiteral("melovir_icon.png")) &&
-      SaveBytes(pictures::IcoFile16(icon), folder + QStringLiteral("melovir.ico"));
+      Save(icon, folder + QStringLiteral("melovir_icon.png"));
+  // The .ico holds every size, smallest first.
+  QList<QImage> sizes = {icon};
+  for (int size : pictures::kExtraIconSizes) {
+    QImage sized = pictures::IconAtSize(icon, size);
+    if (size % icon.width() != 0) OutlineSilhouette(sized);
+    written = written && Save(sized, folder + QStringLiteral("melovir_icon_%1.png").arg(size));
+    sizes.append(sized);
+  }
+  std::sort(sizes.begin(), sizes.end(),
+            [](const QImage& l, const QImage& r) { return l.width() < r.width(); });
+  written =
+      written && SaveBytes(pictures::IcoFile16(sizes), folder + QStringLiteral("melovir.ico"));
   return written ? 0 : 1;
 }
