@@ -14,6 +14,7 @@
 #include <functional>
 #include <numbers>
 
+#include "model/cone_pose.h"
 #include "model/motion_model.h"
 #include "tools/icon_file.h"
 #include "tools/scene_raster.h"
@@ -73,14 +74,14 @@ void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radi
   }
 }
 
-// Where a point of the moving cone's own frame is for the model's current spin and precession.
+// Where a point of the moving cone's drawing frame (base centre at the origin, scene units)
+// is for the model's drawing angles: the model's pose, in scene units.
 Vec3 MovingConePose(const melovir::MotionModel& m, Vec3 v) {
-  constexpr double toRadians = std::numbers::pi / 180;
-  const double theta = m.AxisAngleDeg * toRadians;
-  const Vec3 shift = {-std::sin(theta) * m.ConeHeight / m.DrawScale, 0,
-                      m.DrawFixedHeight - std::cos(theta) * m.DrawConeHeight};
-  const Vec3 turned = pictures::RotateY(pictures::RotateZ(v, m.FiDeg * toRadians), theta);
-  return pictures::RotateZ(shift + turned, m.PsiDeg * toRadians);
+  const double scale = m.DrawScale;
+  const auto p = melovir::DrawnPose(m).Place(
+      {scale * v.x, scale * v.y, scale * v.z - melovir::Extended{m.ConeHeight}});
+  return {static_cast<double>(p.X / scale), static_cast<double>(p.Y / scale),
+          static_cast<double>(p.Z / scale)};
 }
 
 void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
