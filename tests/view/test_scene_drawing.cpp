@@ -434,8 +434,10 @@ void TestSceneDrawing::longPathWithinAPixel() {
   values_.DrawPoints = points;
   values_.DrawLines = lines;
   frame();  // the depth test on, as for every frame after the first
-  const QImage whole = frame(std::numeric_limits<std::int64_t>::max());
-  const QImage drawn = frame();
+  // As the window shows them: the coverage that smoothing writes into alpha plays no part.
+  const QImage whole =
+      frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = frame().convertToFormat(QImage::Format_RGB32);
   QVERIFY(CountColor(whole, Qt::red) > 1000);
   if (entries <= view::kWholePathEntries) {
     QCOMPARE(drawn, whole);
