@@ -49,7 +49,7 @@ QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 void TForm1::CreateAnalysisMenu() {
-  AnalysisMenu = new QMenu(QStringLiteral("Анализ"), MainMenu1);
+  AnalysisMenu = new QMenu(QStringLiteral("&Анализ"), MainMenu1);
   AnalysisMenu->setObjectName(QStringLiteral("AnalysisMenu"));
   MainMenu1->insertMenu(N1->menuAction(), AnalysisMenu);
   PointVectorsItem =

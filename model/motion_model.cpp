@@ -1,5 +1,6 @@
 #include "model/motion_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -253,6 +254,12 @@ ResizeResult ResizeTrajectory(MotionModel& m) {
 void ClearTrajectory(MotionModel& m) {
   m.Trajectory.Entries.assign(1, TPoint3{});
   m.TrajCount = 1;
+}
+
+void TruncateTrajectory(MotionModel& m, std::int64_t count) {
+  count = std::clamp<std::int64_t>(count, 1, m.TrajCount);
+  m.Trajectory.Entries.resize(static_cast<std::size_t>(count));
+  m.TrajCount = static_cast<std::int32_t>(count);
 }
 
 void ReleaseTrajectory(MotionModel& m) {
