@@ -420,7 +420,7 @@ void TForm1::TakeViewWidth() {
 
 // A tick: stop at the end of the run, otherwise one step, its frame and its results.
 void TForm1::Timer1Timer() {
-  if (Model.CurTime >= Model.Duration) {
+  if (melovir::RunFinished(Model)) {
     Timer1->stop();
     DisableRunButton();
     return;
@@ -445,9 +445,7 @@ void TForm1::Button1Click() {
 // Restart: time 0 with the trajectory cleared; the next tick makes the first step.
 void TForm1::Button2Click() {
   Running = true;
-  Model.CurTime = 0;
-  Model.FiDeg = 0;
-  melovir::ClearTrajectory(Model);
+  melovir::RestartRun(Model);
   SetRunning();
   AnalysisRestarted();
 }
@@ -457,7 +455,7 @@ void TForm1::Button3Click() {
   melovir::SetDefaults(Model);
   Running = true;
   SetRunning();
-  melovir::ClearTrajectory(Model);
+  melovir::RestartRun(Model);
   AnalysisRestarted();
 }
 

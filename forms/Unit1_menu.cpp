@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +18,7 @@
 #include "forms/arrow_legend.h"
 #include "forms/plots_window.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -79,7 +79,7 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.PointVectors = PointVectorsItem->isChecked();
   arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
   arrows.InstantAxis = InstantAxisItem->isChecked();
-  arrows.Scales = ArrowScales;
+  arrows.Scales = RunRecord->Scales();
   return arrows;
 }
 
@@ -97,29 +97,19 @@ void TForm1::ArrowsChanged() {
 
 // The scales cost a sampling of the whole run: taken once per run, and only for arrows shown.
 void TForm1::TakeArrowScalesIfShown() {
-  if (ArrowScalesTaken || !ShownArrows().Any()) return;
-  ArrowScales = melovir::SampleRunScales(Model);
-  ArrowScalesTaken = true;
+  if (RunRecord->ScalesTaken() || !ShownArrows().Any()) return;
+  RunRecord->TakeScales(Model);
 }
 
 void TForm1::AnalysisRestarted() {
-  RunSamples.clear();
-  if (PlotsWindow != nullptr) PlotsWindow->SamplesReset(Model.Duration);
-  ArrowScalesTaken = false;
+  RunRecord->Reset(Model.Duration);
   TakeArrowScalesIfShown();
 }
 
-// A hidden plots window is brought up to date when it is opened again.
-void TForm1::AnalysisStepped() {
-  RunSamples.push_back(melovir::SampleOf(Model));
-  if (PlotsWindow != nullptr && PlotsWindow->isVisible()) {
-    PlotsWindow->SampleAppended(Model.Duration);
-  }
-}
+void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 
 void TForm1::PlotsItemClick() {
-  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(RunSamples, this);
-  PlotsWindow->SamplesReset(Model.Duration);
+  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(*RunRecord, this);
   PlotsWindow->show();
   PlotsWindow->raise();
   PlotsWindow->activateWindow();
@@ -161,12 +151,11 @@ bool TForm1::SaveViewImage(const QString& path, int factor) {
     }
   }
   if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
-  if (problem.isEmpty()) {
-    QImageWriter writer(path, "png");
-    if (!writer.write(image)) problem = writer.errorString();
-  }
+  if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(
-      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2.").arg(path, problem), this);
+      platform::ErrorReportText(
+          QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2").arg(path, problem)),
+      this);
   return false;
 }

@@ -16,13 +16,11 @@ void Widen(double& scale, double magnitude) {
   if (std::isfinite(magnitude)) scale = std::max(scale, magnitude);
 }
 
-void WidenAt(MotionModel& probe, double t, RunScales& scales) {
-  EvaluateMotionAt(probe, t);
-  // Only the newest entry is ever written: keep the probe's trajectory at one entry.
-  ClearTrajectory(probe);
-  const BodyKinematics body = CalcBodyKinematics(probe);
-  Widen(scales.Speed, probe.VelModule);
-  Widen(scales.Acceleration, probe.AccModule);
+void WidenAt(const MotionModel& m, double t, RunScales& scales) {
+  const RunValues state = MotionAt(m, t).Values;
+  const BodyKinematics body = CalcBodyKinematics(m, state);
+  Widen(scales.Speed, state.VelModule);
+  Widen(scales.Acceleration, state.AccModule);
   Widen(scales.AngularSpeed, body.AngularSpeed);
   Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
 }
@@ -36,20 +34,18 @@ bool LongerThanSamples(const MotionModel& m) {
 }  // namespace
 
 RunScales SampleRunScales(const MotionModel& m) {
-  MotionModel probe = m;
-  ClearTrajectory(probe);
   RunScales scales;
   if (LongerThanSamples(m)) {
     for (int k = 1; k <= kScaleSamples; ++k) {
-      WidenAt(probe, static_cast<double>(Extended{m.Duration} * k / kScaleSamples), scales);
+      WidenAt(m, static_cast<double>(Extended{m.Duration} * k / kScaleSamples), scales);
     }
     return scales;
   }
   // A run that never ends (no finite duration, a step of 0 or less) gives its first states.
   double t = 0;
-  for (int k = 0; k < kScaleSamples && !(t >= m.Duration); ++k) {
+  for (int k = 0; k < kScaleSamples && !RunFinishedAt(m, t); ++k) {
     t = StepTime(m, t);
-    WidenAt(probe, t, scales);
+    WidenAt(m, t, scales);
   }
   return scales;
 }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "secondary_window_helpers.h"
+#include "tests/failed_save.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_view.h"
 
@@ -47,6 +49,9 @@ class TestUnit1Menu : public QObject {
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
+#ifdef Q_OS_LINUX
+  void viewSaveFailedPartWayKeepsTheOldFile();
+#endif
 
  private:
   // Every arrow item unchecked again, the dependent one first while it can be triggered.
@@ -225,7 +230,7 @@ void TestUnit1Menu::plotsWindowBesideTheRun() {
   melovir::SetDefaults(apart);
   melovir::CreateTrajectory(apart);
   const auto data = plots->Plot->graph(TPlotsWindow::kAcceleration)->data();
-  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunSamples.size());
+  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunRecord->Samples().size());
   QVERIFY(data->size() >= 5);
   for (auto point = data->constBegin(); point != data->constEnd(); ++point) {
     melovir::StepMotion(apart);
@@ -243,7 +248,7 @@ void TestUnit1Menu::restartClearsThePlots() {
   Form1->Button1Click();  // paused, so that no step comes between
   Form1->Button2Click();
   Form1->Button1Click();
-  QVERIFY(Form1->RunSamples.empty());
+  QVERIFY(Form1->RunRecord->Samples().empty());
   for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
     QVERIFY(plots->Plot->graph(k)->data()->isEmpty());
   }
@@ -293,8 +298,8 @@ void TestUnit1Menu::viewSavedOffscreen() {
   UncheckArrowItems();
 }
 
-// A file that cannot be written is a message naming it; the run and the view go on as they
-// were.
+// A file that cannot be written is a message naming it and the system's reason; the run and
+// the view go on as they were.
 void TestUnit1Menu::failedViewSaveIsReported() {
   Form1->Button2Click();
   MessageCatcher catcher;
@@ -302,12 +307,41 @@ void TestUnit1Menu::failedViewSaveIsReported() {
   const QString path = folder.filePath(QStringLiteral("missing/melovir.png"));
   const float spin = Form1->FSpinZ;
   QVERIFY(!Form1->SaveViewImage(path, 2));
-  QCOMPARE(catcher.texts.size(), 1);
-  QVERIFY2(catcher.texts[0].contains(path), qPrintable(catcher.texts[0]));
+  QCOMPARE(catcher.texts,
+           QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Нет такого "
+                                      "файла или каталога.")
+                           .arg(path)});
   QVERIFY(!QFile::exists(path));
   QCOMPARE(Form1->FSpinZ, spin);
   QVERIFY(Form1->Timer1->isActive());
 }
+
+#ifdef Q_OS_LINUX
+// A save that fails part-way (no file may grow past 4 KiB, the 4x picture is far larger)
+// leaves the picture it was to replace byte for byte and no other file, and says why.
+// Linux only: a Windows process has no file size limit to make a write fail part-way.
+void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
+  QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
+  Form1->Button2Click();
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("melovir.png"));
+  QVERIFY(Form1->SaveViewImage(path, 1));
+  const QByteArray old = test_platform::FileBytes(path);
+  QVERIFY(!old.isEmpty());
+  MessageCatcher catcher;
+  {
+    test_platform::FileSizeLimit limit(4096);
+    QVERIFY(limit.IsSet());
+    QVERIFY(!Form1->SaveViewImage(path, 4));
+  }
+  QCOMPARE(test_platform::FileBytes(path), old);
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{u"melovir.png"_qs});
+  QCOMPARE(catcher.texts,
+           QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Файл "
+                                      "слишком велик.")
+                           .arg(path)});
+}
+#endif
 
 QTEST_MAIN(TestUnit1Menu)
 #include "test_Unit1_menu.moc"
