@@ -296,8 +296,12 @@ class TForm1 : public QMainWindow {
   // The frame, the result fields (with the point at position), the plots' cursor and the
   // kinematics window after a move in time.
   void ShowMovedState(const melovir::TPoint3& position);
+  // The plots' cursor on the sample of the time shown.
+  void ShowTimeInPlots();
   // The record cut to its first count samples.
   void CutRecord(std::size_t count);
+  // The plots' cursor put on the sample at time t by the user: a stopped run moves there.
+  void PlotsCursorMoved(double t);
   // The kinematics window brought up to the state shown, while it is shown.
   void ShowKinematics();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so

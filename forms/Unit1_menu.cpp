@@ -109,7 +109,10 @@ void TForm1::AnalysisRestarted() {
 void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 
 void TForm1::PlotsItemClick() {
-  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(*RunRecord, this);
+  if (PlotsWindow == nullptr) {
+    PlotsWindow = new TPlotsWindow(*RunRecord, this);
+    connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
+  }
   PlotsWindow->show();
   PlotsWindow->raise();
   PlotsWindow->activateWindow();

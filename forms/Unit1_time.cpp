@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "forms/Unit1.h"
 #include "forms/go_to_time_dialog.h"
@@ -77,7 +78,7 @@ void TForm1::CreateTimeMenu() {
 // At the end of the run nothing follows, as no tick steps there.
 void TForm1::StepForwardItemClick() {
   StopRun();
-  if (Model.CurTime >= Model.Duration) return;
+  if (melovir::RunFinished(Model)) return;
   ReopenRun();
   Timer1Timer();
 }
@@ -87,11 +88,12 @@ void TForm1::StepBackItemClick() {
   StopRun();
   if (!(Model.CurTime > 0)) return;
   ReopenRun();
-  const std::size_t before = SamplesBefore(RunSamples, Model.CurTime);
+  const std::vector<KinematicsSample>& samples = RunRecord->Samples();
+  const std::size_t before = SamplesBefore(samples, Model.CurTime);
   if (before == 0) {
     ShowRunStart();
   } else {
-    ShowRunAt(RunSamples[before - 1].Time);
+    ShowRunAt(samples[before - 1].Time);
   }
 }
 
@@ -109,7 +111,8 @@ QString TForm1::TimeProblem(double t) const {
                "0 < t ≤ %1. В качестве разделителя целой и дробной части используйте \"%2\".")
         .arg(ShortestText(Model.Duration), platform::DecimalSeparator());
   }
-  const double newest = RunSamples.empty() ? 0 : RunSamples.back().Time;
+  const std::vector<KinematicsSample>& samples = RunRecord->Samples();
+  const double newest = samples.empty() ? 0 : samples.back().Time;
   if (Model.TimeStep > 0 &&
       (static_cast<melovir::Extended>(t) - newest) / Model.TimeStep > kMostStepsAhead) {
     return QStringLiteral(
@@ -143,7 +146,7 @@ void TForm1::ReopenRun() {
 }
 
 void TForm1::StepRun() {
-  const std::vector<KinematicsSample>& samples = RunSamples;
+  const std::vector<KinematicsSample>& samples = RunRecord->Samples();
   const double shown = Model.CurTime;
   const std::size_t before = SamplesBefore(samples, shown);
   const bool shownRecorded = before < samples.size() && samples[before].Time == shown;
@@ -155,7 +158,11 @@ void TForm1::StepRun() {
     if (!shownRecorded && shown > 0) AnalysisStepped();
   }
   melovir::StepMotion(Model);
-  if (!recordHoldsStep) AnalysisStepped();
+  if (recordHoldsStep) {
+    ShowTimeInPlots();
+  } else {
+    AnalysisStepped();
+  }
 }
 
 void TForm1::LayRecordedPath(std::size_t steps) {
@@ -163,50 +170,60 @@ void TForm1::LayRecordedPath(std::size_t steps) {
       std::min<std::int64_t>(static_cast<std::int64_t>(steps), std::max(0, Model.TrajCount - 2));
   melovir::TruncateTrajectory(Model, known + 1);
   for (std::size_t k = static_cast<std::size_t>(known); k < steps; ++k) {
-    melovir::EvaluateMotionAt(Model, RunSamples[k].Time);
+    melovir::EvaluateMotionAt(Model, RunRecord->Samples()[k].Time);
   }
 }
 
 // The steps are those a tick makes, from the newest recorded time on while they do not pass
 // t; a step that cannot move the time on ends them.
 void TForm1::RecordRunUpTo(double t) {
-  double time = RunSamples.empty() ? 0 : RunSamples.back().Time;
+  std::vector<KinematicsSample> samples = RunRecord->Samples();
+  double time = samples.empty() ? 0 : samples.back().Time;
   if (!(time < t)) return;
-  LayRecordedPath(RunSamples.size());
+  LayRecordedPath(samples.size());
   for (double next = melovir::StepTime(Model, time); next <= t && next > time;
        next = melovir::StepTime(Model, time)) {
     melovir::EvaluateMotionAt(Model, next);
-    RunSamples.push_back(melovir::SampleOf(Model));
+    samples.push_back(melovir::SampleOf(Model));
     time = next;
   }
-  if (PlotsWindow != nullptr) PlotsWindow->SamplesReset(Model.Duration);
+  RunRecord->Rewrite(std::move(samples));
 }
 
 void TForm1::ShowRunAt(double t) {
-  LayRecordedPath(SamplesBefore(RunSamples, t));
+  LayRecordedPath(SamplesBefore(RunRecord->Samples(), t));
   melovir::EvaluateMotionAt(Model, t);
   ShowMovedState(melovir::CurrentPosition(Model));
 }
 
 // The panel shows the state at t = 0 with the point where it starts.
 void TForm1::ShowRunStart() {
+  const melovir::MotionState start = melovir::MotionAt(Model, 0);
+  melovir::TruncateTrajectory(Model, 0);
+  melovir::RecordMotion(Model, start);
   melovir::TruncateTrajectory(Model, 1);
-  melovir::EvaluateMotionAt(Model, 0);
-  const melovir::TPoint3 start = melovir::CurrentPosition(Model);
-  melovir::TruncateTrajectory(Model, 1);
-  ShowMovedState(start);
+  ShowMovedState(start.Entry);
 }
 
 void TForm1::ShowMovedState(const melovir::TPoint3& position) {
   FormPaint();
   ShowResults(position);
+  ShowTimeInPlots();
+}
+
+void TForm1::ShowTimeInPlots() {
   if (PlotsWindow != nullptr && PlotsWindow->isVisible()) PlotsWindow->MoveCursorTo(Model.CurTime);
 }
 
 void TForm1::CutRecord(std::size_t count) {
-  if (count >= RunSamples.size()) return;
-  RunSamples.resize(count);
-  if (PlotsWindow != nullptr) PlotsWindow->SamplesReset(Model.Duration);
+  const std::vector<KinematicsSample>& samples = RunRecord->Samples();
+  if (count >= samples.size()) return;
+  RunRecord->Rewrite({samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count)});
+}
+
+void TForm1::PlotsCursorMoved(double t) {
+  if (Running && Timer1->isActive()) return;
+  MoveToTime(t);
 }
 
 void TForm1::KinematicsItemClick() {

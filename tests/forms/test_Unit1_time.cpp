@@ -2,6 +2,8 @@
 // clicks: a step forward and back shows again what was shown, a move to a time shows what
 // melovir-table prints for it, a bad time keeps the dialog and the run as they were, and the
 // kinematics window follows the time shown.
+#include <qcustomplot.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include "forms/Unit1.h"
 #include "forms/go_to_time_dialog.h"
 #include "forms/kinematics_window.h"
+#include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "tools/melovir_table.h"
@@ -102,6 +105,7 @@ class TestUnit1Time : public QObject {
   void badTimeKeepsTheDialogAndTheRun_data();
   void badTimeKeepsTheDialogAndTheRun();
   void kinematicsWindowFollowsAndCopies();
+  void plotsCursorMovesTheStoppedRun();
 
  private:
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -114,6 +118,11 @@ class TestUnit1Time : public QObject {
     for (const QTest::KeyAction action : {QTest::Press, QTest::Release}) {
       QTest::sendKeyEvent(action, form_->windowHandle(), key, text, Qt::AltModifier);
     }
+  }
+  // The main window made the active one, where its shortcuts work.
+  bool ActivateForm() {
+    form_->activateWindow();
+    return QTest::qWaitFor([this] { return QApplication::activeWindow() == form_.get(); });
   }
   void ClickButton1() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
   // The dialog opened with Ctrl+G, text typed into its field and ОК clicked; then check runs
@@ -129,8 +138,7 @@ void TestUnit1Time::init() {
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   form_ = std::make_unique<TForm1>();
   form_->show();
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(ActivateForm());
 }
 
 void TestUnit1Time::cleanup() {
@@ -152,16 +160,14 @@ void TestUnit1Time::GoTo(const QString& text, std::function<void(TGoToTimeDialog
     }
     checked = true;
   });
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(ActivateForm());
   Press(Qt::Key_G, Qt::ControlModifier);
   QVERIFY(checked);
   QVERIFY(!form_->GoToTimeDialog->isVisible());
 }
 
 TKinematicsWindow* TestUnit1Time::OpenKinematics() {
-  form_->activateWindow();
-  if (!QTest::qWaitForWindowActive(form_.get())) return nullptr;
+  if (!ActivateForm()) return nullptr;
   PressAlt(u'А');
   QMenu* menu = form_->AnalysisMenu;
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return nullptr;
@@ -227,7 +233,8 @@ void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
   QVERIFY(!form_->Timer1->isActive());
   QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
   QVERIFY(form_->Button1->isEnabled());
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount), form_->RunSamples.size() + 1);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount),
+           form_->RunRecord->Samples().size() + 1);
   // Ticks may have come before F8: back to the step the run was stopped at first.
   while (form_->Model.Trajectory.Entries.size() > paths[0].size()) Press(Qt::Key_F7);
   QCOMPARE(PanelTexts(*form_), shown[0]);
@@ -240,19 +247,19 @@ void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
     shown.push_back(PanelTexts(*form_));
     paths.push_back(form_->Model.Trajectory.Entries);
   }
-  const std::size_t samples = form_->RunSamples.size();
+  const std::size_t samples = form_->RunRecord->Samples().size();
   for (std::size_t k = shown.size() - 1; k-- > 0;) {
     Press(Qt::Key_F7);
     QCOMPARE(PanelTexts(*form_), shown[k]);
     QCOMPARE(form_->Model.Trajectory.Entries, paths[k]);
   }
-  QCOMPARE(form_->RunSamples.size(), samples);
+  QCOMPARE(form_->RunRecord->Samples().size(), samples);
   for (std::size_t k = 1; k < shown.size(); ++k) {
     Press(Qt::Key_F8);
     QCOMPARE(PanelTexts(*form_), shown[k]);
     QCOMPARE(form_->Model.Trajectory.Entries, paths[k]);
   }
-  QCOMPARE(form_->RunSamples.size(), samples);
+  QCOMPARE(form_->RunRecord->Samples().size(), samples);
   QVERIFY(!form_->Timer1->isActive());
 }
 
@@ -332,7 +339,7 @@ void TestUnit1Time::runGoesOnFromTheTimeMovedTo() {
   QTRY_VERIFY(form_->Model.TrajCount >= 66);
   ClickButton1();
   const melovir::MotionModel& m = form_->Model;
-  const auto& samples = form_->RunSamples;
+  const auto& samples = form_->RunRecord->Samples();
   QCOMPARE(samples.size(), static_cast<std::size_t>(m.TrajCount - 1));
   QCOMPARE(samples[61].Time, melovir::StepTime(m, 1.22));
   QCOMPARE(samples[62].Time, 1.25);
@@ -368,8 +375,9 @@ void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
   QVERIFY(form_->Running);
   QVERIFY(form_->Timer1->isActive());
   QCOMPARE(form_->Button1->text(), QStringLiteral("Остановить"));
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount), form_->RunSamples.size() + 1);
-  QCOMPARE(form_->Model.CurTime, form_->RunSamples.back().Time);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount),
+           form_->RunRecord->Samples().size() + 1);
+  QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().back().Time);
 }
 
 // Opened from the "Анализ" menu, the window follows every tick, copies its table with
@@ -413,6 +421,51 @@ void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
   QVERIFY(!window->isVisible());
   QCOMPARE(OpenKinematics(), window);
   window->close();
+}
+
+// While the run is stopped, Left and Right on the plot and a click on it move the window to
+// the sample's time, showing what that step showed; while it goes they move the cursor only.
+void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
+  form_->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QTRY_VERIFY(form_->Model.TrajCount > 4);
+  ClickButton1();
+  const std::size_t steps = form_->RunRecord->Samples().size();
+  const QStringList newest = PanelTexts(*form_);
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_F7);
+  Press(Qt::Key_F7);
+  const QStringList twoBack = PanelTexts(*form_);
+  QVERIFY(twoBack != newest);
+  Press(Qt::Key_F8);
+  Press(Qt::Key_F8);
+  QCOMPARE(PanelTexts(*form_), newest);
+  QCOMPARE(plots->CursorTime(), form_->Model.CurTime);
+
+  plots->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(plots));
+  plots->Plot->setFocus();
+  QTest::keyClick(plots->Plot, Qt::Key_Left);
+  QTest::keyClick(plots->Plot, Qt::Key_Left);
+  QCOMPARE(PanelTexts(*form_), twoBack);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount), steps - 1);
+  QCOMPARE(form_->RunRecord->Samples().size(), steps);
+  QTest::keyClick(plots->Plot, Qt::Key_Right);
+  QTest::keyClick(plots->Plot, Qt::Key_Right);
+  QCOMPARE(PanelTexts(*form_), newest);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount), steps + 1);
+
+  const QRect area = plots->Plot->axisRect()->rect();
+  QTest::mouseClick(plots->Plot, Qt::LeftButton, {}, QPoint(area.left() + 1, area.center().y()));
+  QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().front().Time);
+  QCOMPARE(form_->Model.TrajCount, 2);
+
+  ClickButton1();  // going: the cursor no longer moves the window
+  const double going = form_->Model.CurTime;
+  QTest::keyClick(plots->Plot, Qt::Key_Left);
+  QVERIFY(form_->Model.CurTime >= going);
+  plots->close();
 }
 
 QTEST_MAIN(TestUnit1Time)
