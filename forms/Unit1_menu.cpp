@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLFramebufferObject>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -19,7 +18,6 @@
 #include "forms/plots_window.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
-#include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 void TForm1::N2Click() { Form2->exec(); }
@@ -91,7 +89,8 @@ void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
 void TForm1::ArrowsChanged() {
   AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
   TakeArrowScalesIfShown();
-  ArrowLegend->ShowArrows(ShownArrows());
+  Frame.Arrows = ShownArrows();
+  ArrowLegend->ShowArrows(Frame.Arrows);
   FormPaint();
 }
 
@@ -104,6 +103,7 @@ void TForm1::TakeArrowScalesIfShown() {
 void TForm1::AnalysisRestarted() {
   RunRecord->Reset(Model.Duration);
   TakeArrowScalesIfShown();
+  Frame.Arrows = ShownArrows();
 }
 
 void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
@@ -133,26 +133,8 @@ void TForm1::SaveImageItemClick() {
 
 bool TForm1::SaveViewImage(const QString& path, int factor) {
   QString problem;
-  QImage image;
-  if (FView->MakeCurrent()) {
-    // The frame as the view draws it: the same viewport (shifted or not) and projection,
-    // factor times as many pixels; then the view's own viewport again.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const QSize size = FView->size() * FView->devicePixelRatio() * factor;
-    QOpenGLFramebufferObject frame(size, QOpenGLFramebufferObject::CombinedDepthStencil);
-    if (frame.isValid() && frame.bind()) {
-      glViewport(viewport[0] * factor, viewport[1] * factor, viewport[2] * factor,
-                 viewport[3] * factor);
-      view::DrawScene(Model, SceneValues(), FQuadric);
-      // Read as the window shows it: alpha (which smoothing writes) plays no part.
-      image = QImage(size, QImage::Format_RGBX8888);
-      glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-      image = image.mirrored();
-      frame.release();
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
-  }
+  // The frame as the view draws it (shifted or not), factor times as many pixels.
+  const QImage image = FView->FrameImage(Model, Frame, factor);
   if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
   if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/elementary_functions.h"
+#include "model/cone_pose.h"
 
 namespace melovir {
 
@@ -26,11 +26,11 @@ constexpr Extended kRestShare = 0x1p-46L;
 }  // namespace
 
 BodyKinematics CalcBodyKinematics(const MotionModel& m, const RunValues& v) {
-  const Vec apex{0, 0, m.FixedHeight};
+  const ConePose pose = PoseOf(m, v);
+  const Vec apex{0, 0, pose.ApexHeight};
   const Vec radius = Vec{v.PosX, v.PosY, v.PosZ} - apex;
-  const auto [sinPsi, cosPsi] = SinCos(v.Psi);
   const Vec vertical{0, 0, 1};
-  const Vec axis{m.SinAxisAngle * cosPsi, m.SinAxisAngle * sinPsi, m.CosAxisAngle};
+  const Vec axis = pose.Axis();
 
   const Extended fiDot = v.FiDot, psiDot = v.PsiDot;
   const Vec transport = psiDot * vertical;

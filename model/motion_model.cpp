@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "model/cone_pose.h"
 #include "model/elementary_functions.h"
 
 namespace melovir {
@@ -177,22 +178,17 @@ MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x,
                           double d) {
   MotionState state{spin, {}};
   RunValues& v = state.Values;
-  const Extended fi = spin.Fi, fiDot = spin.FiDot, fiDDot = spin.FiDDot;
+  const Extended fiDot = spin.FiDot, fiDDot = spin.FiDDot;
   const Extended psiDot = spin.PsiDot, psiDDot = spin.PsiDDot;
-  const auto [sinFi, cosFi] = SinCos(fi);
-  const Extended sinTheta = m.SinAxisAngle, cosTheta = m.CosAxisAngle;
-  const auto [sinPsi, cosPsi] = SinCos(spin.Psi);
-  const Extended depth = d;
+  const ConePose pose = PoseOf(m, spin);
+  const Extended sinTheta = pose.SinTheta, cosTheta = pose.CosTheta;
+  const Extended sinPsi = pose.SinPsi, cosPsi = pose.CosPsi;
 
   // Position: spin about the cone's axis, tilt by theta and lift to the apex, precession.
-  const Extended a = x * cosFi - y * sinFi;
-  const Extended b = x * sinFi + y * cosFi;
-  const Extended x1 = a * cosTheta - depth * sinTheta;
-  const Extended y1 = b;
-  const Extended z1 = Extended{m.FixedHeight} - a * sinTheta - depth * cosTheta;
-  const Extended px = x1 * cosPsi - y1 * sinPsi;
-  const Extended py = x1 * sinPsi + y1 * cosPsi;
-  const Extended pz = z1;
+  const ConePose::Vec point{x, y, -Extended{d}};
+  const ConePose::Vec spun = pose.Spin(point);
+  const Extended a = spun.X, b = spun.Y;
+  const auto [px, py, pz] = pose.Place(point);
   v.PosX = static_cast<double>(px);
   v.PosY = static_cast<double>(py);
   v.PosZ = static_cast<double>(pz);

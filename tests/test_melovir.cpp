@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,7 @@ struct StartUp {
   bool reportAfterMainWindowShown = false;
   bool tickedBehindEveryReport = true;
   bool mainWindowMaximized = false;
+  QList<QSize> iconSizes;
   bool documentWindowsEmpty = false;
   bool mainWindowRan = false;
   QString undoText;  // the first item of an entry field's context menu
@@ -77,6 +79,9 @@ void AnswerReport(QMessageBox* box) {
 // the main window is closed as the user would.
 void CheckRunningProgram() {
   seen.mainWindowMaximized = Form1->isMaximized();
+  seen.iconSizes = Form1->windowIcon().availableSizes();
+  std::sort(seen.iconSizes.begin(), seen.iconSizes.end(),
+            [](QSize l, QSize r) { return l.width() < r.width(); });
   seen.documentWindowsEmpty =
       Form2->RichEdit1->document()->isEmpty() && Form3->RichEdit1->document()->isEmpty();
   const std::unique_ptr<QMenu> menu(Form1->Edit2->createStandardContextMenu());
@@ -143,6 +148,8 @@ int main(int argc, char* argv[]) {
   Check(!seen.reportAfterMainWindowShown, "both reports come before the main window is shown");
   Check(seen.tickedBehindEveryReport, "the animation ticks while a report is open");
   Check(seen.mainWindowMaximized, "the main window opens maximized");
+  Check(seen.iconSizes == QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}),
+        "the windows' icon holds each of its sizes");
   Check(seen.documentWindowsEmpty, "the document windows are empty");
   Check(seen.mainWindowRan, "the run goes on in the main window");
   Check(qgetenv("LP_NUM_THREADS") == (usersThreads.isNull() ? "2" : usersThreads),

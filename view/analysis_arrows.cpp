@@ -76,14 +76,14 @@ void DrawArrow(const Vector3& start, const Vector3& q, const Scale& scale,
 }
 
 // The instantaneous axis: a dashed line through the apex along omega.
-void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix) {
+void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix, int pixelScale) {
   const double magnitude = Norm(omega);
   if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
   const Vector3 reach = (kAxisReach * generatrix / magnitude) * omega;
   glColor3fv(kInstantAxisColor);
-  glLineWidth(kInstantAxisLineWidth);
+  glLineWidth(kInstantAxisLineWidth * static_cast<GLfloat>(pixelScale));
   glEnable(GL_LINE_STIPPLE);
-  glLineStipple(kAxisStippleFactor, kAxisStipplePattern);
+  glLineStipple(kAxisStippleFactor * pixelScale, kAxisStipplePattern);
   glBegin(GL_LINES);
   Vertex(apex - reach);
   Vertex(apex + reach);
@@ -93,13 +93,18 @@ void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix) 
 
 }  // namespace
 
-void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& arrows) {
+void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& arrows,
+                        int pixelScale) {
   if (!arrows.Any()) return;
   const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
   const double toScene = 1 / static_cast<double>(m.DrawScale);
   const double generatrix = m.SlantLength * toScene;
   const Vector3 apex = toScene * body.Apex;
   const Vector3 point = {m.PosX * toScene, m.PosY * toScene, m.PosZ * toScene};
+
+  const auto width = static_cast<GLfloat>(pixelScale);
+  const GLfloat shaft = kArrowLineWidth * width;
+  const GLfloat part = kPartArrowLineWidth * width;
 
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
   // Over the cones, in full colour: no depth test, no smoothing, no back-face culling.
@@ -109,26 +114,23 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
 
   if (arrows.InstantAxis) {
     const Scale angular = ScaleFor(arrows.Scales.AngularSpeed, generatrix);
-    DrawAxisLine(apex, body.AngularVelocity, generatrix);
-    DrawArrow(apex, body.TransportAngularVelocity, angular, kAngularPartsColor,
-              kPartArrowLineWidth);
-    DrawArrow(apex, body.RelativeAngularVelocity, angular, kAngularPartsColor, kPartArrowLineWidth);
-    DrawArrow(apex, body.AngularVelocity, angular, kAngularVelocityColor, kArrowLineWidth);
+    DrawAxisLine(apex, body.AngularVelocity, generatrix, pixelScale);
+    DrawArrow(apex, body.TransportAngularVelocity, angular, kAngularPartsColor, part);
+    DrawArrow(apex, body.RelativeAngularVelocity, angular, kAngularPartsColor, part);
+    DrawArrow(apex, body.AngularVelocity, angular, kAngularVelocityColor, shaft);
     DrawArrow(apex, body.AngularAcceleration,
               ScaleFor(arrows.Scales.AngularAcceleration, generatrix), kAngularAccelerationColor,
-              kArrowLineWidth);
+              shaft);
   }
   if (arrows.PointVectors) {
     const Scale acceleration = ScaleFor(arrows.Scales.Acceleration, generatrix);
     if (arrows.AccelerationParts) {
-      DrawArrow(point, body.RotationalAcceleration, acceleration, kRotationalPartColor,
-                kPartArrowLineWidth);
-      DrawArrow(point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor,
-                kPartArrowLineWidth);
+      DrawArrow(point, body.RotationalAcceleration, acceleration, kRotationalPartColor, part);
+      DrawArrow(point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor, part);
     }
-    DrawArrow(point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor, kArrowLineWidth);
+    DrawArrow(point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor, shaft);
     DrawArrow(point, {m.VelX, m.VelY, m.VelZ}, ScaleFor(arrows.Scales.Speed, generatrix),
-              kVelocityColor, kArrowLineWidth);
+              kVelocityColor, shaft);
   }
 
   glPopAttrib();

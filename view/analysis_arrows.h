@@ -30,7 +30,7 @@ inline constexpr GLfloat kAngularVelocityColor[3] = {0, 0, 0};            // bla
 inline constexpr GLfloat kAngularPartsColor[3] = {0.5f, 0.5f, 0.5f};      // grey
 inline constexpr GLfloat kAngularAccelerationColor[3] = {0.5f, 0.5f, 0};  // olive
 
-// Line widths in pixels: the four quantities, their parts, the axis line.
+// Line widths in pixels of the screen: the four quantities, their parts, the axis line.
 inline constexpr GLfloat kArrowLineWidth = 4;
 inline constexpr GLfloat kPartArrowLineWidth = 2;
 inline constexpr GLfloat kInstantAxisLineWidth = 2;
@@ -38,8 +38,10 @@ inline constexpr GLfloat kInstantAxisLineWidth = 2;
 // The arrows the choice asks for, inside the camera matrix, over everything drawn before
 // (no depth test), each with a cone for its head. The run's largest magnitude of each
 // quantity is drawn as long as the moving cone's generatrix. A vector that is zero (at the
-// model's precision), NaN or infinite, or a quantity whose scale is 0, draws nothing. Every
-// GL state the arrows change is restored; the matrices are left untouched.
-void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows);
+// model's precision), NaN or infinite, or a quantity whose scale is 0, draws nothing. Line
+// widths and the axis line's dashes are pixelScale times the screen's. Every GL state the
+// arrows change is restored; the matrices are left untouched.
+void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows,
+                        int pixelScale = 1);
 
 }  // namespace view

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -100,7 +101,7 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
   // Shown over the main window, which takes no key, press on the view or click on a button
   // meanwhile; closed after a few ticks of the main window's timer.
-  const float spinBefore = Form1->FSpinZ;
+  const float spinBefore = Form1->Frame.FSpinZ;
   bool inputReachedMainWindow = true;
   WhenShownModally(window, [&] {
     modality = window->windowModality();
@@ -111,11 +112,18 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
     QTest::mouseRelease(Form1->FView, Qt::LeftButton, {}, QPoint(40, 40));
     const QPoint button1 = Form1->Button1->mapTo(Form1, Form1->Button1->rect().center());
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, button1);
-    inputReachedMainWindow = viewPressed || Form1->FSpinZ != spinBefore || !Form1->Running;
-    QTimer::singleShot(450, window, [&] {
+    inputReachedMainWindow = viewPressed || Form1->Frame.FSpinZ != spinBefore || !Form1->Running;
+    // Closed once a tick has come (or after 10 s, which the check below then reports).
+    auto* poll = new QTimer(window);
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, window, [&, poll, waited] {
+      if (Form1->Model.CurTime <= timeWhenShown && waited.elapsed() < 10000) return;
       timeBeforeClosing = Form1->Model.CurTime;
+      poll->deleteLater();
       window->close();
     });
+    poll->start(20);
   });
   action->trigger();  // returns once the window has closed
 
@@ -215,7 +223,7 @@ void TestUnit1Menu::arrowItemsToggle() {
 // the plotted values are those of the same steps of the run stepped apart from the window.
 void TestUnit1Menu::plotsWindowBesideTheRun() {
   Form1->Button2Click();
-  QTest::qWait(250);
+  QTRY_VERIFY(Form1->RunRecord->Samples().size() >= 2);
   Form1->PlotsItem->trigger();
   TPlotsWindow* plots = Form1->PlotsWindow;
   QVERIFY(plots != nullptr);
@@ -223,7 +231,8 @@ void TestUnit1Menu::plotsWindowBesideTheRun() {
   QCOMPARE(plots->windowModality(), Qt::NonModal);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   const double timeWhenShown = Form1->Model.CurTime;
-  QTest::qWait(450);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      Form1->RunRecord->Samples().size() >= 5 && Form1->Model.CurTime > timeWhenShown, 10000);
   QVERIFY(Form1->Model.CurTime > timeWhenShown);
 
   melovir::MotionModel apart;
@@ -305,14 +314,14 @@ void TestUnit1Menu::failedViewSaveIsReported() {
   MessageCatcher catcher;
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("missing/melovir.png"));
-  const float spin = Form1->FSpinZ;
+  const float spin = Form1->Frame.FSpinZ;
   QVERIFY(!Form1->SaveViewImage(path, 2));
   QCOMPARE(catcher.texts,
            QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Нет такого "
                                       "файла или каталога.")
                            .arg(path)});
   QVERIFY(!QFile::exists(path));
-  QCOMPARE(Form1->FSpinZ, spin);
+  QCOMPARE(Form1->Frame.FSpinZ, spin);
   QVERIFY(Form1->Timer1->isActive());
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "forms/Unit1.h"
+#include "settle.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ class PaintCounter : public QObject {
  private:
   std::set<QObject*> watched_;
 };
-
-// Lets the window system and Qt finish every pending repaint and flush.
-void Settle() {
-  for (int k = 0; k < 5; ++k) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-  }
-}
 
 }  // namespace
 
