@@ -225,6 +225,8 @@ class TForm1 : public QMainWindow {
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   bool SaveViewImage(const QString& path, int factor);
+  // The run's parameters as a line, as the titles of saved plots show them.
+  QString RunParametersText() const;
   // The arrows the analysis items choose now, with the run's scales.
   view::TAnalysisArrows ShownArrows() const;
 

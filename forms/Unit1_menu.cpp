@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -16,6 +17,9 @@
 #include "forms/Unit3.h"
 #include "forms/arrow_legend.h"
 #include "forms/plots_window.h"
+#include "forms/secondary_window.h"
+#include "platform/close_up_combo_box.h"
+#include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
 #include "view/scene_view.h"
@@ -36,6 +40,11 @@ const ImageSize kImageSizes[] = {
     {"PNG, вдвое больше (*.png)", 2},
     {"PNG, вчетверо больше (*.png)", 4},
 };
+
+// A parameter's value as short as it reads exactly enough for a title: "30", "0,02".
+QString Short(double value) {
+  return QString::number(value, 'g', 6).replace(u'.', platform::DecimalSeparator());
+}
 
 QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
@@ -67,9 +76,21 @@ void TForm1::CreateAnalysisMenu() {
   connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
 
+  RunRecord->SetDescriber([this] { return RunParametersText(); });
+
   // Below the axis legend, as wide as the panel allows.
   ArrowLegend = new TArrowLegend(GroupBox1);
   ArrowLegend->move(Image1->x(), Image1->y() + Image1->height() + 4);
+}
+
+QString TForm1::RunParametersText() const {
+  const melovir::MotionModel& m = Model;
+  return QStringLiteral(
+             "H = %1, α = %2°, β = %3°, φ = %4·t + %5·t^%6, точка: %7, Длительность %8, "
+             "Дельта t %9")
+      .arg(Short(m.ConeHeight), Short(m.HalfAngleDeg), Short(m.SlopeDeg), Short(m.CoefA),
+           Short(m.CoefB), Short(m.PowerN), ComboBox1->currentText(), Short(m.Duration),
+           Short(m.TimeStep));
 }
 
 view::TAnalysisArrows TForm1::ShownArrows() const {
@@ -108,10 +129,16 @@ void TForm1::AnalysisRestarted() {
 
 void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 
+// Made the first time, owned by this window (so it stays above it) and put beside the 3D view
+// where the screen has the room; later it opens where it was left.
 void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
+    const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
+    const QRect place =
+        TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());
+    if (!place.isNull()) PlotsWindow->setGeometry(place);
   }
   PlotsWindow->show();
   PlotsWindow->raise();

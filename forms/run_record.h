@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,11 @@ class TRunRecord : public QObject {
   bool ScalesTaken() const { return scalesTaken_; }
   void TakeScales(const melovir::MotionModel& model);
 
+  // The run's parameters as a line of text, for the titles of saved pictures, as describe
+  // (which the owner of the parameters gives) makes it now; empty without one.
+  void SetDescriber(std::function<QString()> describe) { describe_ = std::move(describe); }
+  QString Description() const { return describe_ ? describe_() : QString(); }
+
   // The record's times and values of quantity, built at the first request and from then on
   // kept equal to the record; every graph that shows the quantity shares it.
   QSharedPointer<Series> SeriesOf(Quantity quantity);
@@ -64,5 +71,6 @@ class TRunRecord : public QObject {
   double duration_ = 0;
   melovir::RunScales scales_;
   bool scalesTaken_ = false;
+  std::function<QString()> describe_;
   std::unique_ptr<PlotData> plotData_;
 };

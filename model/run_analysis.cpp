@@ -61,15 +61,22 @@ KinematicsSample SampleOf(const MotionModel& m) {
           body.NormalAcceleration};
 }
 
-bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples) {
-  std::string text = "t,v,a,w,e,at,an\n";
+bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,
+                     numtext::TableForm form) {
+  const char separator = numtext::FieldSeparator(form);
+  std::string text;
+  for (const char* name : {"t", "v", "a", "w", "e", "at", "an"}) {
+    if (!text.empty()) text += separator;
+    text += name;
+  }
+  text += '\n';
   for (const KinematicsSample& s : samples) {
     const double values[] = {
         s.Time,       s.Speed, s.Acceleration, s.AngularSpeed, s.AngularAcceleration,
         s.Tangential, s.Normal};
     for (std::size_t k = 0; k < std::size(values); ++k) {
-      if (k > 0) text += ',';
-      numtext::AppendCsvNumber(text, values[k]);
+      if (k > 0) text += separator;
+      numtext::AppendTableNumber(text, values[k], form);
     }
     text += '\n';
   }

@@ -382,7 +382,9 @@ int WriteAll(std::ostream& out, std::string_view text) {
 class TableWriter {
  public:
   TableWriter(std::ostream& out, const Options& options)
-      : out_(out), format_(options.format), separator_(format_ == Format::Csv ? ',' : ';') {
+      : out_(out),
+        form_(options.format == Format::Csv ? numtext::TableForm::Csv : numtext::TableForm::Panel),
+        separator_(numtext::FieldSeparator(form_)) {
     if (options.columns.empty()) {
       for (const Column& column : DefaultColumns()) columns_.push_back(&column);
     } else {
@@ -431,16 +433,10 @@ class TableWriter {
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
 
-  void Field(double value) {
-    if (format_ == Format::Panel) {
-      buffer_ += numtext::FloatToStrF(value, ",");
-      return;
-    }
-    numtext::AppendCsvNumber(buffer_, value);
-  }
+  void Field(double value) { numtext::AppendTableNumber(buffer_, value, form_); }
 
   std::ostream& out_;
-  Format format_;
+  numtext::TableForm form_;
   char separator_;
   std::vector<const Column*> columns_;
   bool needsKinematics_ = false;

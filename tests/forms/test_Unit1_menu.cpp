@@ -47,6 +47,7 @@ class TestUnit1Menu : public QObject {
   void arrowItemsToggle();
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
+  void plotsWindowOwnedAndKeepsItsPlace();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
@@ -264,6 +265,27 @@ void TestUnit1Menu::restartClearsThePlots() {
   Form1->Timer1Timer();
   QCOMPARE(plots->Plot->graph(TPlotsWindow::kSpeed)->data()->size(), 1);
   QCOMPARE(plots->Plot->graph(TPlotsWindow::kSpeed)->data()->constBegin()->key, 0.02);
+  plots->close();
+}
+
+// Owned by the main window, so that the window system keeps it above it; closed and opened
+// again, it comes back where it was left.
+void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
+  Form1->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QCOMPARE(plots->parentWidget(), Form1);
+  QVERIFY(plots->isWindow());
+  QCOMPARE(plots->windowHandle()->transientParent(), Form1->windowHandle());
+  const QPoint place = plots->pos() + QPoint(37, 23);
+  plots->move(place);
+  QTRY_COMPARE(plots->pos(), place);
+  plots->close();
+  QVERIFY(!plots->isVisible());
+  Form1->PlotsItem->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QCOMPARE(Form1->PlotsWindow, plots);
+  QTRY_COMPARE(plots->pos(), place);
   plots->close();
 }
 
