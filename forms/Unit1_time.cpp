@@ -167,7 +167,7 @@ void TForm1::StepRun() {
 
 void TForm1::LayRecordedPath(std::size_t steps) {
   const std::int64_t known =
-      std::min<std::int64_t>(static_cast<std::int64_t>(steps), std::max(0, Model.TrajCount - 2));
+      std::min<std::int64_t>(static_cast<std::int64_t>(steps), std::max(0, Model.TrajCount() - 2));
   melovir::TruncateTrajectory(Model, known + 1);
   for (std::size_t k = static_cast<std::size_t>(known); k < steps; ++k) {
     melovir::EvaluateMotionAt(Model, RunRecord->Samples()[k].Time);

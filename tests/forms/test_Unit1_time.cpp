@@ -222,7 +222,7 @@ void TestUnit1Time::shortcutsLeaveTheViewKeys() {
 // step at a time to exactly the texts and the path each step showed first, the tick's
 // included; F8 then makes the same steps again, which the record keeps.
 void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
-  QTRY_VERIFY(form_->Model.TrajCount > 3);
+  QTRY_VERIFY(form_->Model.TrajCount() > 3);
   ClickButton1();  // stopped at a step a tick made
   QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
   std::vector<QStringList> shown{PanelTexts(*form_)};
@@ -233,7 +233,7 @@ void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
   QVERIFY(!form_->Timer1->isActive());
   QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
   QVERIFY(form_->Button1->isEnabled());
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount),
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()),
            form_->RunRecord->Samples().size() + 1);
   // Ticks may have come before F8: back to the step the run was stopped at first.
   while (form_->Model.Trajectory.Entries.size() > paths[0].size()) Press(Qt::Key_F7);
@@ -267,20 +267,20 @@ void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
 // showing the state at t = 0 as melovir-table does; there F7 does nothing, and F8 makes
 // the first step again.
 void TestUnit1Time::stepBackReachesTheStartAndStops() {
-  QTRY_VERIFY(form_->Model.TrajCount >= 3);
+  QTRY_VERIFY(form_->Model.TrajCount() >= 3);
   Press(Qt::Key_F7);
-  while (form_->Model.TrajCount > 2) Press(Qt::Key_F7);
+  while (form_->Model.TrajCount() > 2) Press(Qt::Key_F7);
   const QStringList firstStep = PanelTexts(*form_);
   const std::vector<melovir::TPoint3> firstPath = form_->Model.Trajectory.Entries;
   Press(Qt::Key_F7);
   QCOMPARE(form_->Model.CurTime, 0.0);
-  QCOMPARE(form_->Model.TrajCount, 1);
+  QCOMPARE(form_->Model.TrajCount(), 1);
   QCOMPARE(form_->Model.Trajectory.Entries.front(), firstPath.front());
   const QStringList start = PanelTexts(*form_);
   QCOMPARE(start, ToolPanelAt("0"));
   Press(Qt::Key_F7);
   QCOMPARE(PanelTexts(*form_), start);
-  QCOMPARE(form_->Model.TrajCount, 1);
+  QCOMPARE(form_->Model.TrajCount(), 1);
   Press(Qt::Key_F8);
   QCOMPARE(PanelTexts(*form_), firstStep);
   QCOMPARE(form_->Model.Trajectory.Entries, firstPath);
@@ -336,11 +336,11 @@ void TestUnit1Time::goToTimeShowsWhatTheToolPrints() {
 void TestUnit1Time::runGoesOnFromTheTimeMovedTo() {
   GoTo(QStringLiteral("1,25"));
   ClickButton1();
-  QTRY_VERIFY(form_->Model.TrajCount >= 66);
+  QTRY_VERIFY(form_->Model.TrajCount() >= 66);
   ClickButton1();
   const melovir::MotionModel& m = form_->Model;
   const auto& samples = form_->RunRecord->Samples();
-  QCOMPARE(samples.size(), static_cast<std::size_t>(m.TrajCount - 1));
+  QCOMPARE(samples.size(), static_cast<std::size_t>(m.TrajCount() - 1));
   QCOMPARE(samples[61].Time, melovir::StepTime(m, 1.22));
   QCOMPARE(samples[62].Time, 1.25);
   QCOMPARE(samples[63].Time, melovir::StepTime(m, 1.25));
@@ -363,7 +363,7 @@ void TestUnit1Time::badTimeKeepsTheDialogAndTheRun_data() {
 // run goes on as it went.
 void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
   QFETCH(QString, text);
-  QTRY_VERIFY(form_->Model.TrajCount > 1);
+  QTRY_VERIFY(form_->Model.TrajCount() > 1);
   MessageCatcher catcher;
   GoTo(text, [&](TGoToTimeDialog* dialog) {
     QCOMPARE(catcher.texts.size(), 1);
@@ -375,7 +375,7 @@ void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
   QVERIFY(form_->Running);
   QVERIFY(form_->Timer1->isActive());
   QCOMPARE(form_->Button1->text(), QStringLiteral("Остановить"));
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount),
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()),
            form_->RunRecord->Samples().size() + 1);
   QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().back().Time);
 }
@@ -386,7 +386,7 @@ void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
   TKinematicsWindow* window = OpenKinematics();
   QVERIFY(window != nullptr);
   QTRY_VERIFY(window->TimeLabel->text().contains(form_->Edit12->text()) &&
-              form_->Model.TrajCount > 3);
+              form_->Model.TrajCount() > 3);
   ClickButton1();
   QVERIFY(window->TimeLabel->text().contains(form_->Edit12->text()));
   const QTableWidget* table = window->Table;
@@ -429,7 +429,7 @@ void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
   form_->PlotsItem->trigger();
   TPlotsWindow* plots = form_->PlotsWindow;
   QVERIFY(QTest::qWaitForWindowExposed(plots));
-  QTRY_VERIFY(form_->Model.TrajCount > 4);
+  QTRY_VERIFY(form_->Model.TrajCount() > 4);
   ClickButton1();
   const std::size_t steps = form_->RunRecord->Samples().size();
   const QStringList newest = PanelTexts(*form_);
@@ -449,17 +449,17 @@ void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
   QTest::keyClick(plots->Plot, Qt::Key_Left);
   QTest::keyClick(plots->Plot, Qt::Key_Left);
   QCOMPARE(PanelTexts(*form_), twoBack);
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount), steps - 1);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()), steps - 1);
   QCOMPARE(form_->RunRecord->Samples().size(), steps);
   QTest::keyClick(plots->Plot, Qt::Key_Right);
   QTest::keyClick(plots->Plot, Qt::Key_Right);
   QCOMPARE(PanelTexts(*form_), newest);
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount), steps + 1);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()), steps + 1);
 
   const QRect area = plots->Plot->axisRect()->rect();
   QTest::mouseClick(plots->Plot, Qt::LeftButton, {}, QPoint(area.left() + 1, area.center().y()));
   QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().front().Time);
-  QCOMPARE(form_->Model.TrajCount, 2);
+  QCOMPARE(form_->Model.TrajCount(), 2);
 
   ClickButton1();  // going: the cursor no longer moves the window
   const double going = form_->Model.CurTime;
