@@ -116,7 +116,6 @@ void TestSaveFile::failedSaveKeepsTheOldFile() {
   QFETCH(QString, name);
   QFETCH(bool, png);
   QFETCH(int, sizeLimit);
-  Q_UNUSED(sizeLimit);  // where no file size limit can be set
   QFETCH(QString, reason);
   QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
   QTemporaryDir folder;
