@@ -97,6 +97,8 @@ void TestSaveFile::failedSaveKeepsTheOldFile() {
       limit.emplace(static_cast<rlim_t>(sizeLimit));
       QVERIFY(limit->IsSet());
     }
+#else
+    Q_UNUSED(sizeLimit);  // only Linux has rows with a file size limit
 #endif
     problem = png ? platform::SavePngFile(path, NoisyImage())
                   : platform::SaveFileContents(path, QByteArray(10000, 'x'));
