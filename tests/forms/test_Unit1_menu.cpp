@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,7 +29,7 @@
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "secondary_window_helpers.h"
-#include "tests/failed_save.h"
+#include "tests/save_checks.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_view.h"
 
@@ -48,11 +49,15 @@ class TestUnit1Menu : public QObject {
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
   void plotsWindowOwnedAndKeepsItsPlace();
+  void greyedPartsItemSaysWhy();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
 #ifdef Q_OS_LINUX
   void viewSaveFailedPartWayKeepsTheOldFile();
+#endif
+#ifndef Q_OS_WIN
+  void saveDialogsStartInPicturesThenInTheLastFolder();
 #endif
 
  private:
@@ -137,19 +142,21 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
   const QList<QAction*> bar = Form1->MainMenu1->actions();
-  QCOMPARE(bar.size(), 2);
+  QCOMPARE(bar.size(), 3);
   QCOMPARE(bar[0], Form1->AnalysisMenu->menuAction());
-  QCOMPARE(bar[1], Form1->N1->menuAction());
-  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("Анализ"));
+  QCOMPARE(bar[1], Form1->TimeMenu->menuAction());
+  QCOMPARE(bar[2], Form1->N1->menuAction());
+  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
   for (const QAction* item : Form1->AnalysisMenu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
-  QCOMPARE(captions,
-           QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
-                        QStringLiteral("Составляющие ускорения"),
-                        QStringLiteral("Мгновенная ось, ω и ε"), QStringLiteral("Графики…"),
-                        QStringLiteral("Сохранить изображение…")}));
+  QCOMPARE(
+      captions,
+      QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
+                   QStringLiteral("Составляющие ускорения"),
+                   QStringLiteral("Мгновенная ось, ω и ε"), QStringLiteral("Графики…"),
+                   QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
        {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
@@ -287,6 +294,22 @@ void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
   plots->close();
 }
 
+// Greyed out, «Составляющие ускорения» names in its tooltip the item it goes with; enabled,
+// it has no tooltip of its own.
+void TestUnit1Menu::greyedPartsItemSaysWhy() {
+  QAction* parts = Form1->AccelerationPartsItem;
+  QVERIFY(Form1->AnalysisMenu->toolTipsVisible());
+  QVERIFY(!parts->isEnabled());
+  QCOMPARE(parts->toolTip(),
+           QStringLiteral("Включается вместе с пунктом «Векторы скорости и ускорения точки»"));
+  Form1->PointVectorsItem->trigger();
+  QVERIFY(parts->isEnabled());
+  QCOMPARE(parts->toolTip(), parts->text());
+  UncheckArrowItems();
+  QVERIFY(!parts->isEnabled());
+  QVERIFY(parts->toolTip().contains(Form1->PointVectorsItem->text()));
+}
+
 void TestUnit1Menu::viewSavedOffscreen_data() {
   QTest::addColumn<int>("factor");
   QTest::newRow("view-size") << 1;
@@ -369,6 +392,58 @@ void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
            QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Файл "
                                       "слишком велик.")
                            .arg(path)});
+}
+#endif
+
+#ifndef Q_OS_WIN
+namespace {
+
+// Once a save dialog is up: what it shows (its folder and its file), then answer(dialog).
+struct SeenDialog {
+  QString folder;
+  QString file;
+};
+void AnswerSaveDialog(SeenDialog& seen, std::function<void(QFileDialog*)> answer) {
+  QTimer::singleShot(0, [&seen, answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      seen = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
+      return answer(dialog);
+    }
+    AnswerSaveDialog(seen, answer);
+  });
+}
+
+}  // namespace
+
+// The first save dialog starts in the user's pictures folder (a home of the test's own), the
+// next one, the plots window's, in the folder the first saved to. Not on Windows, whose save
+// dialog is the system's own window, not a Qt widget that a test can read.
+void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
+  const test_platform::TestHome home;
+  const QString pictures = home.Path(u"Pictures"_qs);
+  const QString lessons = home.Path(u"Уроки"_qs);
+  QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(lessons));
+  const QString saved = QDir(lessons).filePath(u"view.png"_qs);
+
+  SeenDialog first, second;
+  AnswerSaveDialog(first, [&](QFileDialog* dialog) {
+    dialog->selectFile(saved);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog makes it protected
+  });
+  Form1->SaveImageItem->trigger();
+  QCOMPARE(first.folder, pictures);
+  QVERIFY2(first.file.startsWith(pictures + QStringLiteral("/melovir-")), qPrintable(first.file));
+  QVERIFY(QImage(saved).width() > 0);
+
+  Form1->PlotsItem->trigger();
+  AnswerSaveDialog(second, [](QFileDialog* dialog) { dialog->reject(); });
+  Form1->PlotsWindow->SaveButton->click();
+  Form1->PlotsWindow->close();
+  QCOMPARE(second.folder, lessons);
+  QVERIFY2(second.file.startsWith(lessons + QStringLiteral("/melovir-plots-")),
+           qPrintable(second.file));
 }
 #endif
 

@@ -69,7 +69,7 @@ TEST(SetDefaults, ResetsParametersAndTimeButNotTheTrajectory) {
   EXPECT_EQ(m.FiDeg, 0.0f);
   EXPECT_EQ(m.PsiDeg, 0);
   EXPECT_EQ(m.Fi, fi);
-  EXPECT_EQ(m.TrajCount, 11);
+  EXPECT_EQ(m.TrajCount(), 11);
   EXPECT_EQ(m.Trajectory.Length, length);
   EXPECT_EQ(CurrentPosition(m), newest);
 }
@@ -182,7 +182,7 @@ TEST(StepMotion, FirstStepWithDefaults) {
   ExpectNear(m.Psi, 0.01128028);
   ExpectNear(m.PsiDot, 0.5959396);
   ExpectNear(m.PsiDDot, 3.192533);
-  ASSERT_EQ(m.TrajCount, 2);
+  ASSERT_EQ(m.TrajCount(), 2);
   const TPoint3 entry = CurrentPosition(m);
   ExpectNear(entry.X, -0.3420624);
   ExpectNear(entry.Y, -6.832537e-7);
@@ -210,7 +210,7 @@ TEST(StepMotion, DefaultRunTakes541Steps) {
   }
   EXPECT_EQ(steps, 541);
   EXPECT_EQ(m.CurTime, 10.819999999999858);
-  EXPECT_EQ(m.TrajCount, 542);
+  EXPECT_EQ(m.TrajCount(), 542);
   EXPECT_EQ(m.Trajectory.Length, 540);
   EXPECT_EQ(m.Trajectory.Entries.size(), 542u);
 }
@@ -272,7 +272,7 @@ TEST(StepMotion, ZeroStepGivesNonFiniteValuesWithoutFailing) {
   StepMotion(m);
   EXPECT_EQ(m.CurTime, 0);
   EXPECT_FALSE(std::isfinite(m.FiDDot));
-  EXPECT_EQ(m.TrajCount, 2);
+  EXPECT_EQ(m.TrajCount(), 2);
 }
 
 // The world position of the cone-frame point (x, y, -d) at time t, built from rotation
@@ -426,15 +426,43 @@ TEST(Trajectory, CapacityRule) {
 TEST(Trajectory, CreateAndClear) {
   MotionModel m = Defaults();
   EXPECT_EQ(m.Trajectory.Length, 540);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   ExpectNear(TrajectoryEntry(m, 0).X, -0.3420201);
   EXPECT_EQ(TrajectoryEntry(m, 0).Y, 0.0f);
   EXPECT_EQ(TrajectoryEntry(m, 539), TPoint3{});
   for (int i = 0; i < 5; ++i) StepMotion(m);
   ClearTrajectory(m);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   EXPECT_EQ(m.Trajectory.Length, 540);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(TrajectoryEntry(m, k), TPoint3{});
+}
+
+// Truncated to the path of an earlier step, the trajectory is the one that step left, and
+// stepping on from that step's time appends the same entries again.
+TEST(Trajectory, TruncateGoesBackToAnEarlierStep) {
+  MotionModel m = Defaults();
+  std::vector<double> times;
+  for (int i = 0; i < 6; ++i) {
+    StepMotion(m);
+    times.push_back(m.CurTime);
+  }
+  const std::vector<TPoint3> full = m.Trajectory.Entries;
+  struct Case {
+    std::int64_t count, kept;
+  };
+  for (const Case c : {Case{4, 4}, Case{7, 7}, Case{9, 7}, Case{1, 1}, Case{0, 1}, Case{-5, 1}}) {
+    SCOPED_TRACE(c.count);
+    MotionModel cut = m;
+    TruncateTrajectory(cut, c.count);
+    EXPECT_EQ(cut.TrajCount(), c.kept);
+    EXPECT_EQ(cut.Trajectory.Length, m.Trajectory.Length);
+    EXPECT_TRUE(std::equal(cut.Trajectory.Entries.begin(), cut.Trajectory.Entries.end(),
+                           full.begin(), full.begin() + c.kept));
+    if (c.kept > 1) cut.CurTime = times[static_cast<std::size_t>(c.kept - 2)];
+    if (c.kept == 1) cut.CurTime = 0;
+    while (cut.TrajCount() < m.TrajCount()) StepMotion(cut);
+    EXPECT_EQ(cut.Trajectory.Entries, full);
+  }
 }
 
 TEST(Trajectory, ResizeKeepsTheEntriesInUse) {
@@ -448,17 +476,17 @@ TEST(Trajectory, ResizeKeepsTheEntriesInUse) {
   EXPECT_EQ(m.Trajectory.Entries, before);
   EXPECT_EQ(TrajectoryEntry(m, 999), TPoint3{});
 
-  m.Duration = 0.2;  // shrink below TrajCount: the entries in use stay
+  m.Duration = 0.2;  // shrink below TrajCount(): the entries in use stay
   ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
   EXPECT_EQ(m.Trajectory.Length, 10);
-  EXPECT_EQ(m.TrajCount, 31);
+  EXPECT_EQ(m.TrajCount(), 31);
   EXPECT_EQ(m.Trajectory.Entries, before);
 
   m.Duration = 0;  // nothing left of the capacity: the run still appends safely
   ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
   EXPECT_EQ(m.Trajectory.Length, 0);
   StepMotion(m);
-  EXPECT_EQ(m.TrajCount, 32);
+  EXPECT_EQ(m.TrajCount(), 32);
   EXPECT_EQ(TrajectoryEntry(m, 31), CurrentPosition(m));
   EXPECT_TRUE(std::equal(before.begin(), before.end(), m.Trajectory.Entries.begin()));
 }
@@ -471,7 +499,7 @@ TEST(Trajectory, NegativeCapacityIsRefusedAndLeavesTheBuffer) {
   EXPECT_EQ(ResizeTrajectory(m), ResizeResult::NegativeLength);
   EXPECT_EQ(m.Trajectory.Length, before.Length);
   EXPECT_EQ(m.Trajectory.Entries, before.Entries);
-  EXPECT_EQ(m.TrajCount, 4);
+  EXPECT_EQ(m.TrajCount(), 4);
 }
 
 TEST(Trajectory, HugeOrUndefinedCapacityAllocatesNothingBig) {
@@ -482,7 +510,7 @@ TEST(Trajectory, HugeOrUndefinedCapacityAllocatesNothingBig) {
     ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
     EXPECT_LE(m.Trajectory.Entries.capacity(), std::size_t{1} << 20);
     StepMotion(m);
-    EXPECT_EQ(m.TrajCount, 2);
+    EXPECT_EQ(m.TrajCount(), 2);
   }
 }
 
@@ -520,13 +548,13 @@ TEST(MotionAt, IsWhatTheStepRecordsAndChangesNothing) {
     const MotionModel before = c.model;
     const MotionState state = MotionAt(c.model, c.t);
     ExpectSameValues(c.model, before);
-    EXPECT_EQ(c.model.TrajCount, before.TrajCount);
+    EXPECT_EQ(c.model.TrajCount(), before.TrajCount());
     EXPECT_EQ(c.model.Trajectory.Entries, before.Trajectory.Entries);
 
     MotionModel recorded = c.model;
     EvaluateMotionAt(recorded, c.t);
     ExpectSameValues(state.Values, recorded);
-    ASSERT_EQ(recorded.TrajCount, before.TrajCount + 1);
+    ASSERT_EQ(recorded.TrajCount(), before.TrajCount() + 1);
     const TPoint3 entry = CurrentPosition(recorded);
     EXPECT_EQ(std::memcmp(&entry, &state.Entry, sizeof entry), 0);
   }
@@ -547,7 +575,7 @@ TEST(Run, FinishesAtTheDurationAndRestartsAtTimeZero) {
   RestartRun(m);
   EXPECT_EQ(m.CurTime, 0);
   EXPECT_EQ(m.FiDeg, 0);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   EXPECT_EQ(TrajectoryEntry(m, 0), TPoint3{});
   EXPECT_EQ(m.Trajectory.Length, before.Trajectory.Length);
   // The other run values keep the last step's results.
@@ -563,7 +591,7 @@ TEST(Trajectory, ReleaseIsIdempotent) {
   StepMotion(m);
   ReleaseTrajectory(m);
   ReleaseTrajectory(m);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   EXPECT_EQ(m.Trajectory.Length, 0);
   EXPECT_EQ(TrajectoryEntry(m, 0), TPoint3{});
 }
