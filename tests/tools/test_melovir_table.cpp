@@ -109,7 +109,7 @@ TEST(MelovirTable, AtGivesTheStateTheRunReachesAtThatTime) {
 TEST(MelovirTable, AtIgnoresARunThatWouldNeverEnd) {
   const Outcome at = RunTable({"--step", "0", "--at", "0"});
   EXPECT_EQ(at.status, kExitOk);
-  EXPECT_EQ(Lines(at.out).size(), 2u);  // t = 0 gives non-finite values, not a failure
+  EXPECT_EQ(Lines(at.out).size(), 2u);  // the state at t = 0, not a failure
 }
 
 // The options applied as the window applies its fields: defaults, height with percent,
@@ -338,10 +338,11 @@ TEST(MelovirTable, AllColumnsAreTheModelsValues) {
 
 // Undefined values print as "nan" (never "-nan"), whatever sign the NaN carries.
 TEST(MelovirTable, UndefinedValuesPrintAsNan) {
-  // At t = 0 the powers of t are undefined; the apex never moves.
+  // The contact point rests; at t = 0 the powers of t with n < 1 have no finite limit; the
+  // apex never moves.
   for (const std::vector<std::string_view>& args :
        {std::vector<std::string_view>{"--columns", "all", "--at", "0"},
-        {"--columns", "all", "--at", "0", "--point", "center"},
+        {"--columns", "all", "--at", "0", "--point", "center", "--n", "0.5"},
         {"--columns", "at,an,rho,h", "--at", "1", "--point", "surface", "--percent", "0"}}) {
     const Outcome run = RunTable(args);
     ASSERT_EQ(run.status, kExitOk);
@@ -417,7 +418,7 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
       {"empty value", "A =\n", "1: A: '' is not a valid floating point value"},
       {"comma decimal", "step = 0,01\n", "1: step: '0,01' is not a valid floating point value"},
       {"bad choice", "point = apex\n",
-       "1: point: 'apex' is not one of default, contact, center, surface"},
+       "1: point: 'apex' is not one of default, contact, center, surface, rim"},
       {"bad column", "columns = t,omega\n", "1: columns: unknown column 'omega'"},
       {"NUL byte", std::string("A = 1\0 2\n", 9), "1: a NUL byte in the line"},
   };
