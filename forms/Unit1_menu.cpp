@@ -45,6 +45,16 @@ QString Short(double value) {
   return QString::number(value, 'g', 6).replace(u'.', platform::DecimalSeparator());
 }
 
+// The parts of a are drawn with the point's vectors: without them the item is greyed out,
+// and its tooltip says why.
+void EnableAccelerationParts(QAction* parts, const QAction* pointVectors) {
+  const bool enabled = pointVectors->isChecked();
+  parts->setEnabled(enabled);
+  parts->setToolTip(
+      enabled ? QString()
+              : QStringLiteral("Включается вместе с пунктом «%1»").arg(pointVectors->text()));
+}
+
 QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
   item->setObjectName(QString::fromUtf8(name));
@@ -55,14 +65,15 @@ QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 void TForm1::CreateAnalysisMenu() {
-  AnalysisMenu = new QMenu(QStringLiteral("Анализ"), MainMenu1);
+  AnalysisMenu = new QMenu(QStringLiteral("&Анализ"), MainMenu1);
   AnalysisMenu->setObjectName(QStringLiteral("AnalysisMenu"));
   MainMenu1->insertMenu(N1->menuAction(), AnalysisMenu);
   PointVectorsItem =
       AddCheckItem(AnalysisMenu, "PointVectorsItem", "Векторы скорости и ускорения точки");
   AccelerationPartsItem =
       AddCheckItem(AnalysisMenu, "AccelerationPartsItem", "Составляющие ускорения");
-  AccelerationPartsItem->setEnabled(false);
+  EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
+  AnalysisMenu->setToolTipsVisible(true);
   InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
   AnalysisMenu->addSeparator();
   PlotsItem = AnalysisMenu->addAction(QStringLiteral("Графики…"));
@@ -107,7 +118,7 @@ void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
 
 // Shown at once, also while the run is paused or finished.
 void TForm1::ArrowsChanged() {
-  AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
+  EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   TakeArrowScalesIfShown();
   Frame.Arrows = ShownArrows();
   ArrowLegend->ShowArrows(Frame.Arrows);
@@ -133,6 +144,7 @@ void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
+    connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
     const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
     const QRect place =
         TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());

@@ -38,6 +38,9 @@ class TRunRecord : public QObject {
   void Append(const melovir::KinematicsSample& sample, double duration);
   // A new run: the record holds samples (none at a restart) and the scales are to be taken.
   void Reset(double duration, std::vector<melovir::KinematicsSample> samples = {});
+  // The same run's record written anew, as the window moved in time made it (cut at the
+  // time shown, or stepped on to one); the scales stay.
+  void Rewrite(std::vector<melovir::KinematicsSample> samples);
 
   // The arrow scales of the run under way, once taken.
   const melovir::RunScales& Scales() const { return scales_; }
@@ -61,6 +64,8 @@ class TRunRecord : public QObject {
 
  private:
   struct PlotData;
+
+  void SetSamples(std::vector<melovir::KinematicsSample> samples);
 
   std::vector<melovir::KinematicsSample> samples_;
   double duration_ = 0;
