@@ -187,6 +187,10 @@ MotionState MotionAt(const MotionModel& m, double t) {
   return PointMotionAt(m, SpinAt(m, t), m.PointX, m.PointY, m.PointDepth);
 }
 
+MotionState MotionLimitAt(const MotionModel& m, double t) {
+  return PointMotionAt(m, SpinLimitAt(m, t), m.PointX, m.PointY, m.PointDepth);
+}
+
 MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,
                           double d) {
   MotionState state{spin, {}};

@@ -154,6 +154,8 @@ RunValues SpinLimitAt(const MotionModel& m, double t);
 // The state at time t in closed form for the tracked point: SpinAt, then the point's
 // motion. Changes nothing.
 MotionState MotionAt(const MotionModel& m, double t);
+// The same with SpinLimitAt: at t = 0 the limits from t > 0, as melovir-table's --at gives.
+MotionState MotionLimitAt(const MotionModel& m, double t);
 // The motion of the cone-frame point (x, y, -d) for the spin and precession in `spin`
 // (the time, angles and their derivatives are taken from it). Changes nothing.
 MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,
