@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "forms/form_fonts.h"
+#include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
@@ -256,6 +257,8 @@ void TForm1::CreateControls() {
   client->resize(kClientWidth, kClientHeight);
   GroupBox1 = CreatePanel(client, "GroupBox1", "Настройка", kSettingsPanelWidth);
   GroupBox2 = CreatePanel(client, "GroupBox2", "Управление и результаты", kResultsPanelWidth);
+  SettingsScroller = new TPanelScroller(GroupBox1, kClientHeight, "SettingsScrollBar");
+  ResultsScroller = new TPanelScroller(GroupBox2, kClientHeight, "ResultsScrollBar");
   CreateRows(*this, kGroups);
   CreateRows(*this, kEdits);
   CreateRows(*this, kLabels);

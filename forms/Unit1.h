@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TArrowLegend;
+class TPanelScroller;
 class TPlotsWindow;
 struct GLUquadric;
 
@@ -56,6 +57,9 @@ class TForm1 : public QMainWindow {
 
   // Settings panel.
   QGroupBox* GroupBox1 = nullptr;
+  // The panels' scroll bars, shown while the client area is shorter than the layout.
+  TPanelScroller* SettingsScroller = nullptr;
+  TPanelScroller* ResultsScroller = nullptr;
   QGroupBox* GroupBox3 = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit2 = nullptr;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "forms/Unit1.h"
+#include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
@@ -41,8 +42,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::LayoutClientArea() {
   const int height = ClientHeight();
-  GroupBox1->setGeometry(0, 0, GroupBox1->width(), height);
-  GroupBox2->setGeometry(ClientWidth() - GroupBox2->width(), 0, GroupBox2->width(), height);
+  SettingsScroller->Layout(0, height);
+  ResultsScroller->Layout(ClientWidth() - GroupBox2->width(), height);
   const int stripWidth = std::max(0, GroupBox2->x() - GroupBox1->width());
   FViewContainer->setGeometry(GroupBox1->width(), 0, stripWidth, height);
 }
