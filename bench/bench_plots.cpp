@@ -8,12 +8,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <memory>
-#include <vector>
 
 #include "bench/shown_window.h"
 #include "forms/Unit1.h"
 #include "forms/plots_window.h"
-#include "model/run_analysis.h"
+#include "forms/run_record.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -30,7 +29,7 @@ std::unique_ptr<TForm1> ShownWindow(bool plotsOpen) {
   form->Model.Duration = kDuration;
   for (int k = 0; k < kRecorded; ++k) {
     melovir::StepMotion(form->Model);
-    form->RunSamples.push_back(melovir::SampleOf(form->Model));
+    form->RunRecord->Append(form->Model);
   }
   if (plotsOpen) {
     form->PlotsItem->trigger();
@@ -47,7 +46,7 @@ void Tick(benchmark::State& state) {
     form->Timer1Timer();
     QApplication::processEvents();
   }
-  state.counters["samples"] = static_cast<double>(form->RunSamples.size());
+  state.counters["samples"] = static_cast<double>(form->RunRecord->Samples().size());
 }
 // The renderer works in threads of its own: CPU time is the whole process's.
 BENCHMARK(Tick)
@@ -65,24 +64,22 @@ void AppendAndDraw(benchmark::State& state) {
   melovir::MotionModel m;
   melovir::SetDefaults(m);
   m.Duration = kDuration;
-  std::vector<melovir::KinematicsSample> record;
+  TRunRecord record;
   for (int k = 0; k < kRecorded; ++k) {
     melovir::StepMotion(m);
     melovir::ClearTrajectory(m);
-    record.push_back(melovir::SampleOf(m));
+    record.Append(m);
   }
   TPlotsWindow window(record, nullptr);
   window.show();
   bench::WaitUntil([&] { return window.isVisible(); });
-  window.SamplesReset(m.Duration);
   for (auto _ : state) {
     melovir::StepMotion(m);
     melovir::ClearTrajectory(m);
-    record.push_back(melovir::SampleOf(m));
-    window.SampleAppended(m.Duration);
+    record.Append(m);
     QApplication::processEvents();
   }
-  state.counters["samples"] = static_cast<double>(record.size());
+  state.counters["samples"] = static_cast<double>(record.Samples().size());
 }
 BENCHMARK(AppendAndDraw)->Iterations(200)->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <QMainWindow>
-#include <vector>
 
+#include "forms/run_record.h"
 #include "model/motion_model.h"
-#include "model/run_analysis.h"
 
 class QAction;
 class QCheckBox;
@@ -163,10 +162,9 @@ class TForm1 : public QMainWindow {
   // False only while the run is paused with Button1.
   bool Running = true;
 
-  // Analysis of the run: the record of every step's sample for the plots, the arrow scales
-  // of the run, and the plots window, made when it is first opened.
-  std::vector<melovir::KinematicsSample> RunSamples;
-  melovir::RunScales ArrowScales;
+  // Analysis of the run: the record of every step's sample and the run's arrow scales, which
+  // the analysis windows follow, and the plots window, made when it is first opened.
+  TRunRecord* const RunRecord = new TRunRecord(this);
   TPlotsWindow* PlotsWindow = nullptr;
 
   // Window events.
@@ -253,9 +251,9 @@ class TForm1 : public QMainWindow {
   view::TSceneValues SceneValues() const;
   // The "Анализ" menu and the arrow legend (Unit1_menu.cpp).
   void CreateAnalysisMenu();
-  // A new run: the record and the plots cleared, the arrow scales taken anew.
+  // A new run: the record cleared, the arrow scales taken anew.
   void AnalysisRestarted();
-  // A step made: its sample recorded and plotted.
+  // A step made: its sample recorded.
   void AnalysisStepped();
   // An arrow item toggled: the dependent item, the scales, the legend, the frame.
   void ArrowsChanged();
@@ -278,9 +276,8 @@ class TForm1 : public QMainWindow {
   // A press on the view: the window takes the keyboard focus from its controls.
   void ViewMousePressed(QPoint position);
 
-  bool ViewWidthTaken = false;    // FViewWidth is final (taken from the maximized window)
-  int WheelRemainder = 0;         // wheel rotation not yet counted as a notch
-  bool ArrowScalesTaken = false;  // ArrowScales belong to the run under way
+  bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
+  int WheelRemainder = 0;       // wheel rotation not yet counted as a notch
   // A disabled control for which the window holds the keyboard focus, or nullptr.
   QWidget* FocusKeptFor = nullptr;
 };

@@ -79,7 +79,7 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.PointVectors = PointVectorsItem->isChecked();
   arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
   arrows.InstantAxis = InstantAxisItem->isChecked();
-  arrows.Scales = ArrowScales;
+  arrows.Scales = RunRecord->Scales();
   return arrows;
 }
 
@@ -97,29 +97,19 @@ void TForm1::ArrowsChanged() {
 
 // The scales cost a sampling of the whole run: taken once per run, and only for arrows shown.
 void TForm1::TakeArrowScalesIfShown() {
-  if (ArrowScalesTaken || !ShownArrows().Any()) return;
-  ArrowScales = melovir::SampleRunScales(Model);
-  ArrowScalesTaken = true;
+  if (RunRecord->ScalesTaken() || !ShownArrows().Any()) return;
+  RunRecord->TakeScales(Model);
 }
 
 void TForm1::AnalysisRestarted() {
-  RunSamples.clear();
-  if (PlotsWindow != nullptr) PlotsWindow->SamplesReset(Model.Duration);
-  ArrowScalesTaken = false;
+  RunRecord->Reset(Model.Duration);
   TakeArrowScalesIfShown();
 }
 
-// A hidden plots window is brought up to date when it is opened again.
-void TForm1::AnalysisStepped() {
-  RunSamples.push_back(melovir::SampleOf(Model));
-  if (PlotsWindow != nullptr && PlotsWindow->isVisible()) {
-    PlotsWindow->SampleAppended(Model.Duration);
-  }
-}
+void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 
 void TForm1::PlotsItemClick() {
-  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(RunSamples, this);
-  PlotsWindow->SamplesReset(Model.Duration);
+  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(*RunRecord, this);
   PlotsWindow->show();
   PlotsWindow->raise();
   PlotsWindow->activateWindow();

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #ifdef MELOVIR_SVG_OUTPUT
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "forms/run_record.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 
@@ -91,8 +93,13 @@ bool SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path) 
 
 }  // namespace
 
-TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget* parent)
-    : QWidget(parent, Qt::Window), samples_(samples) {
+struct TPlotsWindow::Drawn {
+  QCPRange times, values, angular;
+  double newest = 0;
+};
+
+TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(record), drawn_(std::make_unique<Drawn>()) {
   setObjectName(QStringLiteral("PlotsWindow"));
   setWindowTitle(QStringLiteral("Графики"));
   resize(kWindowSize);
@@ -112,6 +119,7 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
   Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
   for (int k = 0; k < kSeriesCount; ++k) {
     QCPGraph* graph = Plot->addGraph(Plot->xAxis, ValueAxis(k));
+    graph->setData(record_.SeriesOf(kSeries[k].value));
     graph->setName(QString::fromUtf8(kSeries[k].legend));
     graph->setPen(QPen(kSeries[k].color, 2));
     graph->setAdaptiveSampling(true);
@@ -122,6 +130,8 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
   cursor_->point2->setCoords(0, 1);
   connect(Plot, &QCustomPlot::mousePress, this, &TPlotsWindow::PlotMouse);
   connect(Plot, &QCustomPlot::mouseMove, this, &TPlotsWindow::PlotMouse);
+  Plot->setFocusPolicy(Qt::StrongFocus);
+  Plot->installEventFilter(this);
 
   auto* boxes = new QHBoxLayout;
   for (int k = 0; k < kSeriesCount; ++k) {
@@ -145,24 +155,29 @@ TPlotsWindow::TPlotsWindow(const std::vector<KinematicsSample>& samples, QWidget
   layout->addWidget(CursorLabel);
   layout->addLayout(boxes);
   ShowChosenSeries();
-  SamplesReset(0);
+  SamplesReset();
+  connect(&record_, &TRunRecord::SampleAppended, this, &TPlotsWindow::SampleAppended);
+  connect(&record_, &TRunRecord::SamplesReset, this, &TPlotsWindow::SamplesReset);
 }
+
+TPlotsWindow::~TPlotsWindow() = default;
+
+const std::vector<KinematicsSample>& TPlotsWindow::Samples() const { return record_.Samples(); }
 
 // The value axis widens with room to spare beyond a new value, so that it changes now and
 // then rather than at every step. The plot is drawn again only when the step would change
 // it by a pixel: the newest point (and the cursor on it) a column further, the time axis
 // stretched by a column, or the value axis changed; with 10^4 steps across the plot's width
-// that is once in many steps.
-void TPlotsWindow::SampleAppended(double duration) {
-  if (samples_.empty()) return;
-  const KinematicsSample& s = samples_.back();
+// that is once in many steps. A hidden window is brought up to date when it is shown.
+void TPlotsWindow::SampleAppended() {
+  if (!isVisible() || Samples().empty()) return;
+  const KinematicsSample& s = Samples().back();
   for (QCPAxis* axis : {Plot->yAxis, Plot->yAxis2}) {
     const QCPRange range = axis->range();
     QCPRange wanted = range;
     for (int k = 0; k < kSeriesCount; ++k) {
       const double value = s.*kSeries[k].value;
       if (ValueAxis(k) != axis) continue;
-      Plot->graph(k)->addData(s.Time, value);
       if (SeriesBoxes[k]->isChecked() && std::isfinite(value)) wanted.expand(value);
     }
     if (wanted == range) continue;
@@ -170,7 +185,7 @@ void TPlotsWindow::SampleAppended(double duration) {
     axis->setRange(wanted.lower < range.lower ? wanted.lower - room : wanted.lower,
                    wanted.upper > range.upper ? wanted.upper + room : wanted.upper);
   }
-  SetTimeRange(duration);
+  SetTimeRange();
   cursorTime_ = s.Time;
   ShowCursor();
   if (ChangedByAPixel()) Redraw();
@@ -178,36 +193,32 @@ void TPlotsWindow::SampleAppended(double duration) {
 
 bool TPlotsWindow::ChangedByAPixel() const {
   const QCPRange times = Plot->xAxis->range();
-  if (Plot->yAxis->range() != drawn_.values || Plot->yAxis2->range() != drawn_.angular ||
-      times.lower != drawn_.times.lower) {
+  if (Plot->yAxis->range() != drawn_->values || Plot->yAxis2->range() != drawn_->angular ||
+      times.lower != drawn_->times.lower) {
     return true;
   }
   const double columns = Plot->axisRect()->width() / times.size();
-  const double newest = samples_.empty() ? 0 : samples_.back().Time;
-  return !(std::abs(newest - drawn_.newest) * columns < 1) ||
-         !(std::abs(times.size() - drawn_.times.size()) * columns < 1);
+  const double newest = Samples().empty() ? 0 : Samples().back().Time;
+  return !(std::abs(newest - drawn_->newest) * columns < 1) ||
+         !(std::abs(times.size() - drawn_->times.size()) * columns < 1);
 }
 
-void TPlotsWindow::SamplesReset(double duration) {
-  const auto count = static_cast<qsizetype>(samples_.size());
-  QVector<double> times(count);
-  for (qsizetype i = 0; i < count; ++i) times[i] = samples_[static_cast<std::size_t>(i)].Time;
-  for (int k = 0; k < kSeriesCount; ++k) {
-    QVector<double> values(count);
-    for (qsizetype i = 0; i < count; ++i) {
-      values[i] = samples_[static_cast<std::size_t>(i)].*kSeries[k].value;
-    }
-    Plot->graph(k)->setData(times, values, true);
-  }
-  SetTimeRange(duration);
+void TPlotsWindow::SamplesReset() {
+  SetTimeRange();
   FitValueRange();
-  cursorTime_ = samples_.empty() ? 0 : samples_.back().Time;
+  cursorTime_ = Samples().empty() ? 0 : Samples().back().Time;
   ShowCursor();
   Redraw();
 }
 
-void TPlotsWindow::SetTimeRange(double duration) {
-  const double newest = samples_.empty() ? 0 : samples_.back().Time;
+void TPlotsWindow::showEvent(QShowEvent* event) {
+  SamplesReset();
+  QWidget::showEvent(event);
+}
+
+void TPlotsWindow::SetTimeRange() {
+  const double duration = record_.Duration();
+  const double newest = Samples().empty() ? 0 : Samples().back().Time;
   const double end = std::isfinite(duration) && duration > 0 ? duration : newest;
   Plot->xAxis->setRange(0, end > 0 ? end : 1);
 }
@@ -242,32 +253,62 @@ bool TPlotsWindow::AngularShown() const {
 }
 
 std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleAtOrAfter(double t) const {
-  return std::lower_bound(samples_.begin(), samples_.end(), t,
+  return std::lower_bound(Samples().begin(), Samples().end(), t,
                           [](const KinematicsSample& s, double time) { return s.Time < time; });
 }
 
-void TPlotsWindow::MoveCursorTo(double t) {
-  if (samples_.empty()) return;
-  // The first sample at or after t, or the one before it when that is nearer.
+// The first sample at or after t, or the one before it when that is nearer.
+std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleNearest(double t) const {
   const auto after = SampleAtOrAfter(t);
-  auto nearest = after == samples_.end() ? after - 1 : after;
-  if (nearest != samples_.begin() && t - (nearest - 1)->Time < nearest->Time - t) --nearest;
-  cursorTime_ = nearest->Time;
+  auto nearest = after == Samples().end() ? after - 1 : after;
+  if (nearest != Samples().begin() && t - (nearest - 1)->Time < nearest->Time - t) --nearest;
+  return nearest;
+}
+
+void TPlotsWindow::MoveCursorTo(double t) {
+  if (Samples().empty()) return;
+  cursorTime_ = SampleNearest(t)->Time;
   ShowCursor();
   Redraw();
+}
+
+void TPlotsWindow::PlaceCursor(double t) {
+  if (Samples().empty()) return;
+  MoveCursorTo(t);
+  emit CursorMovedByUser(cursorTime_);
+}
+
+void TPlotsWindow::StepCursor(int steps) {
+  if (Samples().empty()) return;
+  const auto at = SampleNearest(cursorTime_) - Samples().begin();
+  const auto last = static_cast<std::ptrdiff_t>(Samples().size()) - 1;
+  PlaceCursor(
+      Samples()[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(at + steps, 0, last))].Time);
+}
+
+// Left and Right on the plot move the cursor one sample.
+bool TPlotsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Plot && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+      StepCursor(key == Qt::Key_Left ? -1 : 1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // The cursor line at its time and the values of the shown series at the sample there.
 void TPlotsWindow::ShowCursor() {
   cursor_->point1->setCoords(cursorTime_, 0);
   cursor_->point2->setCoords(cursorTime_, 1);
-  cursor_->setVisible(!samples_.empty());
-  if (samples_.empty()) {
+  cursor_->setVisible(!Samples().empty());
+  if (Samples().empty()) {
     CursorLabel->clear();
     return;
   }
   const auto at = SampleAtOrAfter(cursorTime_);
-  const KinematicsSample& s = at == samples_.end() ? samples_.back() : *at;
+  const KinematicsSample& s = at == Samples().end() ? Samples().back() : *at;
   QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
   for (int k = 0; k < kSeriesCount; ++k) {
     if (!SeriesBoxes[k]->isChecked()) continue;
@@ -279,8 +320,8 @@ void TPlotsWindow::ShowCursor() {
 
 // Drawn once the event loop runs, so that a burst of changes costs one drawing.
 void TPlotsWindow::Redraw() {
-  drawn_ = {Plot->xAxis->range(), Plot->yAxis->range(), Plot->yAxis2->range(),
-            samples_.empty() ? 0 : samples_.back().Time};
+  *drawn_ = {Plot->xAxis->range(), Plot->yAxis->range(), Plot->yAxis2->range(),
+             Samples().empty() ? 0 : Samples().back().Time};
   Plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -303,7 +344,7 @@ void TPlotsWindow::SeriesToggled() {
 
 void TPlotsWindow::PlotMouse(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
-  MoveCursorTo(Plot->xAxis->pixelToCoord(event->position().x()));
+  PlaceCursor(Plot->xAxis->pixelToCoord(event->position().x()));
 }
 
 void TPlotsWindow::SaveButtonClick() {
@@ -332,7 +373,7 @@ void TPlotsWindow::SaveButtonClick() {
 bool TPlotsWindow::SaveTo(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   const bool saved = suffix == u"svg"   ? SaveSvg(Plot, path)
-                     : suffix == u"csv" ? SaveCsv(samples_, path)
+                     : suffix == u"csv" ? SaveCsv(Samples(), path)
                                         : SavePng(Plot, path);
   if (!saved) {
     platform::ShowMessage(QStringLiteral("Не удалось записать файл «%1».").arg(path), this);

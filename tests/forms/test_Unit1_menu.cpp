@@ -223,7 +223,7 @@ void TestUnit1Menu::plotsWindowBesideTheRun() {
   melovir::SetDefaults(apart);
   melovir::CreateTrajectory(apart);
   const auto data = plots->Plot->graph(TPlotsWindow::kAcceleration)->data();
-  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunSamples.size());
+  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunRecord->Samples().size());
   QVERIFY(data->size() >= 5);
   for (auto point = data->constBegin(); point != data->constEnd(); ++point) {
     melovir::StepMotion(apart);
@@ -241,7 +241,7 @@ void TestUnit1Menu::restartClearsThePlots() {
   Form1->Button1Click();  // paused, so that no step comes between
   Form1->Button2Click();
   Form1->Button1Click();
-  QVERIFY(Form1->RunSamples.empty());
+  QVERIFY(Form1->RunRecord->Samples().empty());
   for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
     QVERIFY(plots->Plot->graph(k)->data()->isEmpty());
   }

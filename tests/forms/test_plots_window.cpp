@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "forms/plots_window.h"
+#include "forms/run_record.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
@@ -58,6 +60,8 @@ class TestPlotsWindow : public QObject {
   void timeAxisSpansTheRun_data();
   void timeAxisSpansTheRun();
   void cursorFollowsTheRunAndTheMouse();
+  void cursorMovedByTheUserIsAnnounced();
+  void graphsShareTheRecordsSeries();
   void chosenSeriesAloneAreShown();
   void drawnAgainOnlyWhenAPixelChanges_data();
   void drawnAgainOnlyWhenAPixelChanges();
@@ -69,14 +73,26 @@ class TestPlotsWindow : public QObject {
 #endif
 
  private:
+  // The sample appended to the run's record (and to record_, the test's copy of it).
+  void Append(const KinematicsSample& s, double duration) {
+    record_.push_back(s);
+    run_.Append(s, duration);
+  }
+  // The run's record (and record_) filled anew with record.
+  void Reset(const std::vector<KinematicsSample>& record, double duration) {
+    record_ = record;
+    run_.Reset(duration, record);
+  }
+
   std::vector<KinematicsSample> record_;
+  TRunRecord run_;
   std::unique_ptr<TPlotsWindow> window_;
 };
 
 void TestPlotsWindow::init() {
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  record_.clear();
-  window_ = std::make_unique<TPlotsWindow>(record_, nullptr);
+  Reset({}, 0);
+  window_ = std::make_unique<TPlotsWindow>(run_, nullptr);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -102,12 +118,10 @@ void TestPlotsWindow::seriesAreTheRecord() {
   const std::vector<KinematicsSample> record = Record(300, contactPoint);
   if (appendOneByOne) {
     for (const KinematicsSample& s : record) {
-      record_.push_back(s);
-      window_->SampleAppended(10.8);
+      Append(s, 10.8);
     }
   } else {
-    record_ = record;
-    window_->SamplesReset(10.8);
+    Reset(record, 10.8);
   }
   for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
     const auto data = window_->Plot->graph(k)->data();
@@ -119,8 +133,7 @@ void TestPlotsWindow::seriesAreTheRecord() {
       QVERIFY(point.value == wanted || (std::isnan(point.value) && std::isnan(wanted)));
     }
   }
-  record_.clear();
-  window_->SamplesReset(10.8);
+  Reset({}, 10.8);
   for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
     QVERIFY(window_->Plot->graph(k)->data()->isEmpty());
   }
@@ -139,8 +152,7 @@ void TestPlotsWindow::timeAxisSpansTheRun() {
   QFETCH(double, duration);
   QFETCH(double, end);
   for (const KinematicsSample& s : Record(100)) {
-    record_.push_back(s);
-    window_->SampleAppended(duration);
+    Append(s, duration);
   }
   QCOMPARE(window_->Plot->xAxis->range().lower, 0.0);
   QVERIFY(std::abs(window_->Plot->xAxis->range().upper - end) < 1e-12);
@@ -153,8 +165,7 @@ void TestPlotsWindow::timeAxisSpansTheRun() {
 
 void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
   for (const KinematicsSample& s : Record(200)) {
-    record_.push_back(s);
-    window_->SampleAppended(10.8);
+    Append(s, 10.8);
   }
   QCOMPARE(window_->CursorTime(), record_.back().Time);
 
@@ -182,17 +193,60 @@ void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
 
   // The next step brings it back to the newest time.
   const std::vector<KinematicsSample> more = Record(201);
-  record_.push_back(more.back());
-  window_->SampleAppended(10.8);
+  Append(more.back(), 10.8);
   QCOMPARE(window_->CursorTime(), more.back().Time);
+}
+
+// A press, a drag and Left or Right (one sample) on the plot announce the sample's time;
+// a move by the program does not.
+void TestPlotsWindow::cursorMovedByTheUserIsAnnounced() {
+  for (const KinematicsSample& s : Record(100)) Append(s, 10.8);
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QSignalSpy moves(window_.get(), &TPlotsWindow::CursorMovedByUser);
+  window_->MoveCursorTo(1.0);
+  QCOMPARE(moves.count(), 0);
+  QCustomPlot* plot = window_->Plot;
+  plot->replot();
+  const QPoint at1(qRound(plot->xAxis->coordToPixel(1.0)), plot->height() / 2);
+  QTest::mouseClick(plot, Qt::LeftButton, {}, at1);
+  QVERIFY(plot->hasFocus());
+  QTest::keyClick(plot, Qt::Key_Right);
+  QTest::keyClick(plot, Qt::Key_Right);
+  QTest::keyClick(plot, Qt::Key_Left);
+  QCOMPARE(moves.count(), 4);
+  const double wanted[] = {record_[49].Time, record_[50].Time, record_[51].Time, record_[50].Time};
+  for (int k = 0; k < 4; ++k) QCOMPARE(moves[k][0].toDouble(), wanted[k]);
+  QCOMPARE(window_->CursorTime(), record_[50].Time);
+  // At either end of the record the cursor stays on its sample.
+  window_->MoveCursorTo(0);
+  QTest::keyClick(plot, Qt::Key_Left);
+  QCOMPARE(moves.back()[0].toDouble(), record_.front().Time);
+  window_->MoveCursorTo(100);
+  QTest::keyClick(plot, Qt::Key_Right);
+  QCOMPARE(moves.back()[0].toDouble(), record_.back().Time);
+}
+
+// The graphs show the record's own series: a second window over the record shares them, and
+// a series asked for late holds what was appended before.
+void TestPlotsWindow::graphsShareTheRecordsSeries() {
+  for (const KinematicsSample& s : Record(30)) Append(s, 10.8);
+  TPlotsWindow second(run_, nullptr);
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+    const auto series = run_.SeriesOf(kValues[k]);
+    QCOMPARE(window_->Plot->graph(k)->data().data(), series.data());
+    QCOMPARE(second.Plot->graph(k)->data().data(), series.data());
+  }
+  const auto late = run_.SeriesOf(&KinematicsSample::Time);
+  QCOMPARE(late->size(), 30);
+  QCOMPARE((late->constEnd() - 1)->value, record_.back().Time);
 }
 
 // |v| and |a| at first; each check box puts its series into the plot, its legend and the
 // cursor's values, or takes it out of all three.
 void TestPlotsWindow::chosenSeriesAloneAreShown() {
   for (const KinematicsSample& s : Record(50)) {
-    record_.push_back(s);
-    window_->SampleAppended(10.8);
+    Append(s, 10.8);
   }
   const auto shown = [this] {
     QString names;
@@ -244,14 +298,12 @@ void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges() {
   QFETCH(int, mostDrawings);
   QFETCH(int, leastDrawings);
   const std::vector<KinematicsSample> run = Record(recorded + 100);
-  record_.assign(run.begin(), run.begin() + recorded);
-  window_->SamplesReset(duration);
+  Reset({run.begin(), run.begin() + recorded}, duration);
   QTest::qWait(20);
   int drawings = 0;
   connect(window_->Plot, &QCustomPlot::afterReplot, this, [&drawings] { ++drawings; });
   for (int k = recorded; k < recorded + 100; ++k) {
-    record_.push_back(run[static_cast<std::size_t>(k)]);
-    window_->SampleAppended(duration);
+    Append(run[static_cast<std::size_t>(k)], duration);
     QApplication::processEvents();
   }
   QVERIFY2(drawings >= leastDrawings && drawings <= mostDrawings,
@@ -271,8 +323,7 @@ void TestPlotsWindow::savesPlotAndNumbers_data() {
 #ifndef MELOVIR_SVG_OUTPUT
 // A build without Qt SVG writes no SVG file, nor another format under that name.
 void TestPlotsWindow::svgRefusedWithoutQtSvg() {
-  record_ = Record(10);
-  window_->SamplesReset(10.8);
+  Reset(Record(10), 10.8);
   MessageCatcher catcher;
   QTemporaryDir folder;
   const QString path = folder.filePath(u"plot.svg"_qs);
@@ -285,8 +336,7 @@ void TestPlotsWindow::svgRefusedWithoutQtSvg() {
 void TestPlotsWindow::savesPlotAndNumbers() {
   QFETCH(QString, name);
   for (const KinematicsSample& s : Record(120)) {
-    record_.push_back(s);
-    window_->SampleAppended(10.8);
+    Append(s, 10.8);
   }
   QTemporaryDir folder;
   const QString path = folder.filePath(name);
@@ -319,8 +369,7 @@ void TestPlotsWindow::savesPlotAndNumbers() {
 }
 
 void TestPlotsWindow::failedSaveIsReported() {
-  record_ = Record(10);
-  window_->SamplesReset(10.8);
+  Reset(Record(10), 10.8);
   MessageCatcher catcher;
   QTemporaryDir folder;
   for (const char* name : {"missing/plot.png", "missing/plot.svg", "missing/plot.csv"}) {

@@ -1,0 +1,67 @@
+#include "forms/run_record.h"
+
+#include <qcustomplot.h>
+
+#include <utility>
+
+using melovir::KinematicsSample;
+
+// The series handed out so far, each with its quantity.
+struct TRunRecord::PlotData {
+  std::vector<std::pair<Quantity, QSharedPointer<Series>>> series;
+};
+
+namespace {
+
+QVector<QCPGraphData> PointsOf(const std::vector<KinematicsSample>& samples,
+                               TRunRecord::Quantity quantity) {
+  QVector<QCPGraphData> points;
+  points.reserve(static_cast<qsizetype>(samples.size()));
+  for (const KinematicsSample& s : samples) points.append(QCPGraphData(s.Time, s.*quantity));
+  return points;
+}
+
+}  // namespace
+
+TRunRecord::TRunRecord(QObject* parent)
+    : QObject(parent), plotData_(std::make_unique<PlotData>()) {}
+
+TRunRecord::~TRunRecord() = default;
+
+void TRunRecord::Append(const melovir::MotionModel& model) {
+  Append(melovir::SampleOf(model), model.Duration);
+}
+
+void TRunRecord::Append(const KinematicsSample& sample, double duration) {
+  samples_.push_back(sample);
+  duration_ = duration;
+  for (auto& [quantity, series] : plotData_->series) {
+    series->add(QCPGraphData(sample.Time, sample.*quantity));
+  }
+  emit SampleAppended();
+}
+
+void TRunRecord::Reset(double duration, std::vector<KinematicsSample> samples) {
+  samples_ = std::move(samples);
+  duration_ = duration;
+  scalesTaken_ = false;
+  for (auto& [quantity, series] : plotData_->series) {
+    series->set(PointsOf(samples_, quantity), true);
+  }
+  emit SamplesReset();
+}
+
+void TRunRecord::TakeScales(const melovir::MotionModel& model) {
+  scales_ = melovir::SampleRunScales(model);
+  scalesTaken_ = true;
+}
+
+QSharedPointer<TRunRecord::Series> TRunRecord::SeriesOf(Quantity quantity) {
+  for (const auto& [known, series] : plotData_->series) {
+    if (known == quantity) return series;
+  }
+  auto series = QSharedPointer<Series>::create();
+  series->set(PointsOf(samples_, quantity), true);
+  plotData_->series.emplace_back(quantity, series);
+  return series;
+}

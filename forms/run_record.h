@@ -1,0 +1,63 @@
+// The run's analysis record: the plot sample of every step made since the run started and
+// the arrow scales of the run, kept in one place. The windows that show them listen to its
+// signals instead of being told by the main window.
+#pragma once
+
+#include <QObject>
+#include <QSharedPointer>
+#include <memory>
+#include <vector>
+
+#include "model/motion_model.h"
+#include "model/run_analysis.h"
+
+class QCPGraphData;
+template <class DataType>
+class QCPDataContainer;
+
+class TRunRecord : public QObject {
+  Q_OBJECT
+
+ public:
+  // One quantity of a sample, e.g. &melovir::KinematicsSample::Speed.
+  using Quantity = double melovir::KinematicsSample::*;
+  // A quantity over time as QCustomPlot's graphs hold it.
+  using Series = QCPDataContainer<QCPGraphData>;
+
+  explicit TRunRecord(QObject* parent = nullptr);
+  ~TRunRecord() override;
+
+  const std::vector<melovir::KinematicsSample>& Samples() const { return samples_; }
+  // The run's duration as of the newest step or the reset (it may change during a run).
+  double Duration() const { return duration_; }
+
+  // The state model holds now, as the newest sample.
+  void Append(const melovir::MotionModel& model);
+  void Append(const melovir::KinematicsSample& sample, double duration);
+  // A new run: the record holds samples (none at a restart) and the scales are to be taken.
+  void Reset(double duration, std::vector<melovir::KinematicsSample> samples = {});
+
+  // The arrow scales of the run under way, once taken.
+  const melovir::RunScales& Scales() const { return scales_; }
+  bool ScalesTaken() const { return scalesTaken_; }
+  void TakeScales(const melovir::MotionModel& model);
+
+  // The record's times and values of quantity, built at the first request and from then on
+  // kept equal to the record; every graph that shows the quantity shares it.
+  QSharedPointer<Series> SeriesOf(Quantity quantity);
+
+ signals:
+  // Samples() has one sample more at its end.
+  void SampleAppended();
+  // Samples() was cleared or filled anew.
+  void SamplesReset();
+
+ private:
+  struct PlotData;
+
+  std::vector<melovir::KinematicsSample> samples_;
+  double duration_ = 0;
+  melovir::RunScales scales_;
+  bool scalesTaken_ = false;
+  std::unique_ptr<PlotData> plotData_;
+};
