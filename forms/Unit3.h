@@ -1,26 +1,14 @@
 // Unit3: the window of help on starting and controlling the program, read from "help.rtf"
-// at start-up and shown read-only.
+// at start-up and shown read-only. It is closed with its title-bar button only.
 #pragma once
 
-#include <QDialog>
+#include "forms/document_window.h"
 
-class QTextEdit;
-
-class TForm3 : public QDialog {
+class TForm3 : public forms::TDocumentWindow {
   Q_OBJECT
 
  public:
   explicit TForm3(QWidget* parent = nullptr);
-
-  QTextEdit* RichEdit1 = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  void FormCreate();
 };
 
 extern TForm3* Form3;
