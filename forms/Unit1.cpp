@@ -15,6 +15,7 @@
 #include <iterator>
 #include <utility>
 
+#include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
 #include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
@@ -325,6 +326,7 @@ void TForm1::CreateView() {
   });
   connect(FView, &view::TSceneView::mouseReleased, this, &TForm1::FormMouseUp);
   connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::RouteWheel);
+  ArrowLegend = new TArrowLegend(FView);
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.

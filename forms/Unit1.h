@@ -10,6 +10,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -94,7 +95,6 @@ class TForm1 : public QMainWindow {
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QLabel* Image1 = nullptr;
-  TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, below Image1
 
   // Control and results panel.
   QGroupBox* GroupBox2 = nullptr;
@@ -139,6 +139,7 @@ class TForm1 : public QMainWindow {
   // The 3D view: a native OpenGL window in the strip between the two panels.
   view::TSceneView* FView = nullptr;
   QWidget* FViewContainer = nullptr;
+  TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, in the view's corner
 
   // View state.
   float FSpinZ = 220;  // turn of the scene about its vertical z axis; degrees
@@ -219,6 +220,8 @@ class TForm1 : public QMainWindow {
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   bool SaveViewImage(const QString& path, int factor);
+  // The arrow legend, as the view shows it, painted onto the view's picture at factor.
+  void PaintLegendOnto(QImage& image, int factor) const;
   // The arrows the analysis items choose now, with the run's scales.
   view::TAnalysisArrows ShownArrows() const;
 
@@ -257,7 +260,8 @@ class TForm1 : public QMainWindow {
   void AnalysisStepped();
   // An arrow item toggled: the dependent item, the scales, the legend, the frame.
   void ArrowsChanged();
-  // The arrow scales of the run under way, when an arrow is shown and they are not yet taken.
+  // The arrow scales of the run under way, when an arrow is shown and they were not taken
+  // from the model's parameters and point as they are now; before every frame.
   void TakeArrowScalesIfShown();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
   // that a new text repaints the field alone.

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLFramebufferObject>
+#include <QPainter>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -68,10 +69,6 @@ void TForm1::CreateAnalysisMenu() {
   connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);
   connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
-
-  // Below the axis legend, as wide as the panel allows.
-  ArrowLegend = new TArrowLegend(GroupBox1);
-  ArrowLegend->move(Image1->x(), Image1->y() + Image1->height() + 4);
 }
 
 view::TAnalysisArrows TForm1::ShownArrows() const {
@@ -95,9 +92,10 @@ void TForm1::ArrowsChanged() {
   FormPaint();
 }
 
-// The scales cost a sampling of the whole run: taken once per run, and only for arrows shown.
+// The scales cost a sampling of the whole run: taken again only when the run's parameters or
+// point changed (a restart, Длительность, Дельта t), and only for arrows shown.
 void TForm1::TakeArrowScalesIfShown() {
-  if (RunRecord->ScalesTaken() || !ShownArrows().Any()) return;
+  if (RunRecord->ScalesStandFor(Model) || !ShownArrows().Any()) return;
   RunRecord->TakeScales(Model);
 }
 
@@ -128,9 +126,24 @@ void TForm1::SaveImageItemClick() {
   SaveViewImage(path, kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))].factor);
 }
 
+// The arrow legend where the view shows it, factor times as large.
+void TForm1::PaintLegendOnto(QImage& image, int factor) const {
+  if (!ArrowLegend->isVisible()) return;
+  // Drawn first as the legend's own window draws itself, in the screen's pixel format.
+  const qreal scale = factor * FView->devicePixelRatio();
+  QImage legend(ArrowLegend->size() * scale, QImage::Format_RGB32);
+  legend.setDevicePixelRatio(scale);
+  QPainter legendPainter(&legend);
+  ArrowLegend->Paint(legendPainter);
+  legendPainter.end();
+  legend.setDevicePixelRatio(1);
+  QPainter(&image).drawImage(ArrowLegend->position() * scale, legend);
+}
+
 bool TForm1::SaveViewImage(const QString& path, int factor) {
   QString problem;
   QImage image;
+  TakeArrowScalesIfShown();
   if (FView->MakeCurrent()) {
     // The frame as the view draws it: the same viewport (shifted or not) and projection,
     // factor times as many pixels; then the view's own viewport again.
@@ -146,6 +159,7 @@ bool TForm1::SaveViewImage(const QString& path, int factor) {
       image = QImage(size, QImage::Format_RGBX8888);
       glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
       image = image.mirrored();
+      PaintLegendOnto(image, factor);
       frame.release();
       glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }

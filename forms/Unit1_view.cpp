@@ -79,6 +79,7 @@ view::TSceneValues TForm1::SceneValues() const {
 }
 
 void TForm1::FormPaint() {
+  TakeArrowScalesIfShown();
   if (!FView->BeginFrame()) return;
   view::DrawScene(Model, SceneValues(), FQuadric);
   FView->EndFrame();

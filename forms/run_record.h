@@ -37,9 +37,10 @@ class TRunRecord : public QObject {
   // A new run: the record holds samples (none at a restart) and the scales are to be taken.
   void Reset(double duration, std::vector<melovir::KinematicsSample> samples = {});
 
-  // The arrow scales of the run under way, once taken.
+  // The arrow scales of the run under way, once taken. They stand for model while it has
+  // the parameters and the point they were taken from.
   const melovir::RunScales& Scales() const { return scales_; }
-  bool ScalesTaken() const { return scalesTaken_; }
+  bool ScalesStandFor(const melovir::MotionModel& model) const;
   void TakeScales(const melovir::MotionModel& model);
 
   // The record's times and values of quantity, built at the first request and from then on
@@ -59,5 +60,6 @@ class TRunRecord : public QObject {
   double duration_ = 0;
   melovir::RunScales scales_;
   bool scalesTaken_ = false;
+  melovir::RunScaleInputs scaleInputs_;  // what scales_ were taken from
   std::unique_ptr<PlotData> plotData_;
 };

@@ -1,6 +1,7 @@
 #include "model/run_analysis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -16,15 +17,18 @@ void Widen(double& scale, double magnitude) {
   if (std::isfinite(magnitude)) scale = std::max(scale, magnitude);
 }
 
+void Widen(RunScales& scales, const RunScales& moment) {
+  Widen(scales.Speed, moment.Speed);
+  Widen(scales.Acceleration, moment.Acceleration);
+  Widen(scales.AngularSpeed, moment.AngularSpeed);
+  Widen(scales.AngularAcceleration, moment.AngularAcceleration);
+}
+
 void WidenAt(MotionModel& probe, double t, RunScales& scales) {
   EvaluateMotionAt(probe, t);
   // Only the newest entry is ever written: keep the probe's trajectory at one entry.
   ClearTrajectory(probe);
-  const BodyKinematics body = CalcBodyKinematics(probe);
-  Widen(scales.Speed, probe.VelModule);
-  Widen(scales.Acceleration, probe.AccModule);
-  Widen(scales.AngularSpeed, body.AngularSpeed);
-  Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
+  Widen(scales, MomentScales(probe));
 }
 
 // Whether the run has more steps than states are sampled.
@@ -52,6 +56,34 @@ RunScales SampleRunScales(const MotionModel& m) {
     WidenAt(probe, t, scales);
   }
   return scales;
+}
+
+RunScales MomentScales(const MotionModel& m) {
+  const BodyKinematics body = CalcBodyKinematics(m);
+  RunScales scales;
+  Widen(scales.Speed, m.VelModule);
+  for (const double part :
+       {m.AccModule, body.RotationalAccelerationModule, body.AxipetalAccelerationModule}) {
+    Widen(scales.Acceleration, part);
+  }
+  for (const double part : {body.AngularSpeed, Norm(body.TransportAngularVelocity),
+                            Norm(body.RelativeAngularVelocity)}) {
+    Widen(scales.AngularSpeed, part);
+  }
+  Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
+  return scales;
+}
+
+RunScaleInputs ScaleInputsOf(const MotionModel& m) {
+  const double inputs[] = {m.ConeHeight, m.HalfAngle, m.Slope,    m.CoefA,     m.CoefB,
+                           m.PowerN,     m.Duration,  m.TimeStep, m.DrawScale, m.PointDepth,
+                           m.PointX,     m.PointY,    m.PointZ};
+  RunScaleInputs key;
+  static_assert(std::size(inputs) == std::tuple_size_v<decltype(key.Bits)>);
+  for (std::size_t k = 0; k < std::size(inputs); ++k) {
+    key.Bits[k] = std::bit_cast<std::uint64_t>(inputs[k]);
+  }
+  return key;
 }
 
 KinematicsSample SampleOf(const MotionModel& m) {

@@ -36,10 +36,13 @@ inline constexpr GLfloat kPartArrowLineWidth = 2;
 inline constexpr GLfloat kInstantAxisLineWidth = 2;
 
 // The arrows the choice asks for, inside the camera matrix, over everything drawn before
-// (no depth test), each with a cone for its head. The run's largest magnitude of each
-// quantity is drawn as long as the moving cone's generatrix. A vector that is zero (at the
-// model's precision), NaN or infinite, or a quantity whose scale is 0, draws nothing. Every
-// GL state the arrows change is restored; the matrices are left untouched.
+// (no depth test), each with a cone for its head. The largest magnitude of each kind (the
+// scale) is drawn as long as the moving cone's generatrix; where a tip would then leave the
+// viewport, every arrow is shortened in the same proportion (to a quarter at most), and an
+// arrow shorter than 20 pixels across the line of sight is drawn 20 pixels long. A vector
+// that is zero (at the model's precision), NaN or infinite, or a quantity whose scale is 0,
+// draws nothing. Every GL state the arrows change is restored; the matrices are left
+// untouched.
 void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows);
 
 }  // namespace view

@@ -3,8 +3,10 @@
 // not, each panel scrolls and every control in it can be brought fully into view, by its
 // scroll bar or by taking the keyboard focus. test_Unit1_layout_scaled runs the same at
 // scale factor 1.5, where the screen itself is shorter than the layout.
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,7 +14,9 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "forms/arrow_legend.h"
 #include "forms/panel_scroller.h"
+#include "view/scene_view.h"
 
 namespace {
 
@@ -41,6 +45,18 @@ bool WhollyShown(const QWidget* control, const TForm1& form) {
   return top >= 0 && top + control->height() <= form.ClientHeight();
 }
 
+// The pixels of the colour in a rectangle of the screen.
+int PixelsOnScreen(QScreen& screen, const QRect& rectangle, const QColor& color) {
+  const QImage shown =
+      screen.grabWindow(0, rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height())
+          .toImage();
+  int count = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) count += shown.pixelColor(x, y) == color;
+  }
+  return count;
+}
+
 }  // namespace
 
 class TestUnit1Layout : public QObject {
@@ -53,9 +69,11 @@ class TestUnit1Layout : public QObject {
   void panelsInClientArea();
   void everyControlReachable_data();
   void everyControlReachable();
+  void legendInsideTheView_data();
+  void legendInsideTheView();
 
  private:
-  void ShowWithClientHeight(int height);
+  void ShowWithClientHeight(int height, int width = 0);
   QList<std::pair<QGroupBox*, TPanelScroller*>> Panels() const {
     return {{form_->GroupBox1, form_->SettingsScroller},
             {form_->GroupBox2, form_->ResultsScroller}};
@@ -74,8 +92,8 @@ void TestUnit1Layout::cleanup() {
   QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestUnit1Layout::ShowWithClientHeight(int height) {
-  form_->resize(form_->width(), height + form_->MainMenu1->sizeHint().height());
+void TestUnit1Layout::ShowWithClientHeight(int height, int width) {
+  form_->resize(width > 0 ? width : form_->width(), height + form_->MainMenu1->sizeHint().height());
   form_->show();
   form_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -149,6 +167,44 @@ void TestUnit1Layout::everyControlReachable() {
     }
   }
   QVERIFY(focusable > 20);
+}
+
+void TestUnit1Layout::legendInsideTheView_data() {
+  QTest::addColumn<QSize>("client");  // 0 high: the whole screen's
+  QTest::newRow("1024x768-under-a-window-manager") << QSize(1024, 730);
+  QTest::newRow("150%-of-1920x1080-with-a-taskbar") << QSize(1280, 600);
+  QTest::newRow("whole-screen") << QSize(0, 0);
+}
+
+// With every arrow on, the legend stands wholly inside the view, which stands inside the
+// client area, and the screen shows it there, over the picture.
+void TestUnit1Layout::legendInsideTheView() {
+  QFETCH(QSize, client);
+  if (client.width() > form_->screen()->availableGeometry().width()) {
+    QSKIP("The screen is narrower than the window");
+  }
+  const int height = ClientHeightFor(client.height(), *form_);
+  ShowWithClientHeight(height, client.width() > 0 ? client.width() : form_->width());
+  form_->PointVectorsItem->trigger();
+  form_->AccelerationPartsItem->trigger();
+  form_->InstantAxisItem->trigger();
+  const TArrowLegend* legend = form_->ArrowLegend;
+  QCOMPARE(legend->Rows().size(), std::size_t{8});
+  QTRY_VERIFY(legend->isExposed());
+  const QRect view(QPoint(0, 0), form_->FView->size());
+  QVERIFY2(view.contains(legend->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                             .arg(legend->x())
+                                                             .arg(legend->y())
+                                                             .arg(legend->width())
+                                                             .arg(legend->height())
+                                                             .arg(view.width())
+                                                             .arg(view.height())));
+  QVERIFY(form_->centralWidget()->rect().contains(form_->FViewContainer->geometry()));
+  QCOMPARE(form_->FView->size(), form_->FViewContainer->size());
+
+  const QRect onScreen(form_->FViewContainer->mapToGlobal(legend->position()), legend->size());
+  const int area = onScreen.width() * onScreen.height();
+  QTRY_VERIFY(PixelsOnScreen(*form_->screen(), onScreen, QColor(224, 223, 227)) > area / 2);
 }
 
 QTEST_MAIN(TestUnit1Layout)

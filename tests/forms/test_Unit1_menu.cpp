@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
+#include "platform/locale_numbers.h"
 #include "secondary_window_helpers.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_view.h"
@@ -42,6 +44,7 @@ class TestUnit1Menu : public QObject {
   void analysisMenuLeftOfHelp();
   void arrowItemsToggle_data();
   void arrowItemsToggle();
+  void scalesFollowDurationAndStep();
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
   void viewSavedOffscreen_data();
@@ -201,6 +204,32 @@ void TestUnit1Menu::arrowItemsToggle() {
     QCOMPARE(arrows.Scales.Speed, wanted.Speed);
     QCOMPARE(arrows.Scales.AngularAcceleration, wanted.AngularAcceleration);
   }
+  UncheckArrowItems();
+}
+
+// Длительность and Дельта t change the run's largest values without a restart: the next
+// frame is drawn to the scales of the run as it is now.
+void TestUnit1Menu::scalesFollowDurationAndStep() {
+  UncheckArrowItems();
+  Form1->Button2Click();
+  Form1->PointVectorsItem->trigger();
+  Form1->InstantAxisItem->trigger();
+  const melovir::RunScales before = Form1->RunRecord->Scales();
+  QCOMPARE(before, melovir::SampleRunScales(Form1->Model));
+  const QString separator = platform::DecimalSeparator();
+  Form1->Edit10->setText(QStringLiteral("20"));
+  Form1->Edit11->setText(u"0"_qs + separator + u"1"_qs);
+  QCOMPARE(Form1->Model.Duration, 20.0);
+  QCOMPARE(Form1->Model.TimeStep, 0.1);
+  Form1->FormPaint();
+  const melovir::RunScales after = Form1->RunRecord->Scales();
+  QCOMPARE(after, melovir::SampleRunScales(Form1->Model));
+  QVERIFY(after.Acceleration > 2 * before.Acceleration);
+  QVERIFY(after.AngularAcceleration > before.AngularAcceleration);
+  Form1->Edit10->setText(u"10"_qs + separator + u"8"_qs);
+  Form1->Edit11->setText(u"0"_qs + separator + u"02"_qs);
+  Form1->FormPaint();
+  QCOMPARE(Form1->RunRecord->Scales(), before);
   UncheckArrowItems();
 }
 
