@@ -1,5 +1,6 @@
 # Melovir: `make run` builds and starts the program, `make test` builds and runs every test,
 # `make bench` builds and runs the benchmarks, `make fuzz` builds and runs the fuzz targets,
+# `make package` builds the Debian package,
 # `make windows` cross-builds the Windows package and `make test-windows` runs every test of it
 # under Wine. Each first installs what is missing.
 BUILD_DIR ?= build
@@ -10,10 +11,11 @@ JOBS ?= $(shell nproc)
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_TARGETS := number_text rtf_reader
 WINDOWS_DIR ?= build-windows
+PACKAGE_DIR ?= build-package
 # Jobs of the one-time build of Qt for MinGW-w64 (it needs about 1 GB of memory per 6 jobs).
 QT_JOBS ?= $(shell n=$$(nproc); echo $$((n < 6 ? n : 6)))
 
-.PHONY: all deps build run test test-sanitize bench fuzz windows-deps windows test-windows clean
+.PHONY: all deps build run test test-sanitize bench package fuzz windows-deps windows test-windows clean
 
 all: build
 
@@ -43,6 +45,13 @@ bench: deps
 	for b in $$(find $(BUILD_DIR)-release/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
 	  $(XVFB) $$b || exit 1; \
 	done
+
+# The Debian package: a Release build without tests, packed by CPack from the install rules
+# into $(PACKAGE_DIR)/melovir_<version>_<architecture>.deb.
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DMELOVIR_TESTS=OFF -DMELOVIR_BENCHMARKS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack
 
 # Each libFuzzer target for FUZZ_SECONDS, seeded from fuzz/seeds/ (and the RTF reader also
 # from the shipped documents); what it finds is kept in $(FUZZ_DIR)/corpus/, a crashing
@@ -76,4 +85,4 @@ test-windows: windows
 	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-release $(FUZZ_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR)

@@ -71,8 +71,13 @@ int main(int argc, char* argv[]) {
   LoadToolkitTranslation(toolkitTranslation);
   forms::UseWindowFaceEverywhere();
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
-  // The program icon on every window and the taskbar; the desktop entry of the same name.
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/melovir_icon.png")));
+  // The program icon on every window and the taskbar, at each size it is drawn in, so that
+  // none is scaled from another; the desktop entry of the same name.
+  QIcon icon(QStringLiteral(":/melovir_icon.png"));
+  for (int size : {16, 24, 48, 256}) {
+    icon.addFile(QStringLiteral(":/melovir_icon_%1.png").arg(size));
+  }
+  QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("melovir"));
 
   Form1 = new TForm1;  // its creation starts the animation timer

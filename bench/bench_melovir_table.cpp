@@ -60,12 +60,12 @@ void RunModel(benchmark::State& state, bool kinematics) {
     melovir::MotionModel m;
     melovir::SetDefaults(m);
     m.Duration = kDuration;
-    while (!(m.CurTime >= m.Duration)) {
-      melovir::StepMotion(m);
-      if (kinematics) benchmark::DoNotOptimize(melovir::CalcBodyKinematics(m));
-      melovir::ClearTrajectory(m);
+    for (double t = 0; !melovir::RunFinishedAt(m, t);) {
+      t = melovir::StepTime(m, t);
+      const melovir::MotionState motion = melovir::MotionAt(m, t);
+      if (kinematics) benchmark::DoNotOptimize(melovir::CalcBodyKinematics(m, motion.Values));
+      benchmark::DoNotOptimize(motion.Values.AccModule);
     }
-    benchmark::DoNotOptimize(m.AccModule);
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }

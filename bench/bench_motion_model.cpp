@@ -16,10 +16,7 @@ melovir::MotionModel DefaultModel() {
 void StepDefaultRun(benchmark::State& state) {
   melovir::MotionModel m = DefaultModel();
   for (auto _ : state) {
-    if (m.CurTime >= m.Duration) {
-      m.CurTime = 0;
-      melovir::ClearTrajectory(m);
-    }
+    if (melovir::RunFinished(m)) melovir::RestartRun(m);
     melovir::StepMotion(m);
     benchmark::DoNotOptimize(m.AccModule);
   }

@@ -1,7 +1,7 @@
 // Cost of one tick of the main window at the laid-out size (step, frame, results and the
 // repaint of the results panel that the event loop then does), against the same frame drawn
-// alone by the scene-drawing code, with trajectories of the default run's length, 10^4, 10^5
-// and 10^6 entries. Needs a display; under Mesa's software renderer the frame dominates.
+// alone by the scene-drawing code, with trajectories of the default run's length, 10^4, 10^5,
+// 3 * 10^5 and 10^6 entries. Needs a display; under Mesa's software renderer the frame dominates.
 // The renderer's thread count is the environment's (LP_NUM_THREADS; the program sets 2 when
 // it is unset). Side by side on a busy machine: --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
@@ -15,7 +15,6 @@
 
 #include "bench/shown_window.h"
 #include "forms/Unit1.h"
-#include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -60,16 +59,15 @@ void Tick(benchmark::State& state) {
 void Frame(benchmark::State& state) {
   Measure(state, [](TForm1& form) {
     melovir::StepMotion(form.Model);
-    if (!form.FView->BeginFrame()) return;
-    view::DrawScene(form.Model, view::TSceneValues{}, form.FQuadric);
-    form.FView->EndFrame();
+    form.FView->PresentFrame(form.Model, form.Frame);
   });
 }
 
 // Tick and frame side by side at each length, fewer times for the longer ones. The renderer
 // works in threads of its own: CPU time is the whole process's.
 const bool kRegistered = [] {
-  const std::pair<int, int> lengths[] = {{542, 100}, {10000, 100}, {100000, 20}, {1000000, 3}};
+  const std::pair<int, int> lengths[] = {
+      {542, 100}, {10000, 100}, {100000, 20}, {300000, 10}, {1000000, 3}};
   for (const auto& [entries, iterations] : lengths) {
     for (const auto& [name, function] : {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame}}) {
       benchmark::RegisterBenchmark(name, function)

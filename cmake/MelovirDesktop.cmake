@@ -1,5 +1,8 @@
 # Documents next to the built program, installation and desktop integration.
 include(GNUInstallDirs)
+# Folders made by the install rules are readable by all, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The program reads its two documents from the current folder at start-up: keep copies beside
 # the built executable, refreshed at every build, so that it can be started from there.
@@ -43,11 +46,17 @@ if(WIN32)
   return()
 endif()
 
-# The icon in the hicolor theme.
-install(FILES ${PROJECT_SOURCE_DIR}/resources/melovir_icon.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-  RENAME melovir.png
-)
+# The icon in the hicolor theme, at each size it is drawn in; the menu entry names it by the
+# theme name, so the desktop takes the size it needs.
+foreach(size 16 24 32 48 256)
+  if(size EQUAL 32)
+    set(icon ${PROJECT_SOURCE_DIR}/resources/melovir_icon.png)
+  else()
+    set(icon ${PROJECT_SOURCE_DIR}/resources/melovir_icon_${size}.png)
+  endif()
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME melovir.png)
+endforeach()
 
 # The menu entry names the installed paths, so it is written at install time, when the
 # prefix (`cmake --install <build> --prefix <dir>`) is known; its Path= is the documents'
@@ -59,3 +68,5 @@ install(CODE "
   set(MELOVIR_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/MelovirDesktopEntry.cmake\")
 ")
+
+include(${PROJECT_SOURCE_DIR}/cmake/MelovirPackage.cmake)

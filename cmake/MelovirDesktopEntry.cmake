@@ -30,7 +30,6 @@ melovir_installed_path("${MELOVIR_INSTALL_BINDIR}" bin_dir)
 melovir_installed_path("${MELOVIR_INSTALL_DATADIR}" data_dir)
 melovir_exec_argument("${bin_dir}/melovir" MELOVIR_EXEC)
 melovir_entry_string("${data_dir}/melovir" MELOVIR_DOCUMENTS_DIR)
-melovir_entry_string("${data_dir}/icons/hicolor/32x32/apps/melovir.png" MELOVIR_ICON)
 
 configure_file("${MELOVIR_DESKTOP_TEMPLATE}" "${MELOVIR_DESKTOP_STAGED}" @ONLY)
 file(INSTALL "${MELOVIR_DESKTOP_STAGED}" DESTINATION "${data_dir}/applications")

@@ -1,8 +1,6 @@
 // The main window: its controls, the run of the animation and the results panel.
 #include "forms/Unit1.h"
 
-#include <GL/glu.h>
-
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -392,39 +390,33 @@ void TForm1::ConnectHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 }
 
-// The rendering context and the view state, the model defaults, the first projection, the
-// trajectory; last, the timer, so that the run is under way when the window first shows.
+// The rendering context with the quadric, the viewport width (the other view values start
+// as Frame's defaults), the model defaults, the first projection, the trajectory; last,
+// the timer, so that the run is under way when the window first shows.
 void TForm1::FormCreate() {
   FView->CreateContext();
   TakeViewWidth();
-  FTiltX = -60;
-  FTurnY = 0;
-  FSpinZ = 220;
-  FShiftX = FShiftY = FShiftZ = 0;
-  FQuadric = gluNewQuadric();
   melovir::SetDefaults(Model);
-  FovY = FovY - 40.0f;
+  Frame.FovY = Frame.FovY - 40.0f;
   FormResize();
   melovir::CreateTrajectory(Model);
   Timer1->start();
 }
 
-// The trajectory, the quadric, then the context; the view window goes with its container.
+// The trajectory, then the quadric and the context; the view window goes with its container.
 void TForm1::FormDestroy() {
   Timer1->stop();
   melovir::ReleaseTrajectory(Model);
-  if (FQuadric != nullptr) gluDeleteQuadric(FQuadric);
-  FQuadric = nullptr;
   FView->ReleaseContext();
 }
 
 void TForm1::TakeViewWidth() {
-  FViewWidth = ClientWidth() - GroupBox1->width() - GroupBox2->width();
+  Frame.FViewWidth = ClientWidth() - GroupBox1->width() - GroupBox2->width();
 }
 
 // A tick: stop at the end of the run, otherwise one step, its frame and its results.
 void TForm1::Timer1Timer() {
-  if (Model.CurTime >= Model.Duration) {
+  if (melovir::RunFinished(Model)) {
     Timer1->stop();
     DisableRunButton();
     return;
@@ -450,9 +442,7 @@ void TForm1::Button1Click() {
 // Restart: time 0 with the trajectory cleared; the next tick makes the first step.
 void TForm1::Button2Click() {
   Running = true;
-  Model.CurTime = 0;
-  Model.FiDeg = 0;
-  melovir::ClearTrajectory(Model);
+  melovir::RestartRun(Model);
   SetRunning();
   AnalysisRestarted();
 }
@@ -462,14 +452,21 @@ void TForm1::Button3Click() {
   melovir::SetDefaults(Model);
   Running = true;
   SetRunning();
-  melovir::ClearTrajectory(Model);
+  melovir::RestartRun(Model);
   AnalysisRestarted();
 }
 
 void TForm1::Button4Click() { close(); }
 
-void TForm1::CheckBox1Click() { FormPaint(); }
-void TForm1::CheckBox2Click() { FormPaint(); }
+void TForm1::CheckBox1Click() {
+  Frame.DrawLines = CheckBox1->isChecked();
+  FormPaint();
+}
+
+void TForm1::CheckBox2Click() {
+  Frame.DrawPoints = CheckBox2->isChecked();
+  FormPaint();
+}
 
 // A timer that is already running keeps its phase, as a repeated enable does.
 void TForm1::SetRunning() {

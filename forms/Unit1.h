@@ -6,6 +6,7 @@
 
 #include "forms/run_record.h"
 #include "model/motion_model.h"
+#include "view/scene_frame.h"
 
 class QAction;
 class QCheckBox;
@@ -21,12 +22,8 @@ class QTimer;
 class TArrowLegend;
 class TPanelScroller;
 class TPlotsWindow;
-struct GLUquadric;
-
 namespace view {
 class TSceneView;
-struct TAnalysisArrows;
-struct TSceneValues;
 }  // namespace view
 
 namespace platform {
@@ -141,21 +138,14 @@ class TForm1 : public QMainWindow {
   QWidget* FViewContainer = nullptr;
   TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, in the view's corner
 
-  // View state.
-  float FSpinZ = 220;  // turn of the scene about its vertical z axis; degrees
-  float FTiltX = -60;  // tilt about the screen's horizontal axis; degrees
-  float FTurnY = 0;    // turn about the vertical axis against FSpinZ; degrees
-  float FShiftX = 0;   // translation of the scene; scene units
-  float FShiftY = 0;
-  float FShiftZ = 0;
-  GLUquadric* FQuadric = nullptr;  // the one quadric both cones are drawn with
-  int FViewWidth = 0;              // width of the 3D viewport; pixels, taken once
-  float FovY = 50;                 // vertical field of view; degrees (10 once FormCreate has run)
+  // View state: everything a frame of the view reads besides the model (the view angles
+  // and shift, FovY, FViewWidth, the viewport's pan, the draw style, the trajectory check
+  // boxes and the arrows). The view window holds the quadric both cones are drawn with.
+  view::TSceneFrame Frame;
 
   // Navigation state.
-  bool SilhouetteNext = true;  // Enter switches to outlines next (else to filled)
-  bool MouseHeld = false;      // a drag is under way
-  int DownX = 0;               // press point of the drag, client pixels
+  bool MouseHeld = false;  // a drag is under way
+  int DownX = 0;           // press point of the drag, client pixels
   int DownY = 0;
 
   // The one motion model of the program.
@@ -222,6 +212,8 @@ class TForm1 : public QMainWindow {
   bool SaveViewImage(const QString& path, int factor);
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
+  // The run's parameters as a line, as the titles of saved plots show them.
+  QString RunParametersText() const;
   // The arrows the analysis items choose now, with the run's scales.
   view::TAnalysisArrows ShownArrows() const;
 
@@ -250,8 +242,6 @@ class TForm1 : public QMainWindow {
   // FViewWidth from the strip between the panels as the client area is now.
   void TakeViewWidth();
   void ShowResults();
-  // The view values of a frame: the view state, the trajectory check boxes, the arrows.
-  view::TSceneValues SceneValues() const;
   // The "Анализ" menu and the arrow legend (Unit1_menu.cpp).
   void CreateAnalysisMenu();
   // A new run: the record cleared, the arrow scales taken anew.
@@ -270,8 +260,6 @@ class TForm1 : public QMainWindow {
   void SetRunning();
   // The end of a run disables Button1; a focus it held stays with it in effect.
   void DisableRunButton();
-  // A viewport in client pixels, put into device pixels of the view window.
-  void SetViewport(int x, int y, int width, int height);
   // Wheel rotation from the view or from a control that left it: the focused point list
   // takes it first, wherever the pointer is; otherwise it zooms.
   void RouteWheel(int angleDelta);

@@ -115,7 +115,7 @@ void TForm1::WireParameterEntry() {
 void TForm1::Edit2Change() {
   ApplyAndRestart(*this, [this] {
     const Extended height = FieldValue(Edit2);
-    Model.ConeHeight = static_cast<float>(height);
+    melovir::StoreConeHeight(Model, height);
     const Extended percent = FieldValue(Edit1);
     melovir::SetConeHeight(Model, height, percent);
   });

@@ -6,12 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLFramebufferObject>
 #include <QPainter>
+#include <QScreen>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -19,8 +18,11 @@
 #include "forms/Unit3.h"
 #include "forms/arrow_legend.h"
 #include "forms/plots_window.h"
+#include "forms/secondary_window.h"
+#include "platform/close_up_combo_box.h"
+#include "platform/locale_numbers.h"
 #include "platform/message_box.h"
-#include "view/scene_drawing.h"
+#include "platform/save_file.h"
 #include "view/scene_view.h"
 
 void TForm1::N2Click() { Form2->exec(); }
@@ -39,6 +41,11 @@ const ImageSize kImageSizes[] = {
     {"PNG, вдвое больше (*.png)", 2},
     {"PNG, вчетверо больше (*.png)", 4},
 };
+
+// A parameter's value as short as it reads exactly enough for a title: "30", "0,02".
+QString Short(double value) {
+  return QString::number(value, 'g', 6).replace(u'.', platform::DecimalSeparator());
+}
 
 QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
@@ -69,6 +76,18 @@ void TForm1::CreateAnalysisMenu() {
   connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);
   connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
+
+  RunRecord->SetDescriber([this] { return RunParametersText(); });
+}
+
+QString TForm1::RunParametersText() const {
+  const melovir::MotionModel& m = Model;
+  return QStringLiteral(
+             "H = %1, α = %2°, β = %3°, φ = %4·t + %5·t^%6, точка: %7, Длительность %8, "
+             "Дельта t %9")
+      .arg(Short(m.ConeHeight), Short(m.HalfAngleDeg), Short(m.SlopeDeg), Short(m.CoefA),
+           Short(m.CoefB), Short(m.PowerN), ComboBox1->currentText(), Short(m.Duration),
+           Short(m.TimeStep));
 }
 
 view::TAnalysisArrows TForm1::ShownArrows() const {
@@ -88,7 +107,8 @@ void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
 void TForm1::ArrowsChanged() {
   AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
   TakeArrowScalesIfShown();
-  ArrowLegend->ShowArrows(ShownArrows());
+  Frame.Arrows = ShownArrows();
+  ArrowLegend->ShowArrows(Frame.Arrows);
   FormPaint();
 }
 
@@ -97,17 +117,27 @@ void TForm1::ArrowsChanged() {
 void TForm1::TakeArrowScalesIfShown() {
   if (RunRecord->ScalesStandFor(Model) || !ShownArrows().Any()) return;
   RunRecord->TakeScales(Model);
+  Frame.Arrows.Scales = RunRecord->Scales();
 }
 
 void TForm1::AnalysisRestarted() {
   RunRecord->Reset(Model.Duration);
   TakeArrowScalesIfShown();
+  Frame.Arrows = ShownArrows();
 }
 
 void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 
+// Made the first time, owned by this window (so it stays above it) and put beside the 3D view
+// where the screen has the room; later it opens where it was left.
 void TForm1::PlotsItemClick() {
-  if (PlotsWindow == nullptr) PlotsWindow = new TPlotsWindow(*RunRecord, this);
+  if (PlotsWindow == nullptr) {
+    PlotsWindow = new TPlotsWindow(*RunRecord, this);
+    const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
+    const QRect place =
+        TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());
+    if (!place.isNull()) PlotsWindow->setGeometry(place);
+  }
   PlotsWindow->show();
   PlotsWindow->raise();
   PlotsWindow->activateWindow();
@@ -142,35 +172,16 @@ void TForm1::PaintLegendOnto(QImage& image, int factor) const {
 
 bool TForm1::SaveViewImage(const QString& path, int factor) {
   QString problem;
-  QImage image;
+  // The frame as the view draws it (shifted or not), factor times as many pixels.
   TakeArrowScalesIfShown();
-  if (FView->MakeCurrent()) {
-    // The frame as the view draws it: the same viewport (shifted or not) and projection,
-    // factor times as many pixels; then the view's own viewport again.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const QSize size = FView->size() * FView->devicePixelRatio() * factor;
-    QOpenGLFramebufferObject frame(size, QOpenGLFramebufferObject::CombinedDepthStencil);
-    if (frame.isValid() && frame.bind()) {
-      glViewport(viewport[0] * factor, viewport[1] * factor, viewport[2] * factor,
-                 viewport[3] * factor);
-      view::DrawScene(Model, SceneValues(), FQuadric);
-      // Read as the window shows it: alpha (which smoothing writes) plays no part.
-      image = QImage(size, QImage::Format_RGBX8888);
-      glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-      image = image.mirrored();
-      PaintLegendOnto(image, factor);
-      frame.release();
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
-  }
+  QImage image = FView->FrameImage(Model, Frame, factor);
+  if (!image.isNull()) PaintLegendOnto(image, factor);
   if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
-  if (problem.isEmpty()) {
-    QImageWriter writer(path, "png");
-    if (!writer.write(image)) problem = writer.errorString();
-  }
+  if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(
-      QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2.").arg(path, problem), this);
+      platform::ErrorReportText(
+          QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2").arg(path, problem)),
+      this);
   return false;
 }

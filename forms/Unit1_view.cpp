@@ -1,7 +1,5 @@
 // The 3D view of the main window: projection, frames, and navigation with the keyboard,
 // the mouse and the wheel.
-#include <GL/glu.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,7 +11,6 @@
 #include "forms/Unit1.h"
 #include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
-#include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -48,41 +45,17 @@ void TForm1::LayoutClientArea() {
   FViewContainer->setGeometry(GroupBox1->width(), 0, stripWidth, height);
 }
 
-void TForm1::SetViewport(int x, int y, int width, int height) {
-  const qreal ratio = FView->devicePixelRatio();
-  glViewport(qRound((x - FViewContainer->x()) * ratio), qRound(y * ratio), qRound(width * ratio),
-             qRound(height * ratio));
-}
-
-// Viewport at the strip's left edge, FViewWidth wide, the projection for FovY, the eye
-// translation; then a repaint. Before the context exists it does nothing.
+// The projection for FovY and FViewWidth / ClientHeight, with the viewport back on the
+// strip; then a repaint. Before the context exists only the frame's values change.
 void TForm1::FormResize() {
-  if (!FView->MakeCurrent()) return;
-  const int height = ClientHeight();
-  SetViewport(GroupBox1->width(), 0, FViewWidth, height);
-  view::SetProjection(FovY, static_cast<double>(FViewWidth) / height);
-  FView->RequestRepaint();
-}
-
-view::TSceneValues TForm1::SceneValues() const {
-  view::TSceneValues values;
-  values.SpinZ = FSpinZ;
-  values.TiltX = FTiltX;
-  values.TurnY = FTurnY;
-  values.ShiftX = FShiftX;
-  values.ShiftY = FShiftY;
-  values.ShiftZ = FShiftZ;
-  values.DrawPoints = CheckBox2->isChecked();
-  values.DrawLines = CheckBox1->isChecked();
-  values.Arrows = ShownArrows();
-  return values;
+  Frame.ClientHeight = ClientHeight();
+  Frame.Pan.reset();
+  if (FView->ApplyView(Frame)) FView->RequestRepaint();
 }
 
 void TForm1::FormPaint() {
   TakeArrowScalesIfShown();
-  if (!FView->BeginFrame()) return;
-  view::DrawScene(Model, SceneValues(), FQuadric);
-  FView->EndFrame();
+  FView->PresentFrame(Model, Frame);
 }
 
 // Keys reach the window only while none of its controls holds the focus; the window does
@@ -98,36 +71,35 @@ void TForm1::FormKeyDown(int key) {
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      gluQuadricDrawStyle(FQuadric, SilhouetteNext ? GLU_SILHOUETTE : GLU_FILL);
-      SilhouetteNext = !SilhouetteNext;
+      Frame.SilhouetteNext = !Frame.SilhouetteNext;
       break;
     case Qt::Key_Escape:
       close();
       break;
     case Qt::Key_End:
-      FSpinZ = FSpinZ - kKeyTurn;
+      Frame.FSpinZ = Frame.FSpinZ - kKeyTurn;
       break;
     case Qt::Key_Home:
-      FSpinZ = FSpinZ + kKeyTurn;
+      Frame.FSpinZ = Frame.FSpinZ + kKeyTurn;
       break;
     case Qt::Key_Left:
-      FTurnY = FTurnY + kKeyTurn;
+      Frame.FTurnY = Frame.FTurnY + kKeyTurn;
       break;
     case Qt::Key_Up:
-      FTiltX = FTiltX + kKeyTurn;
+      Frame.FTiltX = Frame.FTiltX + kKeyTurn;
       break;
     case Qt::Key_Right:
-      FTurnY = FTurnY - kKeyTurn;
+      Frame.FTurnY = Frame.FTurnY - kKeyTurn;
       break;
     case Qt::Key_Down:
-      FTiltX = FTiltX - kKeyTurn;
+      Frame.FTiltX = Frame.FTiltX - kKeyTurn;
       break;
     case Qt::Key_Insert:
-      FovY = FovY - kKeyZoom;
+      Frame.FovY = Frame.FovY - kKeyZoom;
       FormResize();
       break;
     case Qt::Key_Delete:
-      FovY = FovY + kKeyZoom;
+      Frame.FovY = Frame.FovY + kKeyZoom;
       FormResize();
       break;
     default:
@@ -158,27 +130,30 @@ void TForm1::FormMouseMove(int x, int y) {
   if (!MouseHeld) return;
   if (RadioButton1->isChecked()) {
     if (x > DownX) {
-      FTurnY = FTurnY + kDragTurn;
+      Frame.FTurnY = Frame.FTurnY + kDragTurn;
     } else {
-      FSpinZ = FSpinZ + kDragTurn;
+      Frame.FSpinZ = Frame.FSpinZ + kDragTurn;
     }
-    FTiltX = y > DownY ? FTiltX + kDragTurn : FTiltX - kDragTurn;
-  } else if (FView->MakeCurrent()) {
+    Frame.FTiltX = y > DownY ? Frame.FTiltX + kDragTurn : Frame.FTiltX - kDragTurn;
+  } else {
     // The window's outer height: the picture sits higher than the pointer by the frame,
     // caption and menu bar, as the viewport is measured from the client area's bottom.
     const int outerHeight = frameGeometry().height();
-    SetViewport(x - FViewWidth / 2, outerHeight / 2 - y, FViewWidth, outerHeight);
+    const int width = Frame.FViewWidth;
+    Frame.Pan = view::TViewport{x - width / 2 - FViewContainer->x(), outerHeight / 2 - y, width,
+                                outerHeight};
+    FView->ApplyView(Frame);
   }
   FView->RequestRepaint();
 }
 
 void TForm1::FormMouseWheelDown() {
-  FovY = FovY + kWheelZoom;
+  Frame.FovY = Frame.FovY + kWheelZoom;
   FormResize();
 }
 
 void TForm1::FormMouseWheelUp() {
-  FovY = FovY - kWheelZoom;
+  Frame.FovY = Frame.FovY - kWheelZoom;
   FormResize();
 }
 

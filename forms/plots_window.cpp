@@ -2,15 +2,17 @@
 
 #include <qcustomplot.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #ifdef MELOVIR_SVG_OUTPUT
 #include <QSvgGenerator>
 #endif
@@ -22,79 +24,166 @@
 #include "forms/run_record.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 
 namespace {
 
 using melovir::KinematicsSample;
 
-// What each series shows: its check box and legend text, colour, value, and whether it is
-// an angular quantity (on the right value axis) or one of the point (on the left).
+// What each series shows: its check box text, its name in the legend and the cursor's
+// values (rich text, with real subscripts), colour, value and panel.
 struct SeriesInfo {
   const char* name;
-  const char* legend;
+  const char* richName;
   QColor color;
   double KinematicsSample::*value;
-  bool angular;
+  TPlotsWindow::Panel panel;
 };
 
 const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
-    {"|v|", "|v|, L/T", QColor(0, 153, 0), &KinematicsSample::Speed, false},
-    {"|a|", "|a|, L/T²", QColor(204, 0, 204), &KinematicsSample::Acceleration, false},
-    {"|ω|", "|ω|, рад/T (правая ось)", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, true},
-    {"|ε|", "|ε|, рад/T² (правая ось)", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
-     true},
-    {"a_τ", "a_τ, L/T²", QColor(255, 128, 0), &KinematicsSample::Tangential, false},
-    {"a_n", "a_n, L/T²", QColor(0, 102, 204), &KinematicsSample::Normal, false},
+    {"|v|", "|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel},
+    {"|a|", "|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration,
+     TPlotsWindow::kAccelerationPanel},
+    {"|ω|", "|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed,
+     TPlotsWindow::kAngularSpeedPanel},
+    {"|ε|", "|ε|", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
+     TPlotsWindow::kAngularAccelerationPanel},
+    {"a_τ", "a<sub>τ</sub>", QColor(255, 128, 0), &KinematicsSample::Tangential,
+     TPlotsWindow::kAccelerationPanel},
+    {"a_n", "a<sub>n</sub>", QColor(0, 102, 204), &KinematicsSample::Normal,
+     TPlotsWindow::kAccelerationPanel},
 };
 
-constexpr QSize kWindowSize{900, 600};
+// Each panel's value axis: the quantity and its unit (L the unit of length, T of time).
+const char* const kPanelTitles[TPlotsWindow::kPanelCount] = {"|v|, L/T", "a, L/T²", "|ω|, рад/T",
+                                                             "|ε|, рад/T²"};
+
 // Share of the values' span the value axis is widened by beyond a new value.
 constexpr double kValueRoom = 0.25;
+// Share of the values' span left free above and below them when the axis is fitted.
+constexpr double kValueMargin = 0.05;
+// The cursor: wide and dark enough to be seen on a projector, with a ring on each curve.
+const QColor kCursorColor(40, 40, 40);
+constexpr double kCursorWidth = 2;
+constexpr double kMarkerSize = 9;
 // The saved plot: the slide size in logical pixels (1280 x 720) with fonts and lines 1.5
 // times as large.
 constexpr double kSlideScale = 1.5;
 constexpr int kSlideLogicalWidth = static_cast<int>(TPlotsWindow::kSlideWidth / kSlideScale);
 constexpr int kSlideLogicalHeight = static_cast<int>(TPlotsWindow::kSlideHeight / kSlideScale);
 
+// A legend entry whose name is rich text, so that a_τ and a_n have real subscripts.
+class RichLegendItem : public QCPPlottableLegendItem {
+ public:
+  RichLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable, const QString& html)
+      : QCPPlottableLegendItem(legend, plottable), html_(html) {
+    // No wider than its text, so that the entries stand side by side from the left.
+    setSizeConstraintRect(scrOuterRect);
+    setMaximumSize(minimumOuterSizeHint());
+  }
+
+ protected:
+  void draw(QCPPainter* painter) override {
+    const QSize icon = mParentLegend->iconSize();
+    const QRect iconRect(mRect.topLeft(), icon);
+    // The icon a graph's legend item has: a stroke of its pen across the middle.
+    painter->setPen(mPlottable->pen());
+    const double middle = iconRect.center().y();
+    painter->drawLine(QLineF(iconRect.left(), middle, iconRect.right() + 1, middle));
+    QTextDocument document;
+    LayOut(document);
+    const QSizeF text = document.size();
+    painter->save();
+    painter->translate(mRect.x() + icon.width() + mParentLegend->iconTextPadding(),
+                       mRect.y() + std::max(0.0, (icon.height() - text.height()) / 2));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, getTextColor());
+    document.documentLayout()->draw(painter, context);
+    painter->restore();
+  }
+
+  QSize minimumOuterSizeHint() const override {
+    QTextDocument document;
+    LayOut(document);
+    const QSize text = document.size().toSize();
+    const QSize icon = mParentLegend->iconSize();
+    return {icon.width() + mParentLegend->iconTextPadding() + text.width() + mMargins.left() +
+                mMargins.right(),
+            std::max(text.height(), icon.height()) + mMargins.top() + mMargins.bottom()};
+  }
+
+ private:
+  void LayOut(QTextDocument& document) const {
+    document.setDocumentMargin(0);
+    document.setDefaultFont(getFont());
+    document.setHtml(html_);
+  }
+
+  QString html_;
+};
+
+// Each save below gives the reason of a failure, or an empty text when the file was saved.
 // Without Qt SVG no SVG file is written: the save fails, rather than write another format.
-bool SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
+QString SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
 #ifndef MELOVIR_SVG_OUTPUT
-  return false;
+  return QStringLiteral("эта сборка программы не записывает SVG");
 #else
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
-  generator.setFileName(path);
+  generator.setOutputDevice(&buffer);
   generator.setSize(QSize(kSlideLogicalWidth, kSlideLogicalHeight));
   generator.setViewBox(QRect(0, 0, kSlideLogicalWidth, kSlideLogicalHeight));
   generator.setTitle(QStringLiteral("Графики"));
   QCPPainter painter;
-  if (!painter.begin(&generator)) return false;
+  const QString failed = QStringLiteral("рисунок SVG не удалось построить");
+  if (!painter.begin(&generator)) return failed;
   plot->toPainter(&painter, kSlideLogicalWidth, kSlideLogicalHeight);
-  return painter.end() && QFileInfo(path).size() > 0;
+  if (!painter.end()) return failed;
+  return platform::SaveFileContents(path, bytes);
 #endif
 }
 
-bool SavePng(QCustomPlot* plot, const QString& path) {
+// At 96 dots per inch, as the plot's own PNG export marks it.
+QString SavePng(QCustomPlot* plot, const QString& path) {
+  constexpr int kDotsPerMeter = static_cast<int>(96 / 0.0254);
   plot->setNotAntialiasedElements(QCP::aeNone);
-  const bool saved = plot->savePng(path, kSlideLogicalWidth, kSlideLogicalHeight, kSlideScale);
+  QImage image = plot->toPixmap(kSlideLogicalWidth, kSlideLogicalHeight, kSlideScale).toImage();
   plot->setNotAntialiasedElements(QCP::aePlottables);
-  return saved;
+  image.setDotsPerMeterX(kDotsPerMeter);
+  image.setDotsPerMeterY(kDotsPerMeter);
+  return platform::SavePngFile(path, image);
 }
 
-bool SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path) {
+QString SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path,
+                numtext::TableForm form) {
   std::ostringstream text;
-  melovir::WriteSamplesCsv(text, samples);
+  melovir::WriteSamplesCsv(text, samples, form);
   const std::string bytes = text.str();
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-             static_cast<qint64>(bytes.size()) &&
-         file.flush();
+  return platform::SaveFileContents(path,
+                                    QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// A vertical line through the whole height of panel at a time.
+QCPItemLine* CursorLine(QCustomPlot* plot, QCPAxisRect* panel) {
+  auto* line = new QCPItemLine(plot);
+  line->setClipAxisRect(panel);
+  line->setPen(QPen(kCursorColor, kCursorWidth));
+  for (QCPItemPosition* end : {line->start, line->end}) {
+    end->setAxisRect(panel);
+    end->setAxes(panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft));
+    end->setTypeX(QCPItemPosition::ptPlotCoords);
+    end->setTypeY(QCPItemPosition::ptAxisRectRatio);
+  }
+  return line;
 }
 
 }  // namespace
 
 struct TPlotsWindow::Drawn {
-  QCPRange times, values, angular;
+  QCPRange times;
+  std::array<QCPRange, kPanelCount> values;
   double newest = 0;
 };
 
@@ -102,7 +191,7 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
     : QWidget(parent, Qt::Window), record_(record), drawn_(std::make_unique<Drawn>()) {
   setObjectName(QStringLiteral("PlotsWindow"));
   setWindowTitle(QStringLiteral("Графики"));
-  resize(kWindowSize);
+  resize(kDefaultSize);
 
   Plot = new QCustomPlot(this);
   Plot->setObjectName(QStringLiteral("Plot"));
@@ -111,23 +200,42 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
   // segment by segment and unsmoothed, in a saved PNG smoothed.
   Plot->setPlottingHint(QCP::phFastPolylines);
   Plot->setNotAntialiasedElements(QCP::aePlottables);
-  Plot->xAxis->setLabel(QStringLiteral("t, T"));
-  Plot->yAxis->setLabel(QStringLiteral("точка: L — единица длины, T — единица времени"));
-  Plot->yAxis2->setLabel(QStringLiteral("тело: рад, T — единица времени"));
+  Plot->setAutoAddPlottableToLegend(false);
+  // The panels: the first is the plot's own axis rect; one margin group keeps their plotting
+  // areas in the same pixel columns, so that one time axis serves them all.
+  auto* margins = new QCPMarginGroup(Plot);
+  for (int p = 0; p < kPanelCount; ++p) {
+    QCPAxisRect* panel = p == 0 ? Plot->axisRect() : new QCPAxisRect(Plot);
+    panel->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+    panel->axis(QCPAxis::atLeft)->setLabel(QString::fromUtf8(kPanelTitles[p]));
+    panels_[p] = panel;
+    cursors_[p] = CursorLine(Plot, panel);
+  }
+  // The legend in a row of its own above the panels, where it covers no curve.
+  Plot->axisRect()->insetLayout()->take(Plot->legend);
+  Plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  Plot->legend->setBorderPen(Qt::NoPen);
   Plot->legend->setVisible(true);
-  // The values grow with the time as a rule: the upper left corner stays free longest.
-  Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  legendRow_ = new QCPLayoutGrid;
+  legendRow_->setParent(Plot);  // deleted with the plot also while it is out of the layout
+  legendRow_->addElement(0, 0, Plot->legend);
+  legendRow_->addElement(0, 1, new QCPLayoutElement(Plot));
   for (int k = 0; k < kSeriesCount; ++k) {
-    QCPGraph* graph = Plot->addGraph(Plot->xAxis, ValueAxis(k));
+    QCPAxisRect* panel = panels_[kSeries[k].panel];
+    QCPGraph* graph = Plot->addGraph(panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft));
     graph->setData(record_.SeriesOf(kSeries[k].value));
-    graph->setName(QString::fromUtf8(kSeries[k].legend));
+    graph->setName(QString::fromUtf8(kSeries[k].name));
     graph->setPen(QPen(kSeries[k].color, 2));
     graph->setAdaptiveSampling(true);
+    auto* marker = new QCPItemTracer(Plot);
+    marker->setClipAxisRect(panel);
+    marker->position->setAxes(graph->keyAxis(), graph->valueAxis());
+    marker->setStyle(QCPItemTracer::tsCircle);
+    marker->setSize(kMarkerSize);
+    marker->setPen(QPen(kSeries[k].color, 2));
+    marker->setBrush(Qt::white);
+    markers_[k] = marker;
   }
-  cursor_ = new QCPItemStraightLine(Plot);
-  cursor_->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-  cursor_->point1->setCoords(0, 0);
-  cursor_->point2->setCoords(0, 1);
   connect(Plot, &QCustomPlot::mousePress, this, &TPlotsWindow::PlotMouse);
   connect(Plot, &QCustomPlot::mouseMove, this, &TPlotsWindow::PlotMouse);
   Plot->setFocusPolicy(Qt::StrongFocus);
@@ -148,6 +256,7 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
 
   CursorLabel = new QLabel(this);
   CursorLabel->setObjectName(QStringLiteral("CursorLabel"));
+  CursorLabel->setTextFormat(Qt::RichText);
   CursorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* layout = new QVBoxLayout(this);
@@ -164,40 +273,77 @@ TPlotsWindow::~TPlotsWindow() = default;
 
 const std::vector<KinematicsSample>& TPlotsWindow::Samples() const { return record_.Samples(); }
 
-// The value axis widens with room to spare beyond a new value, so that it changes now and
+TPlotsWindow::Panel TPlotsWindow::PanelOf(int series) { return kSeries[series].panel; }
+
+QCPAxis* TPlotsWindow::ValueAxis(int series) const {
+  return panels_[PanelOf(series)]->axis(QCPAxis::atLeft);
+}
+
+bool TPlotsWindow::PanelShown(int panel) const { return panels_[panel]->visible(); }
+
+QCPAxis* TPlotsWindow::TimeAxis() const {
+  for (QCPAxisRect* panel : panels_) {
+    if (panel->visible()) return panel->axis(QCPAxis::atBottom);
+  }
+  return Plot->xAxis;
+}
+
+QRect TPlotsWindow::PlaceBeside(const QRect& avoid, const QRect& available, const QMargins& frame) {
+  const int right = available.right() - avoid.right();
+  const int left = avoid.left() - available.left();
+  const int room = std::max(left, right) - frame.left() - frame.right();
+  const int height =
+      std::min(kDefaultSize.height(), available.height() - frame.top() - frame.bottom());
+  if (room < kLeastSize.width() || height < kLeastSize.height()) return {};
+  const int width = std::min(room, kDefaultSize.width());
+  const int x =
+      right >= left ? avoid.right() + 1 + frame.left() : avoid.left() - frame.right() - width;
+  const int y = std::clamp(avoid.top() + frame.top(), available.top() + frame.top(),
+                           available.bottom() - frame.bottom() - height + 1);
+  return {x, y, width, height};
+}
+
+// The value axes widen with room to spare beyond a new value, so that they change now and
 // then rather than at every step. The plot is drawn again only when the step would change
-// it by a pixel: the newest point (and the cursor on it) a column further, the time axis
-// stretched by a column, or the value axis changed; with 10^4 steps across the plot's width
+// it by a pixel: the newest point (and a cursor on it) a column further, the time axis
+// stretched by a column, or a value axis changed; with 10^4 steps across the plot's width
 // that is once in many steps. A hidden window is brought up to date when it is shown.
 void TPlotsWindow::SampleAppended() {
   if (!isVisible() || Samples().empty()) return;
+  const std::size_t count = Samples().size();
+  if (count == 1 || cursorTime_ == Samples()[count - 2].Time) cursorTime_ = Samples().back().Time;
+  WidenValueRange();
+  SetTimeRange();
+  ShowCursor();
+  if (ChangedByAPixel()) Redraw();
+}
+
+void TPlotsWindow::WidenValueRange() {
   const KinematicsSample& s = Samples().back();
-  for (QCPAxis* axis : {Plot->yAxis, Plot->yAxis2}) {
+  for (int p = 0; p < kPanelCount; ++p) {
+    QCPAxis* axis = panels_[p]->axis(QCPAxis::atLeft);
     const QCPRange range = axis->range();
     QCPRange wanted = range;
     for (int k = 0; k < kSeriesCount; ++k) {
       const double value = s.*kSeries[k].value;
-      if (ValueAxis(k) != axis) continue;
-      if (SeriesBoxes[k]->isChecked() && std::isfinite(value)) wanted.expand(value);
+      if (kSeries[k].panel == p && SeriesBoxes[k]->isChecked() && std::isfinite(value)) {
+        wanted.expand(value);
+      }
     }
     if (wanted == range) continue;
     const double room = kValueRoom * wanted.size();
     axis->setRange(wanted.lower < range.lower ? wanted.lower - room : wanted.lower,
                    wanted.upper > range.upper ? wanted.upper + room : wanted.upper);
   }
-  SetTimeRange();
-  cursorTime_ = s.Time;
-  ShowCursor();
-  if (ChangedByAPixel()) Redraw();
 }
 
 bool TPlotsWindow::ChangedByAPixel() const {
   const QCPRange times = Plot->xAxis->range();
-  if (Plot->yAxis->range() != drawn_->values || Plot->yAxis2->range() != drawn_->angular ||
-      times.lower != drawn_->times.lower) {
-    return true;
+  if (times.lower != drawn_->times.lower) return true;
+  for (int p = 0; p < kPanelCount; ++p) {
+    if (panels_[p]->axis(QCPAxis::atLeft)->range() != drawn_->values[p]) return true;
   }
-  const double columns = Plot->axisRect()->width() / times.size();
+  const double columns = TimeAxis()->axisRect()->width() / times.size();
   const double newest = Samples().empty() ? 0 : Samples().back().Time;
   return !(std::abs(newest - drawn_->newest) * columns < 1) ||
          !(std::abs(times.size() - drawn_->times.size()) * columns < 1);
@@ -216,40 +362,38 @@ void TPlotsWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+// Once it has been shown, later showings keep the place it was left at.
+void TPlotsWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  setAttribute(Qt::WA_Moved);
+}
+
 void TPlotsWindow::SetTimeRange() {
   const double duration = record_.Duration();
   const double newest = Samples().empty() ? 0 : Samples().back().Time;
-  const double end = std::isfinite(duration) && duration > 0 ? duration : newest;
-  Plot->xAxis->setRange(0, end > 0 ? end : 1);
+  const double end = std::isfinite(duration) ? std::max(duration, newest) : newest;
+  for (QCPAxisRect* panel : panels_) panel->axis(QCPAxis::atBottom)->setRange(0, end > 0 ? end : 1);
 }
 
-QCPAxis* TPlotsWindow::ValueAxis(int series) const {
-  return kSeries[series].angular ? Plot->yAxis2 : Plot->yAxis;
-}
-
-// Each value axis over the finite values of its shown series; the right one is shown while
-// an angular series is.
+// Each value axis over the finite values of its panel's shown series.
 void TPlotsWindow::FitValueRange() {
-  for (QCPAxis* axis : {Plot->yAxis, Plot->yAxis2}) {
+  for (int p = 0; p < kPanelCount; ++p) {
     bool found = false;
     QCPRange range(0, 0);
     for (int k = 0; k < kSeriesCount; ++k) {
-      if (ValueAxis(k) != axis || !SeriesBoxes[k]->isChecked()) continue;
+      if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked()) continue;
       bool foundHere = false;
       const QCPRange here = Plot->graph(k)->getValueRange(foundHere);
       if (!foundHere) continue;
-      range.expand(here);
+      range = found ? QCPRange(std::min(range.lower, here.lower), std::max(range.upper, here.upper))
+                    : here;
       found = true;
     }
-    if (axis == Plot->yAxis2) axis->setVisible(AngularShown());
-    if (!found || !(range.size() > 0)) range = QCPRange(range.lower, range.lower + 1);
-    const double margin = 0.05 * range.size();
-    axis->setRange(range.lower - margin, range.upper + margin);
+    // A single value (or none yet) gets a span around it.
+    const double margin = range.size() > 0 ? kValueMargin * range.size()
+                                           : std::max(std::abs(range.lower) * kValueMargin, 1.0);
+    panels_[p]->axis(QCPAxis::atLeft)->setRange(range.lower - margin, range.upper + margin);
   }
-}
-
-bool TPlotsWindow::AngularShown() const {
-  return SeriesBoxes[kAngularSpeed]->isChecked() || SeriesBoxes[kAngularAcceleration]->isChecked();
 }
 
 std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleAtOrAfter(double t) const {
@@ -278,32 +422,49 @@ void TPlotsWindow::PlaceCursor(double t) {
   emit CursorMovedByUser(cursorTime_);
 }
 
-void TPlotsWindow::StepCursor(int steps) {
+void TPlotsWindow::StepCursor(std::ptrdiff_t steps) {
   if (Samples().empty()) return;
-  const auto at = SampleNearest(cursorTime_) - Samples().begin();
+  const std::ptrdiff_t at = SampleNearest(cursorTime_) - Samples().begin();
   const auto last = static_cast<std::ptrdiff_t>(Samples().size()) - 1;
   PlaceCursor(
       Samples()[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(at + steps, 0, last))].Time);
 }
 
-// Left and Right on the plot move the cursor one sample.
+// Left and Right on the plot move the cursor one sample, Home and End to the first and the
+// newest.
 bool TPlotsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Plot && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Left || key == Qt::Key_Right) {
-      StepCursor(key == Qt::Key_Left ? -1 : 1);
-      return true;
+    const auto last = static_cast<std::ptrdiff_t>(Samples().size());
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+        StepCursor(-1);
+        return true;
+      case Qt::Key_Right:
+        StepCursor(1);
+        return true;
+      case Qt::Key_Home:
+        StepCursor(-last);
+        return true;
+      case Qt::Key_End:
+        StepCursor(last);
+        return true;
+      default:
+        break;
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-// The cursor line at its time and the values of the shown series at the sample there.
+// The cursor line and markers at its time and the values of the shown series at the sample
+// there.
 void TPlotsWindow::ShowCursor() {
-  cursor_->point1->setCoords(cursorTime_, 0);
-  cursor_->point2->setCoords(cursorTime_, 1);
-  cursor_->setVisible(!Samples().empty());
+  for (int p = 0; p < kPanelCount; ++p) {
+    cursors_[p]->start->setCoords(cursorTime_, 0);
+    cursors_[p]->end->setCoords(cursorTime_, 1);
+    cursors_[p]->setVisible(!Samples().empty() && PanelShown(p));
+  }
   if (Samples().empty()) {
+    for (QCPItemTracer* marker : markers_) marker->setVisible(false);
     CursorLabel->clear();
     return;
   }
@@ -311,28 +472,68 @@ void TPlotsWindow::ShowCursor() {
   const KinematicsSample& s = at == Samples().end() ? Samples().back() : *at;
   QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
   for (int k = 0; k < kSeriesCount; ++k) {
+    const double value = s.*kSeries[k].value;
+    markers_[k]->position->setCoords(s.Time, value);
+    markers_[k]->setVisible(SeriesBoxes[k]->isChecked() && std::isfinite(value));
     if (!SeriesBoxes[k]->isChecked()) continue;
-    text += QStringLiteral("    ") + QString::fromUtf8(kSeries[k].name) + QStringLiteral(" = ") +
-            platform::FloatToStrF(s.*kSeries[k].value);
+    text += QStringLiteral("    ") + QString::fromUtf8(kSeries[k].richName) +
+            QStringLiteral(" = ") + platform::FloatToStrF(value);
   }
-  CursorLabel->setText(text);
+  CursorLabel->setText(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(text));
 }
 
 // Drawn once the event loop runs, so that a burst of changes costs one drawing.
 void TPlotsWindow::Redraw() {
-  *drawn_ = {Plot->xAxis->range(), Plot->yAxis->range(), Plot->yAxis2->range(),
-             Samples().empty() ? 0 : Samples().back().Time};
+  drawn_->times = Plot->xAxis->range();
+  for (int p = 0; p < kPanelCount; ++p) {
+    drawn_->values[p] = panels_[p]->axis(QCPAxis::atLeft)->range();
+  }
+  drawn_->newest = Samples().empty() ? 0 : Samples().back().Time;
   Plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
-// The chosen series in the plot and, in the check boxes' order, in its legend.
+// The chosen series in their panels and, in the check boxes' order, in the legend.
 void TPlotsWindow::ShowChosenSeries() {
   Plot->legend->clearItems();
   for (int k = 0; k < kSeriesCount; ++k) {
     QCPGraph* graph = Plot->graph(k);
     graph->setVisible(SeriesBoxes[k]->isChecked());
-    if (graph->visible()) graph->addToLegend();
+    if (!graph->visible()) continue;
+    auto* item = new RichLegendItem(Plot->legend, graph, QString::fromUtf8(kSeries[k].richName));
+    Plot->legend->addItem(item);
   }
+  ArrangePanels();
+}
+
+void TPlotsWindow::ArrangePanels() {
+  std::array<bool, kPanelCount> shown{};
+  for (int k = 0; k < kSeriesCount; ++k) shown[kSeries[k].panel] |= SeriesBoxes[k]->isChecked();
+  const bool any = std::find(shown.begin(), shown.end(), true) != shown.end();
+  QCPLayoutGrid* layout = Plot->plotLayout();
+  for (QCPAxisRect* panel : panels_) layout->take(panel);
+  layout->take(legendRow_);
+  layout->simplify();
+  int row = 0;
+  legendRow_->setVisible(any);
+  Plot->legend->setVisible(any);
+  if (any) {
+    layout->addElement(row++, 0, legendRow_);
+    layout->setRowStretchFactor(0, 0.001);
+  }
+  QCPAxisRect* lowest = nullptr;
+  for (int p = 0; p < kPanelCount; ++p) {
+    QCPAxisRect* panel = panels_[p];
+    const bool visible = shown[p] || (!any && p == 0);
+    panel->setVisible(visible);
+    if (!visible) continue;
+    layout->addElement(row++, 0, panel);
+    panel->axis(QCPAxis::atLeft)->setVisible(shown[p]);
+    panel->axis(QCPAxis::atBottom)->setTickLabels(false);
+    panel->axis(QCPAxis::atBottom)->setLabel(QString());
+    lowest = panel;
+  }
+  lowest->axis(QCPAxis::atBottom)->setTickLabels(true);
+  lowest->axis(QCPAxis::atBottom)->setLabel(QStringLiteral("t, T"));
 }
 
 void TPlotsWindow::SeriesToggled() {
@@ -344,39 +545,60 @@ void TPlotsWindow::SeriesToggled() {
 
 void TPlotsWindow::PlotMouse(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
-  PlaceCursor(Plot->xAxis->pixelToCoord(event->position().x()));
+  PlaceCursor(TimeAxis()->pixelToCoord(event->position().x()));
 }
 
 void TPlotsWindow::SaveButtonClick() {
   const QString png = QStringLiteral("PNG (*.png)");
   const QString svg = QStringLiteral("SVG (*.svg)");
   const QString csv = QStringLiteral("CSV (*.csv)");
+  const QString panelCsv =
+      QStringLiteral("CSV для русских таблиц: «;» и десятичная запятая (*.csv)");
   QString filter = png;
   const QString suggested = QStringLiteral("melovir-plots-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
 #ifdef MELOVIR_SVG_OUTPUT
-  const QStringList filters{png, svg, csv};
+  const QStringList filters{png, svg, csv, panelCsv};
 #else
-  const QStringList filters{png, csv};
+  const QStringList filters{png, csv, panelCsv};
 #endif
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить"), suggested,
                                               filters.join(u";;"), &filter);
   if (path.isEmpty()) return;
+  const bool table = filter == csv || filter == panelCsv;
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter == svg   ? QStringLiteral(".svg")
-            : filter == csv ? QStringLiteral(".csv")
-                            : QStringLiteral(".png");
+    path += filter == svg ? QStringLiteral(".svg")
+            : table       ? QStringLiteral(".csv")
+                          : QStringLiteral(".png");
   }
-  SaveTo(path);
+  SaveTo(path, filter == panelCsv ? numtext::TableForm::Panel : numtext::TableForm::Csv);
 }
 
-bool TPlotsWindow::SaveTo(const QString& path) {
+template <typename Paint>
+QString TPlotsWindow::WithTitle(Paint paint) {
+  QCPLayoutGrid* layout = Plot->plotLayout();
+  layout->insertRow(0);
+  layout->setRowStretchFactor(0, 0.001);
+  QFont font = Plot->font();
+  font.setPointSizeF(font.pointSizeF() * 1.2);
+  font.setBold(true);
+  auto* title = new QCPTextElement(Plot, record_.Description(), font);
+  layout->addElement(0, 0, title);
+  const QString problem = paint();
+  layout->remove(title);
+  layout->simplify();
+  Plot->replot(QCustomPlot::rpQueuedReplot);
+  return problem;
+}
+
+bool TPlotsWindow::SaveTo(const QString& path, numtext::TableForm form) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const bool saved = suffix == u"svg"   ? SaveSvg(Plot, path)
-                     : suffix == u"csv" ? SaveCsv(Samples(), path)
-                                        : SavePng(Plot, path);
-  if (!saved) {
-    platform::ShowMessage(QStringLiteral("Не удалось записать файл «%1».").arg(path), this);
-  }
-  return saved;
+  const QString problem = suffix == u"svg"   ? WithTitle([&] { return SaveSvg(Plot, path); })
+                          : suffix == u"csv" ? SaveCsv(Samples(), path, form)
+                                             : WithTitle([&] { return SavePng(Plot, path); });
+  if (problem.isEmpty()) return true;
+  platform::ShowMessage(platform::ErrorReportText(
+                            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, problem)),
+                        this);
+  return false;
 }

@@ -1,5 +1,7 @@
-// The plots window ("Графики"): time plots of the run so far, a cursor with the values at
-// it, and saving the plot (PNG, SVG) or its numbers (CSV). Non-modal: the run goes on.
+// The plots window ("Графики"): time plots of the run so far, on stacked panels that share
+// the time axis (one per unit: the point's |v|, the point's accelerations, the body's |ω|,
+// the body's |ε|), a cursor with the values at it, and saving the plot (PNG, SVG) or its
+// numbers (CSV). Non-modal: the run goes on.
 #pragma once
 
 #include <QWidget>
@@ -8,10 +10,14 @@
 #include <vector>
 
 #include "model/run_analysis.h"
+#include "numtext/number_text.h"
 
 class QCheckBox;
 class QCPAxis;
-class QCPItemStraightLine;
+class QCPAxisRect;
+class QCPItemLine;
+class QCPItemTracer;
+class QCPLayoutGrid;
 class QCustomPlot;
 class QLabel;
 class QMouseEvent;
@@ -32,6 +38,9 @@ class TPlotsWindow : public QWidget {
     kNormal,
     kSeriesCount
   };
+  // The panels, top to bottom: one per unit.
+  enum Panel { kSpeedPanel, kAccelerationPanel, kAngularSpeedPanel, kAngularAccelerationPanel };
+  static constexpr int kPanelCount = 4;
 
   // Shows record, whose changes it follows while it is shown; its graphs share the record's
   // series.
@@ -43,9 +52,27 @@ class TPlotsWindow : public QWidget {
   double CursorTime() const { return cursorTime_; }
 
   // Saves by the file name's suffix: ".svg" the plot as SVG (a failure in a build without Qt
-  // SVG), ".csv" the record as csv, anything else the plot as PNG. A failure is shown in a
-  // message box; false then.
-  bool SaveTo(const QString& path);
+  // SVG), ".csv" the record as a table of the given form, anything else the plot as PNG. The
+  // pictures carry a title with the run's parameters. A failure is shown in a message box;
+  // false then.
+  bool SaveTo(const QString& path, numtext::TableForm form = numtext::TableForm::Csv);
+
+  // The panel a series is drawn on, and the value axis of that panel.
+  static Panel PanelOf(int series);
+  QCPAxis* ValueAxis(int series) const;
+  // Whether a panel is shown (one of its series is chosen, or none at all is and it is the
+  // first).
+  bool PanelShown(int panel) const;
+  // The first shown panel's time axis: all shown panels have its range and pixel columns.
+  QCPAxis* TimeAxis() const;
+
+  // Where the window goes the first time it is shown: beside avoid (the 3D view, in global
+  // coordinates) within available (the screen's), on the side with more room, at least
+  // kLeastSize and at most its default size; nothing (the window system places it) where
+  // neither side has the room.
+  static QRect PlaceBeside(const QRect& avoid, const QRect& available, const QMargins& frame);
+  static constexpr QSize kDefaultSize{900, 640};
+  static constexpr QSize kLeastSize{560, 420};
 
   // The slide size of the saved plot, in pixels of the PNG.
   static constexpr int kSlideWidth = 1920;
@@ -58,31 +85,36 @@ class TPlotsWindow : public QWidget {
 
  signals:
   // The user put the cursor on the sample at time (with the mouse, or with Left and Right,
-  // which move it one sample).
+  // which move it one sample, Home and End).
   void CursorMovedByUser(double time);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The record has one sample more, the state of the newest step; the cursor goes to it.
+  // The record has one sample more, the state of the newest step; a cursor on the sample
+  // before goes on to it, a cursor placed elsewhere stays.
   void SampleAppended();
-  // The record was filled anew or cleared (or the window shown again): the axes fitted anew.
+  // The record was filled anew or cleared (or the window shown again): the axes fitted anew,
+  // the cursor on the newest sample.
   void SamplesReset();
   // The cursor put by the user on the sample nearest to t, or moved by steps samples.
   void PlaceCursor(double t);
-  void StepCursor(int steps);
+  void StepCursor(std::ptrdiff_t steps);
   void SaveButtonClick();
   void ShowChosenSeries();
   void SeriesToggled();
   void PlotMouse(QMouseEvent* event);
-  // The time axis from 0 to the duration, or to the newest time when there is no finite one.
+  // The shown panels stacked under the legend; the time axis labelled on the lowest.
+  void ArrangePanels();
+  // The time axis from 0 to the duration or the newest time, whichever is later (to the
+  // newest time when there is no finite duration).
   void SetTimeRange();
-  // The value axis of a series: the left one for the point's, the right for the body's.
-  QCPAxis* ValueAxis(int series) const;
   void FitValueRange();
-  bool AngularShown() const;
+  // Widens the value axes, with room to spare, to the newest sample's values.
+  void WidenValueRange();
   void ShowCursor();
   const std::vector<melovir::KinematicsSample>& Samples() const;
   // The first sample at or after time t (end when there is none).
@@ -92,9 +124,17 @@ class TPlotsWindow : public QWidget {
   // Whether the plot as drawn last would look different by at least a pixel now.
   bool ChangedByAPixel() const;
   void Redraw();
+  // The plot as a picture: the title with the run's parameters above the panels while
+  // paint draws it.
+  template <typename Paint>
+  QString WithTitle(Paint paint);
 
   TRunRecord& record_;
-  QCPItemStraightLine* cursor_ = nullptr;
+  // The row above the panels: the legend at its left, free room after it.
+  QCPLayoutGrid* legendRow_ = nullptr;
+  std::array<QCPAxisRect*, kPanelCount> panels_{};
+  std::array<QCPItemLine*, kPanelCount> cursors_{};
+  std::array<QCPItemTracer*, kSeriesCount> markers_{};
   double cursorTime_ = 0;
   // What the plot showed when it was last drawn: the axes' ranges and the newest time.
   struct Drawn;

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,11 @@ class TRunRecord : public QObject {
   bool ScalesStandFor(const melovir::MotionModel& model) const;
   void TakeScales(const melovir::MotionModel& model);
 
+  // The run's parameters as a line of text, for the titles of saved pictures, as describe
+  // (which the owner of the parameters gives) makes it now; empty without one.
+  void SetDescriber(std::function<QString()> describe) { describe_ = std::move(describe); }
+  QString Description() const { return describe_ ? describe_() : QString(); }
+
   // The record's times and values of quantity, built at the first request and from then on
   // kept equal to the record; every graph that shows the quantity shares it.
   QSharedPointer<Series> SeriesOf(Quantity quantity);
@@ -61,5 +68,6 @@ class TRunRecord : public QObject {
   melovir::RunScales scales_;
   bool scalesTaken_ = false;
   melovir::RunScaleInputs scaleInputs_;  // what scales_ were taken from
+  std::function<QString()> describe_;
   std::unique_ptr<PlotData> plotData_;
 };

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/elementary_functions.h"
+#include "model/cone_pose.h"
 
 namespace melovir {
 
@@ -25,24 +25,25 @@ constexpr Extended kRestShare = 0x1p-46L;
 
 }  // namespace
 
-BodyKinematics CalcBodyKinematics(const MotionModel& m) {
-  const Vec apex{0, 0, m.FixedHeight};
-  const Vec radius = Vec{m.PosX, m.PosY, m.PosZ} - apex;
-  const auto [sinPsi, cosPsi] = SinCos(m.Psi);
+BodyKinematics CalcBodyKinematics(const MotionModel& m, const RunValues& v) {
+  const ConePose pose = PoseOf(m, v);
+  const Vec apex{0, 0, pose.ApexHeight};
+  const Vec radius = Vec{v.PosX, v.PosY, v.PosZ} - apex;
   const Vec vertical{0, 0, 1};
-  const Vec axis{m.SinAxisAngle * cosPsi, m.SinAxisAngle * sinPsi, m.CosAxisAngle};
+  const Vec axis = pose.Axis();
 
-  const Extended fiDot = m.FiDot, psiDot = m.PsiDot;
+  const Extended fiDot = v.FiDot, psiDot = v.PsiDot;
   const Vec transport = psiDot * vertical;
   const Vec relative = fiDot * axis;
   const Vec omega = transport + relative;
-  const Vec epsilon = Extended{m.PsiDDot} * vertical + Extended{m.FiDDot} * axis +
-                      (psiDot * fiDot) * Cross(vertical, axis);
+  const Vec axialEpsilon = Extended{v.PsiDDot} * vertical + Extended{v.FiDDot} * axis;
+  const Vec turningEpsilon = (psiDot * fiDot) * Cross(vertical, axis);
+  const Vec epsilon = axialEpsilon + turningEpsilon;
   const Vec rotational = Cross(epsilon, radius);
   const Vec axipetal = Cross(omega, Cross(omega, radius));
 
-  const Vec velocity{m.VelX, m.VelY, m.VelZ};
-  const Vec acceleration{m.AccX, m.AccY, m.AccZ};
+  const Vec velocity{v.VelX, v.VelY, v.VelZ};
+  const Vec acceleration{v.AccX, v.AccY, v.AccZ};
   const Extended speed = Norm(velocity);
   const Extended velocityCrossAcceleration = Norm(Cross(velocity, acceleration));
   const Extended angularSpeed = Norm(omega);
@@ -57,6 +58,10 @@ BodyKinematics CalcBodyKinematics(const MotionModel& m) {
   k.AngularSpeed = static_cast<double>(angularSpeed);
   k.AngularAcceleration = Stored(epsilon);
   k.AngularAccelerationModule = static_cast<double>(Norm(epsilon));
+  k.AxialAngularAcceleration = Stored(axialEpsilon);
+  k.AxialAngularAccelerationModule = static_cast<double>(Norm(axialEpsilon));
+  k.TurningAngularAcceleration = Stored(turningEpsilon);
+  k.TurningAngularAccelerationModule = static_cast<double>(Norm(turningEpsilon));
   k.RotationalAcceleration = Stored(rotational);
   k.RotationalAccelerationModule = static_cast<double>(Norm(rotational));
   k.AxipetalAcceleration = Stored(axipetal);

@@ -1,54 +1,22 @@
 // Kinematics of the rolling body as a whole: its angular velocity and acceleration, the
 // instantaneous axis, and the parts of the tracked point's acceleration.
 //
-// The moving cone's orientation is Rz(psi) * Ry(theta) * Rz(fi) about the common apex
-// O = (0, 0, FixedHeight); k = Rz(psi) * (sin theta, 0, cos theta) is the cone's own axis,
-// from its base to the apex, and r = P - O the tracked point seen from the apex. Then
+// The moving cone's pose (model/cone_pose.h) is Rz(psi) * Ry(theta) * Rz(fi) about the
+// common apex O = (0, 0, FixedHeight); k = Rz(psi) * (sin theta, 0, cos theta) is the cone's
+// own axis, from its base to the apex, and r = P - O the tracked point seen from the apex. Then
 //   omega   = psi' e_z + fi' k                          (transport + relative rotation)
-//   epsilon = psi'' e_z + fi'' k + psi' fi' (e_z x k)
+//   epsilon = psi'' e_z + fi'' k + psi' fi' (e_z x k) = epsilon_1 + epsilon_2
+// Rolling makes psi' / fi' constant, so epsilon_1 = psi'' e_z + fi'' k lies along omega
+// (the change of |omega|) and epsilon_2 = omega_e x omega = psi' fi' (e_z x k), with
+// omega_e = psi' e_z, is perpendicular to it (the turn of omega).
 //   v = omega x r,  a = epsilon x r + omega x (omega x r)
 // omega lies along the contact generatrix, the instantaneous axis of rotation.
 #pragma once
 
-#include <cmath>
-
 #include "model/motion_model.h"
+#include "model/vector3.h"
 
 namespace melovir {
-
-// A vector of the world frame and the few operations the kinematics needs.
-template <typename Number>
-struct BasicVector3 {
-  Number X = 0, Y = 0, Z = 0;
-};
-
-template <typename Number>
-BasicVector3<Number> operator+(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
-  return {p.X + q.X, p.Y + q.Y, p.Z + q.Z};
-}
-template <typename Number>
-BasicVector3<Number> operator-(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
-  return {p.X - q.X, p.Y - q.Y, p.Z - q.Z};
-}
-template <typename Number>
-BasicVector3<Number> operator*(Number s, const BasicVector3<Number>& p) {
-  return {s * p.X, s * p.Y, s * p.Z};
-}
-template <typename Number>
-Number Dot(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
-  return p.X * q.X + p.Y * q.Y + p.Z * q.Z;
-}
-template <typename Number>
-BasicVector3<Number> Cross(const BasicVector3<Number>& p, const BasicVector3<Number>& q) {
-  return {p.Y * q.Z - p.Z * q.Y, p.Z * q.X - p.X * q.Z, p.X * q.Y - p.Y * q.X};
-}
-template <typename Number>
-Number Norm(const BasicVector3<Number>& p) {
-  return std::sqrt(Dot(p, p));
-}
-
-// The stored width of the results.
-using Vector3 = BasicVector3<double>;
 
 // Values that have no meaning at the current state are NaN: the tangential and normal parts
 // and the radius of curvature while the point is at rest, the distance from the axis while
@@ -67,6 +35,10 @@ struct BodyKinematics {
   double AngularSpeed = 0;               // |omega|; rad/time
   Vector3 AngularAcceleration;           // epsilon = d(omega)/dt; rad/time^2
   double AngularAccelerationModule = 0;  // |epsilon|; rad/time^2
+  Vector3 AxialAngularAcceleration;      // epsilon_1, along omega: change of |omega|; rad/time^2
+  double AxialAngularAccelerationModule = 0;    // |epsilon_1|; rad/time^2
+  Vector3 TurningAngularAcceleration;           // epsilon_2 = omega_e x omega, turn of omega
+  double TurningAngularAccelerationModule = 0;  // |epsilon_2|; rad/time^2
 
   Vector3 RotationalAcceleration;  // epsilon x r; length/time^2
   double RotationalAccelerationModule = 0;
@@ -79,9 +51,12 @@ struct BodyKinematics {
   double AxisDistance = 0;            // h = |r x omega| / |omega|, from the instantaneous axis
 };
 
-// The body kinematics of the model's current state: the stored spin and precession values
-// and the point's full-precision position PosX, PosY, PosZ; its velocity and acceleration
-// are the model's VelX .. AccZ. Evaluated in extended precision, stored as doubles.
-BodyKinematics CalcBodyKinematics(const MotionModel& m);
+// The body kinematics of the run values `v` (as MotionAt gives them) on the model's
+// geometry: the spin and precession values and the point's full-precision position PosX,
+// PosY, PosZ; its velocity and acceleration are VelX .. AccZ. Evaluated in extended
+// precision, stored as doubles.
+BodyKinematics CalcBodyKinematics(const MotionModel& m, const RunValues& v);
+// The body kinematics of the model's current state.
+inline BodyKinematics CalcBodyKinematics(const MotionModel& m) { return CalcBodyKinematics(m, m); }
 
 }  // namespace melovir

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "model/cone_pose.h"
 #include "model/elementary_functions.h"
 
 namespace melovir {
@@ -91,8 +92,10 @@ void CalcGeometry(MotionModel& m) {
   m.CosAxisAngle = cosTheta;
 }
 
+void StoreConeHeight(MotionModel& m, Extended height) { m.ConeHeight = static_cast<float>(height); }
+
 void SetConeHeight(MotionModel& m, Extended height, Extended percent) {
-  m.ConeHeight = static_cast<float>(height);
+  StoreConeHeight(m, height);
   PlaceSurfacePoint(m, percent);
   CalcGeometry(m);
 }
@@ -136,56 +139,61 @@ double StepTime(const MotionModel& m, double time) {
   return static_cast<double>(Extended{time} + m.TimeStep);
 }
 
-void StepMotion(MotionModel& m) { EvaluateMotionAt(m, StepTime(m, m.CurTime)); }
+bool RunFinishedAt(const MotionModel& m, double time) { return time >= m.Duration; }
 
-void EvaluateMotionAt(MotionModel& m, double t) {
-  m.CurTime = t;
+void RestartRun(MotionModel& m) {
+  m.CurTime = 0;
+  m.FiDeg = 0;
+  ClearTrajectory(m);
+}
+
+MotionState MotionAt(const MotionModel& m, double t) {
+  RunValues spin;
+  spin.CurTime = t;
 
   // The spin law and its two derivatives; every power t^k is exp(k * ln t).
-  const Extended time = m.CurTime;
+  const Extended time = spin.CurTime;
   const Extended lnTime = std::log(time);
   const Extended a = m.CoefA;
   const Extended b = m.CoefB;
   const Extended n = m.PowerN;
-  m.Fi = static_cast<double>(b * Exp(n * lnTime) + a * time);
-  m.FiDeg = static_cast<float>(m.Fi * Extended{180} / Pi);
-  m.FiDot = static_cast<double>(b * n * Exp((n - 1) * lnTime) + a);
-  m.FiDDot = static_cast<double>(b * n * (n - 1) * Exp((n - 2) * lnTime));
+  spin.Fi = static_cast<double>(b * Exp(n * lnTime) + a * time);
+  spin.FiDeg = static_cast<float>(spin.Fi * Extended{180} / Pi);
+  spin.FiDot = static_cast<double>(b * n * Exp((n - 1) * lnTime) + a);
+  spin.FiDDot = static_cast<double>(b * n * (n - 1) * Exp((n - 2) * lnTime));
 
   // Rolling without slipping: psi = fi * sin(alpha) / cos(beta).
   const Extended sinAlpha = m.SinHalfAngle;
   const Extended cosBeta = m.CosSlope;
-  m.Psi = static_cast<double>(sinAlpha * m.Fi / cosBeta);
-  m.PsiDeg = static_cast<double>(m.Psi * Extended{180} / Pi);
-  m.PsiDot = static_cast<double>(sinAlpha * m.FiDot / cosBeta);
-  m.PsiDDot = static_cast<double>(sinAlpha * m.FiDDot / cosBeta);
+  spin.Psi = static_cast<double>(sinAlpha * spin.Fi / cosBeta);
+  spin.PsiDeg = static_cast<double>(spin.Psi * Extended{180} / Pi);
+  spin.PsiDot = static_cast<double>(sinAlpha * spin.FiDot / cosBeta);
+  spin.PsiDDot = static_cast<double>(sinAlpha * spin.FiDDot / cosBeta);
 
-  CalcPointMotion(m, m.PointX, m.PointY, m.PointDepth);
+  return PointMotionAt(m, spin, m.PointX, m.PointY, m.PointDepth);
 }
 
-void CalcPointMotion(MotionModel& m, double x, double y, double d) {
-  const Extended fi = m.Fi, fiDot = m.FiDot, fiDDot = m.FiDDot;
-  const Extended psiDot = m.PsiDot, psiDDot = m.PsiDDot;
-  const auto [sinFi, cosFi] = SinCos(fi);
-  const Extended sinTheta = m.SinAxisAngle, cosTheta = m.CosAxisAngle;
-  const auto [sinPsi, cosPsi] = SinCos(m.Psi);
-  const Extended depth = d;
+MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,
+                          double d) {
+  MotionState state{spin, {}};
+  RunValues& v = state.Values;
+  const Extended fiDot = spin.FiDot, fiDDot = spin.FiDDot;
+  const Extended psiDot = spin.PsiDot, psiDDot = spin.PsiDDot;
+  const ConePose pose = PoseOf(m, spin);
+  const Extended sinTheta = pose.SinTheta, cosTheta = pose.CosTheta;
+  const Extended sinPsi = pose.SinPsi, cosPsi = pose.CosPsi;
 
   // Position: spin about the cone's axis, tilt by theta and lift to the apex, precession.
-  const Extended a = x * cosFi - y * sinFi;
-  const Extended b = x * sinFi + y * cosFi;
-  const Extended x1 = a * cosTheta - depth * sinTheta;
-  const Extended y1 = b;
-  const Extended z1 = Extended{m.FixedHeight} - a * sinTheta - depth * cosTheta;
-  const Extended px = x1 * cosPsi - y1 * sinPsi;
-  const Extended py = x1 * sinPsi + y1 * cosPsi;
-  const Extended pz = z1;
-  m.PosX = static_cast<double>(px);
-  m.PosY = static_cast<double>(py);
-  m.PosZ = static_cast<double>(pz);
+  const ConePose::Vec point{x, y, -Extended{d}};
+  const ConePose::Vec spun = pose.Spin(point);
+  const Extended a = spun.X, b = spun.Y;
+  const auto [px, py, pz] = pose.Place(point);
+  v.PosX = static_cast<double>(px);
+  v.PosY = static_cast<double>(py);
+  v.PosZ = static_cast<double>(pz);
   const Extended scale = m.DrawScale;
-  AppendEntry(m, TPoint3{static_cast<float>(px / scale), static_cast<float>(py / scale),
-                         static_cast<float>(pz / scale)});
+  state.Entry = {static_cast<float>(px / scale), static_cast<float>(py / scale),
+                 static_cast<float>(pz / scale)};
 
   // Velocity: the exact first derivative.
   const Extended aDot = -fiDot * b;
@@ -193,11 +201,11 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d) {
   const Extended x1Dot = aDot * cosTheta;
   const Extended y1Dot = bDot;
   const Extended z1Dot = -aDot * sinTheta;
-  m.VelX = static_cast<double>(x1Dot * cosPsi - y1Dot * sinPsi - psiDot * py);
-  m.VelY = static_cast<double>(x1Dot * sinPsi + y1Dot * cosPsi + psiDot * px);
-  m.VelZ = static_cast<double>(z1Dot);
-  m.VelModule = static_cast<double>(
-      std::sqrt(Extended{m.VelX} * m.VelX + Extended{m.VelY} * m.VelY + Extended{m.VelZ} * m.VelZ));
+  v.VelX = static_cast<double>(x1Dot * cosPsi - y1Dot * sinPsi - psiDot * py);
+  v.VelY = static_cast<double>(x1Dot * sinPsi + y1Dot * cosPsi + psiDot * px);
+  v.VelZ = static_cast<double>(z1Dot);
+  v.VelModule = static_cast<double>(
+      std::sqrt(Extended{v.VelX} * v.VelX + Extended{v.VelY} * v.VelY + Extended{v.VelZ} * v.VelZ));
 
   // Acceleration: the exact second derivative.
   const Extended aDDot = -fiDDot * b - fiDot * fiDot * a;
@@ -205,15 +213,29 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d) {
   const Extended x1DDot = aDDot * cosTheta;
   const Extended y1DDot = bDDot;
   const Extended z1DDot = -aDDot * sinTheta;
-  m.AccX = static_cast<double>(x1DDot * cosPsi - y1DDot * sinPsi -
+  v.AccX = static_cast<double>(x1DDot * cosPsi - y1DDot * sinPsi -
                                2 * psiDot * (x1Dot * sinPsi + y1Dot * cosPsi) - psiDDot * py -
                                psiDot * psiDot * px);
-  m.AccY = static_cast<double>(x1DDot * sinPsi + y1DDot * cosPsi +
+  v.AccY = static_cast<double>(x1DDot * sinPsi + y1DDot * cosPsi +
                                2 * psiDot * (x1Dot * cosPsi - y1Dot * sinPsi) + psiDDot * px -
                                psiDot * psiDot * py);
-  m.AccZ = static_cast<double>(z1DDot);
-  m.AccModule = static_cast<double>(
-      std::sqrt(Extended{m.AccX} * m.AccX + Extended{m.AccY} * m.AccY + Extended{m.AccZ} * m.AccZ));
+  v.AccZ = static_cast<double>(z1DDot);
+  v.AccModule = static_cast<double>(
+      std::sqrt(Extended{v.AccX} * v.AccX + Extended{v.AccY} * v.AccY + Extended{v.AccZ} * v.AccZ));
+  return state;
+}
+
+void RecordMotion(MotionModel& m, const MotionState& state) {
+  static_cast<RunValues&>(m) = state.Values;
+  AppendEntry(m, state.Entry);
+}
+
+void StepMotion(MotionModel& m) { EvaluateMotionAt(m, StepTime(m, m.CurTime)); }
+
+void EvaluateMotionAt(MotionModel& m, double t) { RecordMotion(m, MotionAt(m, t)); }
+
+void CalcPointMotion(MotionModel& m, double x, double y, double d) {
+  RecordMotion(m, PointMotionAt(m, m, x, y, d));
 }
 
 std::int64_t TrajectoryCapacity(const MotionModel& m) {

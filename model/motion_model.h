@@ -37,7 +37,29 @@ struct TrajectoryBuffer {
   std::vector<TPoint3> Entries{TPoint3{}};  // stored entries; size() == TrajCount
 };
 
-struct MotionModel {
+// The run values: the motion at one time t, as the state of the run and as a value that
+// MotionAt computes without storing it.
+struct RunValues {
+  double CurTime = 0;  // t, model time of the current step
+  double Fi = 0;       // spin angle about the moving cone's own axis; radians
+  double FiDot = 0;    // d(fi)/dt
+  double FiDDot = 0;   // d2(fi)/dt2
+  float FiDeg = 0;     // fi in degrees, for drawing
+  double Psi = 0;      // precession of the moving cone's axis about the world z axis; radians
+  double PsiDot = 0;   // d(psi)/dt
+  double PsiDDot = 0;  // d2(psi)/dt2
+  double PsiDeg = 0;   // psi in degrees, for drawing
+  double PosX = 0, PosY = 0, PosZ = 0;  // position of the point, world frame, at full
+                                        // precision (the trajectory keeps float32); length
+  double VelX = 0, VelY = 0, VelZ = 0;  // velocity of the point, world frame; length/time
+  double VelModule = 0;                 // |velocity|
+  double AccX = 0, AccY = 0, AccZ = 0;  // acceleration of the point, world frame; length/time^2
+  double AccModule = 0;                 // |acceleration|
+};
+
+// The run values are the base (written by StepMotion and RecordMotion; CurTime and FiDeg
+// also by RestartRun and SetDefaults).
+struct MotionModel : RunValues {
   // Parameters (set by SetDefaults and the parameter rules, or by plain assignment).
   float ConeHeight = 0;    // H, height of the moving cone, apex to base centre; length
   float HalfAngleDeg = 0;  // alpha, half-angle at the apex of the moving cone; degrees
@@ -72,23 +94,6 @@ struct MotionModel {
   double PointY = 0;      // always 0
   double PointZ = 0;      // height above the moving cone's base plane, H - d; length
 
-  // Run values (written by StepMotion; CurTime also by the restart and SetDefaults).
-  double CurTime = 0;  // t, model time of the current step
-  double Fi = 0;       // spin angle about the moving cone's own axis; radians
-  double FiDot = 0;    // d(fi)/dt
-  double FiDDot = 0;   // d2(fi)/dt2
-  float FiDeg = 0;     // fi in degrees, for drawing
-  double Psi = 0;      // precession of the moving cone's axis about the world z axis; radians
-  double PsiDot = 0;   // d(psi)/dt
-  double PsiDDot = 0;  // d2(psi)/dt2
-  double PsiDeg = 0;   // psi in degrees, for drawing
-  double PosX = 0, PosY = 0, PosZ = 0;  // position of the point, world frame, at full
-                                        // precision (the trajectory keeps float32); length
-  double VelX = 0, VelY = 0, VelZ = 0;  // velocity of the point, world frame; length/time
-  double VelModule = 0;                 // |velocity|
-  double AccX = 0, AccY = 0, AccZ = 0;  // acceleration of the point, world frame; length/time^2
-  double AccModule = 0;                 // |acceleration|
-
   // Trajectory (written by StepMotion and the trajectory operations).
   TrajectoryBuffer Trajectory;  // entry 0 is a start marker, entry k the position after step k
   std::int32_t TrajCount = 1;   // entries in use, never below 1
@@ -101,6 +106,9 @@ void SetDefaults(MotionModel& m);
 // Derived geometry from ConeHeight, HalfAngle, Slope, AxisAngle and DrawScale.
 void CalcGeometry(MotionModel& m);
 
+// New height alone (float32); the point and the geometry stay until the rest of
+// SetConeHeight follows. The height field stores its value before it reads the percent.
+void StoreConeHeight(MotionModel& m, Extended height);
 // New height; the point placed on the surface by the percentage; geometry.
 void SetConeHeight(MotionModel& m, Extended height, Extended percent);
 // New half-angle, axis angle, point refitted onto the surface, geometry.
@@ -117,10 +125,35 @@ void RefitSurfacePoint(MotionModel& m);                    // same depth, onto t
 // The time one step after `time`: time + TimeStep, added in extended precision and stored
 // as a double, as every step of a run forms it.
 double StepTime(const MotionModel& m, double time);
-// One step: advance CurTime by TimeStep, then the state at the new time.
+// Whether a run has reached its duration at `time`, so that no further step is made; a
+// NaN time or duration never has.
+bool RunFinishedAt(const MotionModel& m, double time);
+// Whether the model's run has reached its duration.
+inline bool RunFinished(const MotionModel& m) { return RunFinishedAt(m, m.CurTime); }
+// Back to time 0 with the trajectory cleared (CurTime and FiDeg 0, ClearTrajectory); the
+// other run values keep the last step's results until the next step.
+void RestartRun(MotionModel& m);
+
+// The motion at one time as a step computes it: the run values and the point's position
+// rounded as the trajectory entry the step appends.
+struct MotionState {
+  RunValues Values;
+  TPoint3 Entry;  // position / DrawScale, float32; scene units
+};
+
+// The state at time t in closed form for the tracked point: the spin law, the precession,
+// then the point's motion. Changes nothing.
+MotionState MotionAt(const MotionModel& m, double t);
+// The motion of the cone-frame point (x, y, -d) for the spin and precession in `spin`
+// (the time, angles and their derivatives are taken from it). Changes nothing.
+MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,
+                          double d);
+// Stores the state's run values as the current ones and appends its entry.
+void RecordMotion(MotionModel& m, const MotionState& state);
+
+// One step: the state at StepTime(CurTime), recorded.
 void StepMotion(MotionModel& m);
-// The state at time t in closed form: CurTime = t, the spin law, the precession, then
-// CalcPointMotion with the tracked point (appending one trajectory entry).
+// The state at time t, recorded (CurTime = t, one trajectory entry appended).
 void EvaluateMotionAt(MotionModel& m, double t);
 // Position (appended to the trajectory), velocity and acceleration of the cone-frame
 // point (x, y, -d) for the current spin and precession.

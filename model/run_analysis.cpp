@@ -24,11 +24,25 @@ void Widen(RunScales& scales, const RunScales& moment) {
   Widen(scales.AngularAcceleration, moment.AngularAcceleration);
 }
 
-void WidenAt(MotionModel& probe, double t, RunScales& scales) {
-  EvaluateMotionAt(probe, t);
-  // Only the newest entry is ever written: keep the probe's trajectory at one entry.
-  ClearTrajectory(probe);
-  Widen(scales, MomentScales(probe));
+// The largest magnitude of each kind in a state with these |v|, |a| and body kinematics.
+RunScales KindsOf(double speed, double acceleration, const BodyKinematics& body) {
+  RunScales scales;
+  Widen(scales.Speed, speed);
+  for (const double part :
+       {acceleration, body.RotationalAccelerationModule, body.AxipetalAccelerationModule}) {
+    Widen(scales.Acceleration, part);
+  }
+  for (const double part : {body.AngularSpeed, Norm(body.TransportAngularVelocity),
+                            Norm(body.RelativeAngularVelocity)}) {
+    Widen(scales.AngularSpeed, part);
+  }
+  Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
+  return scales;
+}
+
+void WidenAt(const MotionModel& m, double t, RunScales& scales) {
+  const RunValues state = MotionAt(m, t).Values;
+  Widen(scales, KindsOf(state.VelModule, state.AccModule, CalcBodyKinematics(m, state)));
 }
 
 // Whether the run has more steps than states are sampled.
@@ -40,38 +54,24 @@ bool LongerThanSamples(const MotionModel& m) {
 }  // namespace
 
 RunScales SampleRunScales(const MotionModel& m) {
-  MotionModel probe = m;
-  ClearTrajectory(probe);
   RunScales scales;
   if (LongerThanSamples(m)) {
     for (int k = 1; k <= kScaleSamples; ++k) {
-      WidenAt(probe, static_cast<double>(Extended{m.Duration} * k / kScaleSamples), scales);
+      WidenAt(m, static_cast<double>(Extended{m.Duration} * k / kScaleSamples), scales);
     }
     return scales;
   }
   // A run that never ends (no finite duration, a step of 0 or less) gives its first states.
   double t = 0;
-  for (int k = 0; k < kScaleSamples && !(t >= m.Duration); ++k) {
+  for (int k = 0; k < kScaleSamples && !RunFinishedAt(m, t); ++k) {
     t = StepTime(m, t);
-    WidenAt(probe, t, scales);
+    WidenAt(m, t, scales);
   }
   return scales;
 }
 
 RunScales MomentScales(const MotionModel& m) {
-  const BodyKinematics body = CalcBodyKinematics(m);
-  RunScales scales;
-  Widen(scales.Speed, m.VelModule);
-  for (const double part :
-       {m.AccModule, body.RotationalAccelerationModule, body.AxipetalAccelerationModule}) {
-    Widen(scales.Acceleration, part);
-  }
-  for (const double part : {body.AngularSpeed, Norm(body.TransportAngularVelocity),
-                            Norm(body.RelativeAngularVelocity)}) {
-    Widen(scales.AngularSpeed, part);
-  }
-  Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
-  return scales;
+  return KindsOf(m.VelModule, m.AccModule, CalcBodyKinematics(m));
 }
 
 RunScaleInputs ScaleInputsOf(const MotionModel& m) {
@@ -97,15 +97,22 @@ KinematicsSample SampleOf(const MotionModel& m) {
           body.NormalAcceleration};
 }
 
-bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples) {
-  std::string text = "t,v,a,w,e,at,an\n";
+bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,
+                     numtext::TableForm form) {
+  const char separator = numtext::FieldSeparator(form);
+  std::string text;
+  for (const char* name : {"t", "v", "a", "w", "e", "at", "an"}) {
+    if (!text.empty()) text += separator;
+    text += name;
+  }
+  text += '\n';
   for (const KinematicsSample& s : samples) {
     const double values[] = {
         s.Time,       s.Speed, s.Acceleration, s.AngularSpeed, s.AngularAcceleration,
         s.Tangential, s.Normal};
     for (std::size_t k = 0; k < std::size(values); ++k) {
-      if (k > 0) text += ',';
-      numtext::AppendCsvNumber(text, values[k]);
+      if (k > 0) text += separator;
+      numtext::AppendTableNumber(text, values[k], form);
     }
     text += '\n';
   }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "model/motion_model.h"
+#include "numtext/number_text.h"
 
 namespace melovir {
 
@@ -58,9 +59,10 @@ struct KinematicsSample {
 
 KinematicsSample SampleOf(const MotionModel& m);
 
-// The samples as a table in melovir-table's csv form: the header t,v,a,w,e,at,an, then one
-// row per sample, each value as numtext::AppendCsvNumber writes it. False when the stream
-// failed.
-bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples);
+// The samples as a table in one of melovir-table's forms: the header t,v,a,w,e,at,an, then
+// one row per sample, each value as numtext::AppendTableNumber writes it. False when the
+// stream failed.
+bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,
+                     numtext::TableForm form = numtext::TableForm::Csv);
 
 }  // namespace melovir

@@ -294,4 +294,14 @@ void AppendCsvNumber(std::string& text, double value) {
   text.append(digits.data(), end.ptr);
 }
 
+char FieldSeparator(TableForm form) { return form == TableForm::Csv ? ',' : ';'; }
+
+void AppendTableNumber(std::string& text, double value, TableForm form) {
+  if (form == TableForm::Csv) {
+    AppendCsvNumber(text, value);
+  } else {
+    text += FloatToStrF(value, ",");
+  }
+}
+
 }  // namespace numtext

@@ -30,4 +30,12 @@ std::string FloatToStrF(long double value, std::string_view decimalSeparator);
 // double; "inf", "-inf", and "nan" for every NaN, whose sign means nothing.
 void AppendCsvNumber(std::string& text, double value);
 
+// The two forms of a table of numbers: csv (fields separated by ',', numbers as
+// AppendCsvNumber writes them) and the results panel's (fields separated by ';', numbers as
+// FloatToStrF writes them with a decimal comma), which Russian spreadsheets read as numbers.
+enum class TableForm { Csv, Panel };
+
+char FieldSeparator(TableForm form);
+void AppendTableNumber(std::string& text, double value, TableForm form);
+
 }  // namespace numtext

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -25,6 +26,10 @@
 #include "forms/Unit3.h"
 #include "platform/message_box.h"
 #include "tests/test_platform.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 int RunMelovir(int argc, char* argv[]);
 
@@ -37,6 +42,9 @@ struct StartUp {
   bool reportAfterMainWindowShown = false;
   bool tickedBehindEveryReport = true;
   bool mainWindowMaximized = false;
+  QList<QSize> iconSizes;
+  QStringList taskbarButtons;  // Windows: the texts of the process's taskbar buttons
+  QString mainCaption;
   bool documentWindowsEmpty = false;
   bool mainWindowRan = false;
   QString undoText;  // the first item of an entry field's context menu
@@ -73,10 +81,42 @@ void AnswerReport(QMessageBox* box) {
   box->button(QMessageBox::Ok)->click();
 }
 
+#ifdef Q_OS_WIN
+// The texts of this process's windows that Windows gives a taskbar button: shown, and either
+// marked as an application window or neither owned by another window nor a tool window.
+QStringList TaskbarButtonTexts() {
+  QStringList texts;
+  EnumWindows(
+      [](HWND window, LPARAM list) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+        const bool button =
+            (style & WS_EX_APPWINDOW) != 0 ||
+            (GetWindow(window, GW_OWNER) == nullptr && (style & WS_EX_TOOLWINDOW) == 0);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) && button) {
+          wchar_t text[256] = {};
+          GetWindowTextW(window, text, 256);
+          reinterpret_cast<QStringList*>(list)->append(QString::fromWCharArray(text));
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+#endif
+
 // Once the main window is up: the document windows are empty and the run goes on; then
 // the main window is closed as the user would.
 void CheckRunningProgram() {
   seen.mainWindowMaximized = Form1->isMaximized();
+  seen.iconSizes = Form1->windowIcon().availableSizes();
+  std::sort(seen.iconSizes.begin(), seen.iconSizes.end(),
+            [](QSize l, QSize r) { return l.width() < r.width(); });
+#ifdef Q_OS_WIN
+  seen.taskbarButtons = TaskbarButtonTexts();
+  seen.mainCaption = Form1->windowTitle();
+#endif
   seen.documentWindowsEmpty =
       Form2->RichEdit1->document()->isEmpty() && Form3->RichEdit1->document()->isEmpty();
   const std::unique_ptr<QMenu> menu(Form1->Edit2->createStandardContextMenu());
@@ -143,6 +183,15 @@ int main(int argc, char* argv[]) {
   Check(!seen.reportAfterMainWindowShown, "both reports come before the main window is shown");
   Check(seen.tickedBehindEveryReport, "the animation ticks while a report is open");
   Check(seen.mainWindowMaximized, "the main window opens maximized");
+  Check(seen.iconSizes == QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}),
+        "the windows' icon holds each of its sizes");
+#ifdef Q_OS_WIN
+  // Windows labels a taskbar button with its window's text: the one button is the main
+  // window's, and shows its caption.
+  Check(seen.taskbarButtons == QStringList(seen.mainCaption),
+        "one taskbar button, the main window's, labelled with its caption");
+  std::printf("  taskbar buttons: %s\n", qPrintable(seen.taskbarButtons.join(" | ")));
+#endif
   Check(seen.documentWindowsEmpty, "the document windows are empty");
   Check(seen.mainWindowRan, "the run goes on in the main window");
   Check(qgetenv("LP_NUM_THREADS") == (usersThreads.isNull() ? "2" : usersThreads),

@@ -1,17 +1,20 @@
 // make-pictures: draws the program's pictures into a folder: the axis legend of the main
 // window, the task illustration and its reduced copy, and the 16-colour program icon (PNG
-// and Windows .ico). The scene is computed with the motion model itself.
+// and Windows .ico, with its other sizes made from the 32x32 picture). The scene is computed
+// with the motion model itself.
 //
 //   make-pictures <folder>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <numbers>
 
+#include "model/cone_pose.h"
 #include "model/motion_model.h"
 #include "tools/icon_file.h"
 #include "tools/scene_raster.h"
@@ -71,14 +74,14 @@ void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radi
   }
 }
 
-// Where a point of the moving cone's own frame is for the model's current spin and precession.
+// Where a point of the moving cone's drawing frame (base centre at the origin, scene units)
+// is for the model's drawing angles: the model's pose, in scene units.
 Vec3 MovingConePose(const melovir::MotionModel& m, Vec3 v) {
-  constexpr double toRadians = std::numbers::pi / 180;
-  const double theta = m.AxisAngleDeg * toRadians;
-  const Vec3 shift = {-std::sin(theta) * m.ConeHeight / m.DrawScale, 0,
-                      m.DrawFixedHeight - std::cos(theta) * m.DrawConeHeight};
-  const Vec3 turned = pictures::RotateY(pictures::RotateZ(v, m.FiDeg * toRadians), theta);
-  return pictures::RotateZ(shift + turned, m.PsiDeg * toRadians);
+  const double scale = m.DrawScale;
+  const auto p = melovir::DrawnPose(m).Place(
+      {scale * v.x, scale * v.y, scale * v.z - melovir::Extended{m.ConeHeight}});
+  return {static_cast<double>(p.X / scale), static_cast<double>(p.Y / scale),
+          static_cast<double>(p.Z / scale)};
 }
 
 void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
@@ -278,12 +281,23 @@ int main(int argc, char* argv[]) {
   const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
 
   const QImage icon = MakeIcon();
-  const bool written =
+  bool written =
       Save(MakeLegend(), folder + QStringLiteral("legend.png")) &&
       Save(MakeIllustration(kIllustration), folder + QStringLiteral("illustration.png")) &&
       Save(MakeIllustration(kReducedIllustration),
            folder + QStringLiteral("illustration_small.png")) &&
-      Save(icon, folder + QStringLiteral("melovir_icon.png")) &&
-      SaveBytes(pictures::IcoFile16(icon), folder + QStringLiteral("melovir.ico"));
+      Save(icon, folder + QStringLiteral("melovir_icon.png"));
+  // The .ico holds every size, smallest first.
+  QList<QImage> sizes = {icon};
+  for (int size : pictures::kExtraIconSizes) {
+    QImage sized = pictures::IconAtSize(icon, size);
+    if (size % icon.width() != 0) OutlineSilhouette(sized);
+    written = written && Save(sized, folder + QStringLiteral("melovir_icon_%1.png").arg(size));
+    sizes.append(sized);
+  }
+  std::sort(sizes.begin(), sizes.end(),
+            [](const QImage& l, const QImage& r) { return l.width() < r.width(); });
+  written =
+      written && SaveBytes(pictures::IcoFile16(sizes), folder + QStringLiteral("melovir.ico"));
   return written ? 0 : 1;
 }

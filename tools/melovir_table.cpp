@@ -313,7 +313,7 @@ bool RowsBeyond(const MotionModel& m, std::int64_t limit) {
   std::int64_t rows = 0;
   double time = 0, increment = 0;
   int exponent = std::numeric_limits<int>::min();  // of the last step within one exponent
-  while (!(time >= m.Duration)) {
+  while (!RunFinishedAt(m, time)) {
     if (rows == limit) return true;
     const double next = StepTime(m, time);
     ++rows;
@@ -369,7 +369,6 @@ std::string HeaderLines(const Options& options) {
   return lines + number("percent", options.percent, 100);
 }
 
-// Rows of the table into a buffer that goes out in large blocks.
 // Writes text and flushes; 0, or the system's error number of the failed write (EIO when it
 // gave none).
 int WriteAll(std::ostream& out, std::string_view text) {
@@ -379,10 +378,13 @@ int WriteAll(std::ostream& out, std::string_view text) {
   return errno ? errno : EIO;
 }
 
+// Rows of the table into a buffer that goes out in large blocks.
 class TableWriter {
  public:
   TableWriter(std::ostream& out, const Options& options)
-      : out_(out), format_(options.format), separator_(format_ == Format::Csv ? ',' : ';') {
+      : out_(out),
+        form_(options.format == Format::Csv ? numtext::TableForm::Csv : numtext::TableForm::Panel),
+        separator_(numtext::FieldSeparator(form_)) {
     if (options.columns.empty()) {
       for (const Column& column : DefaultColumns()) columns_.push_back(&column);
     } else {
@@ -400,11 +402,11 @@ class TableWriter {
     buffer_ += '\n';
   }
 
-  // One row of the current state; step is left empty for a state not reached by stepping.
-  // False once the output has failed.
-  bool Row(std::optional<std::int64_t> step, const MotionModel& m) {
-    if (needsKinematics_) kinematics_ = CalcBodyKinematics(m);
-    const RowState state{m, kinematics_};
+  // One row of a state of the model; step is left empty for a state not reached by
+  // stepping. False once the output has failed.
+  bool Row(std::optional<std::int64_t> step, const MotionModel& m, const MotionState& motion) {
+    if (needsKinematics_) kinematics_ = CalcBodyKinematics(m, motion.Values);
+    const RowState state{m, motion, kinematics_};
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) buffer_ += separator_;
       if (columns_[i]->value) {
@@ -431,16 +433,10 @@ class TableWriter {
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
 
-  void Field(double value) {
-    if (format_ == Format::Panel) {
-      buffer_ += numtext::FloatToStrF(value, ",");
-      return;
-    }
-    numtext::AppendCsvNumber(buffer_, value);
-  }
+  void Field(double value) { numtext::AppendTableNumber(buffer_, value, form_); }
 
   std::ostream& out_;
-  Format format_;
+  numtext::TableForm form_;
   char separator_;
   std::vector<const Column*> columns_;
   bool needsKinematics_ = false;
@@ -450,12 +446,11 @@ class TableWriter {
 };
 
 // The run the window makes: the stop test before each step, as the timer does.
-bool WriteRun(MotionModel& m, TableWriter& writer) {
-  for (std::int64_t step = 1; !(m.CurTime >= m.Duration); ++step) {
-    StepMotion(m);
-    if (!writer.Row(step, m)) return false;
-    // Only the newest entry is read: keep the trajectory at one entry.
-    ClearTrajectory(m);
+bool WriteRun(const MotionModel& m, TableWriter& writer) {
+  double time = m.CurTime;
+  for (std::int64_t step = 1; !RunFinishedAt(m, time); ++step) {
+    time = StepTime(m, time);
+    if (!writer.Row(step, m, MotionAt(m, time))) return false;
   }
   return writer.Flush();
 }
@@ -485,12 +480,11 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return error == 0 ? kExitOk : OutputFailed(err, error);
   }
 
-  MotionModel m = BuildModel(options);
+  const MotionModel m = BuildModel(options);
   TableWriter writer(out, options);
   if (options.at) {
     writer.Header();
-    EvaluateMotionAt(m, static_cast<double>(*options.at));
-    writer.Row(std::nullopt, m);
+    writer.Row(std::nullopt, m, MotionAt(m, static_cast<double>(*options.at)));
     return writer.Flush() ? kExitOk : OutputFailed(err, writer.Error());
   }
   if (const auto reason = NeverEnds(m)) {

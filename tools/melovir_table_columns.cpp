@@ -7,25 +7,19 @@ namespace melovir::table {
 
 namespace {
 
-// A column of a model value.
-template <auto Value>
-constexpr Column ModelColumn(std::string_view name) {
-  return {name, [](const RowState& s) -> double { return Value(s.model); }, false};
-}
-
 // A column of a value of the body kinematics.
 template <auto Value>
 constexpr Column KinematicColumn(std::string_view name) {
   return {name, [](const RowState& s) -> double { return Value(s.kinematics); }, true};
 }
 
-// The coordinates as the results panel reads them: the stored trajectory entry, float32 in
-// scene units, times DrawScale; the product of two floats is exact in a double.
+// The coordinates as the results panel reads them: the trajectory entry, float32 in scene
+// units, times DrawScale; the product of two floats is exact in a double.
 template <float TPoint3::*Coordinate>
 constexpr Column PanelCoordinate(std::string_view name) {
   return {name,
           [](const RowState& s) -> double {
-            return double{CurrentPosition(s.model).*Coordinate} * s.model.DrawScale;
+            return double{s.state.Entry.*Coordinate} * s.model.DrawScale;
           },
           false};
 }
@@ -40,9 +34,9 @@ constexpr std::array<Column, 4> KinematicVector(std::string_view x, std::string_
           KinematicColumn<[](const BodyKinematics& k) { return k.*Module; }>(module)};
 }
 
-template <double MotionModel::*Value>
+template <double RunValues::*Value>
 constexpr Column RunValue(std::string_view name) {
-  return ModelColumn<[](const MotionModel& m) { return m.*Value; }>(name);
+  return {name, [](const RowState& s) -> double { return s.state.Values.*Value; }, false};
 }
 
 template <double BodyKinematics::*Value>
@@ -58,30 +52,30 @@ constexpr auto Join(const std::array<Column, N>&... parts) {
   return all;
 }
 
-constexpr auto kColumns = Join(
-    std::array{Column{"step", nullptr, false},          RunValue<&MotionModel::CurTime>("t"),
-               PanelCoordinate<&TPoint3::X>("x"),       PanelCoordinate<&TPoint3::Y>("y"),
-               PanelCoordinate<&TPoint3::Z>("z"),       RunValue<&MotionModel::VelX>("vx"),
-               RunValue<&MotionModel::VelY>("vy"),      RunValue<&MotionModel::VelZ>("vz"),
-               RunValue<&MotionModel::VelModule>("v"),  RunValue<&MotionModel::AccX>("ax"),
-               RunValue<&MotionModel::AccY>("ay"),      RunValue<&MotionModel::AccZ>("az"),
-               RunValue<&MotionModel::AccModule>("a"),  RunValue<&MotionModel::PosX>("px"),
-               RunValue<&MotionModel::PosY>("py"),      RunValue<&MotionModel::PosZ>("pz"),
-               RunValue<&MotionModel::Fi>("fi"),        RunValue<&MotionModel::FiDot>("fi_t"),
-               RunValue<&MotionModel::FiDDot>("fi_tt"), RunValue<&MotionModel::Psi>("psi"),
-               RunValue<&MotionModel::PsiDot>("psi_t"), RunValue<&MotionModel::PsiDDot>("psi_tt")},
-    KinematicVector<&BodyKinematics::AngularVelocity, &BodyKinematics::AngularSpeed>("wx", "wy",
-                                                                                     "wz", "w"),
-    KinematicVector<&BodyKinematics::AngularAcceleration,
-                    &BodyKinematics::AngularAccelerationModule>("ex", "ey", "ez", "e"),
-    KinematicVector<&BodyKinematics::RotationalAcceleration,
-                    &BodyKinematics::RotationalAccelerationModule>("arx", "ary", "arz", "ar"),
-    KinematicVector<&BodyKinematics::AxipetalAcceleration,
-                    &BodyKinematics::AxipetalAccelerationModule>("aox", "aoy", "aoz", "ao"),
-    std::array{BodyValue<&BodyKinematics::TangentialAcceleration>("at"),
-               BodyValue<&BodyKinematics::NormalAcceleration>("an"),
-               BodyValue<&BodyKinematics::CurvatureRadius>("rho"),
-               BodyValue<&BodyKinematics::AxisDistance>("h")});
+constexpr auto kColumns =
+    Join(std::array{Column{"step", nullptr, false},        RunValue<&RunValues::CurTime>("t"),
+                    PanelCoordinate<&TPoint3::X>("x"),     PanelCoordinate<&TPoint3::Y>("y"),
+                    PanelCoordinate<&TPoint3::Z>("z"),     RunValue<&RunValues::VelX>("vx"),
+                    RunValue<&RunValues::VelY>("vy"),      RunValue<&RunValues::VelZ>("vz"),
+                    RunValue<&RunValues::VelModule>("v"),  RunValue<&RunValues::AccX>("ax"),
+                    RunValue<&RunValues::AccY>("ay"),      RunValue<&RunValues::AccZ>("az"),
+                    RunValue<&RunValues::AccModule>("a"),  RunValue<&RunValues::PosX>("px"),
+                    RunValue<&RunValues::PosY>("py"),      RunValue<&RunValues::PosZ>("pz"),
+                    RunValue<&RunValues::Fi>("fi"),        RunValue<&RunValues::FiDot>("fi_t"),
+                    RunValue<&RunValues::FiDDot>("fi_tt"), RunValue<&RunValues::Psi>("psi"),
+                    RunValue<&RunValues::PsiDot>("psi_t"), RunValue<&RunValues::PsiDDot>("psi_tt")},
+         KinematicVector<&BodyKinematics::AngularVelocity, &BodyKinematics::AngularSpeed>(
+             "wx", "wy", "wz", "w"),
+         KinematicVector<&BodyKinematics::AngularAcceleration,
+                         &BodyKinematics::AngularAccelerationModule>("ex", "ey", "ez", "e"),
+         KinematicVector<&BodyKinematics::RotationalAcceleration,
+                         &BodyKinematics::RotationalAccelerationModule>("arx", "ary", "arz", "ar"),
+         KinematicVector<&BodyKinematics::AxipetalAcceleration,
+                         &BodyKinematics::AxipetalAccelerationModule>("aox", "aoy", "aoz", "ao"),
+         std::array{BodyValue<&BodyKinematics::TangentialAcceleration>("at"),
+                    BodyValue<&BodyKinematics::NormalAcceleration>("an"),
+                    BodyValue<&BodyKinematics::CurvatureRadius>("rho"),
+                    BodyValue<&BodyKinematics::AxisDistance>("h")});
 
 // step .. a, the table as it was before the body's kinematics came.
 constexpr std::size_t kDefaultColumnCount = 13;

@@ -10,10 +10,11 @@
 
 namespace melovir::table {
 
-// What one row is made from: the model after a step (or at a given time) and, when a
-// column needs them, the body kinematics of that state.
+// What one row is made from: the model's parameters, the state after a step (or at a
+// given time) and, when a column needs them, the body kinematics of that state.
 struct RowState {
   const MotionModel& model;
+  const MotionState& state;
   const BodyKinematics& kinematics;
 };
 

@@ -22,10 +22,6 @@ Vec3 RotateZ(Vec3 v, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-Vec3 RotateY(Vec3 v, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
 
 Vec3 Camera::View(Vec3 v) const {
   constexpr double toRadians = std::numbers::pi / 180;

@@ -19,9 +19,8 @@ Vec3 operator*(double k, Vec3 v);
 double Dot(Vec3 a, Vec3 b);
 Vec3 Cross(Vec3 a, Vec3 b);
 Vec3 Normalized(Vec3 v);
-// Turns v by the angle (radians) about the z or the y axis, counter-clockwise seen from +axis.
+// Turns v by the angle (radians) about the z axis, counter-clockwise seen from +z.
 Vec3 RotateZ(Vec3 v, double angle);
-Vec3 RotateY(Vec3 v, double angle);
 
 // An orthographic camera: the scene is turned by SpinZ about its vertical axis, then tilted
 // by TiltX about the screen's horizontal axis (the order of the program's own view), then

@@ -24,7 +24,7 @@ constexpr int kHeadFacets = 12;
 // Arrows are shortened together, down to this share at most, to keep every tip this many
 // pixels inside the viewport; and an arrow of a nonzero vector is at least this long.
 constexpr double kLeastFit = 0.25;
-constexpr double kTipRoom = 6;
+constexpr double kTipRoom = 6;  // view pixels
 constexpr double kLeastPixels = 20;
 // The axis line reaches this many generatrix lengths to each side of the apex.
 constexpr double kAxisReach = 1.2;
@@ -127,15 +127,17 @@ double FitOf(const Arrow& arrow, const Projector& view) {
 }
 
 // All arrows shortened together so that each tip stays in the view (by at most kLeastFit),
-// then each one lengthened to at least kLeastPixels.
-void FitToView(std::vector<Arrow>& arrows, const Projector& view) {
+// then each one lengthened to at least kLeastPixels of the screen (pixelScale of the view's
+// pixels to one of the screen's).
+void FitToView(std::vector<Arrow>& arrows, const Projector& view, int pixelScale) {
+  const double leastPixels = kLeastPixels * pixelScale;
   double fit = 1;
   for (const Arrow& arrow : arrows) fit = std::min(fit, FitOf(arrow, view));
   fit = std::max(fit, kLeastFit);
   for (Arrow& arrow : arrows) {
     arrow.span = fit * arrow.span;
     const double pixels = Norm(arrow.span) * view.PixelsPerUnit(arrow.start);
-    if (pixels > 0 && pixels < kLeastPixels) arrow.span = (kLeastPixels / pixels) * arrow.span;
+    if (pixels > 0 && pixels < leastPixels) arrow.span = (leastPixels / pixels) * arrow.span;
   }
 }
 
@@ -166,14 +168,14 @@ void DrawArrow(const Arrow& arrow) {
 }
 
 // The instantaneous axis: a dashed line through the apex along omega.
-void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix) {
+void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix, int pixelScale) {
   const double magnitude = Norm(omega);
   if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
   const Vector3 reach = (kAxisReach * generatrix / magnitude) * omega;
   glColor3fv(kInstantAxisColor);
-  glLineWidth(kInstantAxisLineWidth);
+  glLineWidth(kInstantAxisLineWidth * static_cast<GLfloat>(pixelScale));
   glEnable(GL_LINE_STIPPLE);
-  glLineStipple(kAxisStippleFactor, kAxisStipplePattern);
+  glLineStipple(kAxisStippleFactor * pixelScale, kAxisStipplePattern);
   glBegin(GL_LINES);
   Vertex(apex - reach);
   Vertex(apex + reach);
@@ -183,13 +185,18 @@ void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix) 
 
 }  // namespace
 
-void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& arrows) {
+void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& arrows,
+                        int pixelScale) {
   if (!arrows.Any()) return;
   const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
   const double toScene = 1 / static_cast<double>(m.DrawScale);
   const double generatrix = m.SlantLength * toScene;
   const Vector3 apex = toScene * body.Apex;
   const Vector3 point = {m.PosX * toScene, m.PosY * toScene, m.PosZ * toScene};
+
+  const auto width = static_cast<GLfloat>(pixelScale);
+  const GLfloat shaft = kArrowLineWidth * width;
+  const GLfloat part = kPartArrowLineWidth * width;
 
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
   // Over the cones, in full colour: no depth test, no smoothing, no back-face culling.
@@ -200,31 +207,26 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
   std::vector<Arrow> shown;
   if (arrows.InstantAxis) {
     const Scale angular = ScaleFor(arrows.Scales.AngularSpeed, generatrix);
-    AddArrow(shown, apex, body.TransportAngularVelocity, angular, kAngularPartsColor,
-             kPartArrowLineWidth);
-    AddArrow(shown, apex, body.RelativeAngularVelocity, angular, kAngularPartsColor,
-             kPartArrowLineWidth);
-    AddArrow(shown, apex, body.AngularVelocity, angular, kAngularVelocityColor, kArrowLineWidth);
+    AddArrow(shown, apex, body.TransportAngularVelocity, angular, kAngularPartsColor, part);
+    AddArrow(shown, apex, body.RelativeAngularVelocity, angular, kAngularPartsColor, part);
+    AddArrow(shown, apex, body.AngularVelocity, angular, kAngularVelocityColor, shaft);
     AddArrow(shown, apex, body.AngularAcceleration,
              ScaleFor(arrows.Scales.AngularAcceleration, generatrix), kAngularAccelerationColor,
-             kArrowLineWidth);
+             shaft);
   }
   if (arrows.PointVectors) {
     const Scale acceleration = ScaleFor(arrows.Scales.Acceleration, generatrix);
     if (arrows.AccelerationParts) {
-      AddArrow(shown, point, body.RotationalAcceleration, acceleration, kRotationalPartColor,
-               kPartArrowLineWidth);
-      AddArrow(shown, point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor,
-               kPartArrowLineWidth);
+      AddArrow(shown, point, body.RotationalAcceleration, acceleration, kRotationalPartColor, part);
+      AddArrow(shown, point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor, part);
     }
-    AddArrow(shown, point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor,
-             kArrowLineWidth);
+    AddArrow(shown, point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor, shaft);
     AddArrow(shown, point, {m.VelX, m.VelY, m.VelZ}, ScaleFor(arrows.Scales.Speed, generatrix),
-             kVelocityColor, kArrowLineWidth);
+             kVelocityColor, shaft);
   }
-  FitToView(shown, Projector());
+  FitToView(shown, Projector(), pixelScale);
 
-  if (arrows.InstantAxis) DrawAxisLine(apex, body.AngularVelocity, generatrix);
+  if (arrows.InstantAxis) DrawAxisLine(apex, body.AngularVelocity, generatrix, pixelScale);
   for (const Arrow& arrow : shown) DrawArrow(arrow);
 
   glPopAttrib();

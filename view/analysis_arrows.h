@@ -30,7 +30,7 @@ inline constexpr GLfloat kAngularVelocityColor[3] = {0, 0, 0};            // bla
 inline constexpr GLfloat kAngularPartsColor[3] = {0.5f, 0.5f, 0.5f};      // grey
 inline constexpr GLfloat kAngularAccelerationColor[3] = {0.5f, 0.5f, 0};  // olive
 
-// Line widths in pixels: the four quantities, their parts, the axis line.
+// Line widths in pixels of the screen: the four quantities, their parts, the axis line.
 inline constexpr GLfloat kArrowLineWidth = 4;
 inline constexpr GLfloat kPartArrowLineWidth = 2;
 inline constexpr GLfloat kInstantAxisLineWidth = 2;
@@ -39,10 +39,12 @@ inline constexpr GLfloat kInstantAxisLineWidth = 2;
 // (no depth test), each with a cone for its head. The largest magnitude of each kind (the
 // scale) is drawn as long as the moving cone's generatrix; where a tip would then leave the
 // viewport, every arrow is shortened in the same proportion (to a quarter at most), and an
-// arrow shorter than 20 pixels across the line of sight is drawn 20 pixels long. A vector
-// that is zero (at the model's precision), NaN or infinite, or a quantity whose scale is 0,
-// draws nothing. Every GL state the arrows change is restored; the matrices are left
+// arrow shorter than 20 screen pixels across the line of sight is drawn 20 pixels long. A
+// vector that is zero (at the model's precision), NaN or infinite, or a quantity whose scale
+// is 0, draws nothing. Line widths, the axis line's dashes and the 20 pixels are pixelScale
+// times the screen's. Every GL state the arrows change is restored; the matrices are left
 // untouched.
-void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows);
+void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows,
+                        int pixelScale = 1);
 
 }  // namespace view

@@ -1,8 +1,11 @@
 #include "view/scene_drawing.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "view/path_reduction.h"
 
 namespace view {
 namespace {
@@ -53,34 +56,115 @@ void DrawAxes(float a) {
   glEnd();
 }
 
+// Trajectory entries in use.
+std::int64_t EntryCount(const melovir::MotionModel& m) {
+  return std::min<std::int64_t>(m.TrajCount,
+                                static_cast<std::int64_t>(m.Trajectory.Entries.size()));
+}
+
+const melovir::TPoint3& Entry(const melovir::MotionModel& m, std::int64_t k) {
+  return m.Trajectory.Entries[static_cast<std::size_t>(k)];
+}
+
+void Vertex(const melovir::TPoint3& p) { glVertex3f(p.X, p.Y, p.Z); }
+
 // Trajectory entries first .. TrajCount - 1 as vertices of the current primitive.
 void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
-  const auto& entries = m.Trajectory.Entries;
-  const std::int64_t count =
-      std::min<std::int64_t>(m.TrajCount, static_cast<std::int64_t>(entries.size()));
-  for (std::int64_t k = first; k < count; ++k) {
-    const melovir::TPoint3& p = entries[static_cast<std::size_t>(k)];
-    glVertex3f(p.X, p.Y, p.Z);
+  for (std::int64_t k = first, count = EntryCount(m); k < count; ++k) Vertex(Entry(m, k));
+}
+
+// Scene points in window coordinates, in cells of cell pixels, under the matrices and the
+// viewport current when it was made.
+class WindowTransform {
+ public:
+  explicit WindowTransform(int cell) : cell_(cell) {
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+  }
+  int Width() const { return viewport_[2] / cell_; }
+  int Height() const { return viewport_[3] / cell_; }
+
+  TWindowPoint operator()(const melovir::TPoint3& p) const {
+    double eye[4];
+    double clip[4];
+    for (int r = 0; r < 4; ++r) {
+      eye[r] = modelView_[r] * p.X + modelView_[4 + r] * p.Y + modelView_[8 + r] * p.Z +
+               modelView_[12 + r];
+    }
+    for (int r = 0; r < 4; ++r) {
+      clip[r] = projection_[r] * eye[0] + projection_[4 + r] * eye[1] +
+                projection_[8 + r] * eye[2] + projection_[12 + r] * eye[3];
+    }
+    if (!(clip[3] > 0)) return {0, 0, 0, false};
+    return {(clip[0] / clip[3] + 1) * viewport_[2] / (2.0 * cell_),
+            (clip[1] / clip[3] + 1) * viewport_[3] / (2.0 * cell_), (clip[2] / clip[3] + 1) / 2,
+            true};
+  }
+
+ private:
+  int cell_;
+  GLdouble modelView_[16];
+  GLdouble projection_[16];
+  GLint viewport_[4];
+};
+
+void BeginPoints(int pixelScale) {
+  glColor3f(1, 0, 0);
+  glPointSize(kTrajectoryPointSize * static_cast<GLfloat>(pixelScale));
+  glEnable(GL_POINT_SMOOTH);
+  glBegin(GL_POINTS);
+}
+
+void BeginLines(int pixelScale, GLenum mode) {
+  glColor3f(1, 0, 0);
+  glLineWidth(kTrajectoryLineWidth * static_cast<GLfloat>(pixelScale));
+  glEnable(GL_LINE_SMOOTH);
+  glBegin(mode);
+}
+
+// Every entry as a point, and entries from 1 on as a polyline (entry 0 is the start marker,
+// not part of the path).
+void DrawWholeTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame, int pixelScale) {
+  if (frame.DrawPoints) {
+    BeginPoints(pixelScale);
+    SendTrajectory(m, 0);
+    glEnd();
+  }
+  if (frame.DrawLines) {
+    BeginLines(pixelScale, GL_LINE_STRIP);
+    SendTrajectory(m, 1);
+    glEnd();
   }
 }
 
-void DrawTrajectoryPoints(const melovir::MotionModel& m) {
-  glColor3f(1, 0, 0);
-  glPointSize(kTrajectoryPointSize);
-  glEnable(GL_POINT_SMOOTH);
-  glBegin(GL_POINTS);
-  SendTrajectory(m, 0);
-  glEnd();
-}
-
-// Entry 0 is the start marker, not part of the path.
-void DrawTrajectoryLines(const melovir::MotionModel& m) {
-  glColor3f(1, 0, 0);
-  glLineWidth(kTrajectoryLineWidth);
-  glEnable(GL_LINE_SMOOTH);
-  glBegin(GL_LINE_STRIP);
-  SendTrajectory(m, 1);
-  glEnd();
+// The same path, of only the points and segments that add to the picture (TPathReduction
+// in pixels of the screen); the segments sent as separate lines.
+void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
+                           int pixelScale) {
+  const std::int64_t count = EntryCount(m);
+  const WindowTransform toWindow(pixelScale);
+  TPathReduction reduction(toWindow.Width(), toWindow.Height(), kTrajectoryPointSize);
+  if (frame.DrawPoints) {
+    BeginPoints(pixelScale);
+    for (std::int64_t k = 0; k < count; ++k) {
+      if (reduction.KeepPoint(toWindow(Entry(m, k)))) Vertex(Entry(m, k));
+    }
+    glEnd();
+  }
+  if (frame.DrawLines && count > 1) {
+    BeginLines(pixelScale, GL_LINES);
+    TWindowPoint last = toWindow(Entry(m, 1));
+    for (std::int64_t k = 2; k < count; ++k) {
+      const TWindowPoint next = toWindow(Entry(m, k));
+      if (reduction.KeepSegment(last, next)) {
+        Vertex(Entry(m, k - 1));
+        Vertex(Entry(m, k));
+      }
+      last = next;
+    }
+    glEnd();
+  }
 }
 
 void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
@@ -92,24 +176,46 @@ void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
 
 }  // namespace
 
-void DrawScene(const melovir::MotionModel& model, const TSceneValues& values, GLUquadric* quadric) {
+TViewport Viewport(const TSceneFrame& frame) {
+  return frame.Pan.value_or(TViewport{0, 0, frame.FViewWidth, frame.ClientHeight});
+}
+
+void SetView(const TSceneFrame& frame, double ratio, int pixelScale) {
+  const TViewport v = Viewport(frame);
+  glViewport(qRound(v.X * ratio) * pixelScale, qRound(v.Y * ratio) * pixelScale,
+             qRound(v.Width * ratio) * pixelScale, qRound(v.Height * ratio) * pixelScale);
+  SetProjection(frame.FovY, static_cast<double>(frame.FViewWidth) / frame.ClientHeight);
+}
+
+void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+               double ratio, int pixelScale) {
+  SetView(frame, ratio, pixelScale);
+  DrawScene(model, frame, quadric, pixelScale);
+}
+
+void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+               int pixelScale, std::int64_t wholePathEntries) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gluQuadricDrawStyle(quadric, frame.SilhouetteNext ? GLU_FILL : GLU_SILHOUETTE);
 
   // Camera: turn about the scene's vertical axis, tilt, shift.
   glPushMatrix();
-  glTranslatef(values.ShiftX, values.ShiftY, values.ShiftZ);
-  glRotatef(values.TiltX, 1, 0, 0);
-  glRotatef(values.SpinZ, 0, 0, 1);
-  glRotatef(-values.TurnY, 0, 0, 1);
+  glTranslatef(frame.FShiftX, frame.FShiftY, frame.FShiftZ);
+  glRotatef(frame.FTiltX, 1, 0, 0);
+  glRotatef(frame.FSpinZ, 0, 0, 1);
+  glRotatef(-frame.FTurnY, 0, 0, 1);
 
-  glLineWidth(kAxisLineWidth);
+  glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
   DrawAxes(AxisLength(model));
-  if (values.DrawPoints) DrawTrajectoryPoints(model);
-  if (values.DrawLines) DrawTrajectoryLines(model);
+  if (EntryCount(model) <= wholePathEntries) {
+    DrawWholeTrajectory(model, frame, pixelScale);
+  } else {
+    DrawReducedTrajectory(model, frame, pixelScale);
+  }
   DrawFixedCone(model, quadric);
   DrawMovingCone(model, quadric);
-  DrawAnalysisArrows(model, values.Arrows);
+  DrawAnalysisArrows(model, frame.Arrows, pixelScale);
   glPopMatrix();
 }
 

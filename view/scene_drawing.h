@@ -1,34 +1,41 @@
 // The frame of the 3D view in OpenGL 1.1 immediate mode: axes, trajectory, the fixed cone
-// and the moving cone in its current pose, drawn from the motion model and a few view values.
+// and the moving cone in its current pose, drawn from the motion model and the frame's values.
 #pragma once
 
 #include <GL/glu.h>
 
+#include <cstdint>
+
 #include "model/motion_model.h"
-#include "view/analysis_arrows.h"
+#include "view/scene_frame.h"
 
 namespace view {
-
-// The view values a frame reads besides the model.
-struct TSceneValues {
-  float SpinZ = 220;  // turn of the scene about its vertical z axis; degrees
-  float TiltX = -60;  // tilt of the scene about the screen's horizontal axis; degrees
-  float TurnY = 0;    // turn about the vertical axis against SpinZ; degrees
-  float ShiftX = 0;   // translation of the scene; scene units
-  float ShiftY = 0;
-  float ShiftZ = 0;
-  bool DrawPoints = true;  // trajectory entries as points
-  bool DrawLines = true;   // trajectory entries 1 .. TrajCount - 1 as a polyline
-  TAnalysisArrows Arrows;  // arrows over the scene; none by default
-};
 
 // Colours of the scene elements, as drawn.
 inline constexpr GLfloat kFixedConeColor[3] = {0.19f, 0.43f, 0.55f};
 inline constexpr GLfloat kMovingConeColor[3] = {0.656f, 0.75f, 0.8f};
 
-// One complete frame into the current context, without presenting it. Expects GL_MODELVIEW
-// as the matrix mode with the eye translation current; leaves the matrix stack as found.
-void DrawScene(const melovir::MotionModel& model, const TSceneValues& values, GLUquadric* quadric);
+// The frame's viewport: the panned one, else the strip's, FViewWidth by ClientHeight.
+TViewport Viewport(const TSceneFrame& frame);
+
+// The frame's viewport in device pixels (ratio per logical pixel) times pixelScale, and its
+// projection (SetProjection with FovY and FViewWidth / ClientHeight).
+void SetView(const TSceneFrame& frame, double ratio, int pixelScale = 1);
+
+// One complete frame into the current context, without presenting it: the view, then the
+// scene with every line width and point size pixelScale times the screen's.
+void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+               double ratio, int pixelScale = 1);
+
+// Paths of up to this many entries are drawn whole, every entry sent; of a longer one only
+// what changes the picture by more than a pixel of the screen (see TPathReduction).
+inline constexpr std::int64_t kWholePathEntries = 10000;
+
+// The scene of a frame, with line widths and point sizes pixelScale times the screen's.
+// Expects GL_MODELVIEW as the matrix mode with the eye translation current; leaves the
+// matrix stack as found.
+void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+               int pixelScale = 1, std::int64_t wholePathEntries = kWholePathEntries);
 
 // The moving cone in its current pose and the red line from its apex to the tracked point,
 // inside the camera matrix. Switches the depth test on, for this and every later frame.

@@ -3,8 +3,11 @@
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
+
+#include "view/scene_drawing.h"
 
 namespace view {
 
@@ -29,7 +32,9 @@ bool TSceneView::CreateContext() {
   context->setFormat(requestedFormat());
   if (!context->create()) return false;
   context_ = std::move(context);
-  return context_->makeCurrent(this);
+  if (!context_->makeCurrent(this)) return false;
+  if (quadric_ == nullptr) quadric_ = gluNewQuadric();
+  return true;
 }
 
 bool TSceneView::MakeCurrent() {
@@ -42,9 +47,40 @@ bool TSceneView::MakeCurrent() {
 }
 
 void TSceneView::ReleaseContext() {
+  if (quadric_ != nullptr) gluDeleteQuadric(quadric_);
+  quadric_ = nullptr;
   if (!context_) return;
   context_->doneCurrent();
   context_.reset();
+}
+
+bool TSceneView::ApplyView(const TSceneFrame& frame) {
+  if (!MakeCurrent()) return false;
+  SetView(frame, devicePixelRatio());
+  return true;
+}
+
+bool TSceneView::PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame) {
+  if (!BeginFrame()) return false;
+  DrawFrame(model, frame, quadric_, devicePixelRatio());
+  EndFrame();
+  return true;
+}
+
+QImage TSceneView::FrameImage(const melovir::MotionModel& model, const TSceneFrame& frame,
+                              int pixelScale) {
+  if (!MakeCurrent()) return {};
+  const QSize pixels = size() * devicePixelRatio() * pixelScale;
+  QOpenGLFramebufferObject target(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
+  if (!target.isValid() || !target.bind()) return {};
+  DrawFrame(model, frame, quadric_, devicePixelRatio(), pixelScale);
+  // Read as the window shows it: alpha (which smoothing writes) plays no part.
+  QImage image(pixels, QImage::Format_RGBX8888);
+  glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  target.release();
+  // The window's own frames are drawn with its own viewport again.
+  SetView(frame, devicePixelRatio());
+  return image.mirrored();
 }
 
 bool TSceneView::BeginFrame() { return isExposed() && MakeCurrent(); }

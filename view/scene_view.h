@@ -1,18 +1,26 @@
 // The native OpenGL window of the 3D view, with its own rendering context.
 //
 // The window is embedded in the main window's strip between the panels. The main window
-// draws into it through BeginFrame / EndFrame; the window itself only reports what needs
-// the main window: a repaint (expose or requested update), a context made anew, and the
-// mouse and wheel input that lands on it.
+// has it present a frame, or draw one into an image; the window itself only reports what
+// needs the main window: a repaint (expose or requested update), a context made anew, and
+// the mouse and wheel input that lands on it.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QWindow>
 #include <memory>
 
 class QOpenGLContext;
+struct GLUquadric;
+
+namespace melovir {
+struct MotionModel;
+}
 
 namespace view {
+
+struct TSceneFrame;
 
 class TSceneView : public QWindow {
   Q_OBJECT
@@ -22,14 +30,25 @@ class TSceneView : public QWindow {
   ~TSceneView() override;
 
   // Creates the native window (when it does not exist yet) and the rendering context with
-  // a 24-bit depth buffer and double buffering, and makes the context current. False when
-  // no context could be had: drawing then does nothing.
+  // a 24-bit depth buffer and double buffering, makes the context current, and makes the
+  // quadric both cones are drawn with. False when no context could be had: drawing then
+  // does nothing.
   bool CreateContext();
   // Makes the context current on this window. A context that was lost is made anew first
   // (contextRecreated() tells the owner to rebuild its GL state); false without a context.
   bool MakeCurrent();
-  // Releases the context: not current any more, then deleted.
+  // Releases the quadric, then the context: not current any more, then deleted.
   void ReleaseContext();
+
+  // Sets the frame's viewport and projection in the context at once, as the next frames
+  // draw with them; false without a context.
+  bool ApplyView(const TSceneFrame& frame);
+  // Draws the frame and presents it; false when the window cannot show one.
+  bool PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame);
+  // The frame as PresentFrame draws it, with pixelScale times the window's device pixels in
+  // each direction and every line width and point size pixelScale times the screen's,
+  // drawn offscreen. Null when it could not be drawn.
+  QImage FrameImage(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale);
 
   // Starts a frame: true, with the context current, when the window can show one.
   bool BeginFrame();
@@ -63,6 +82,7 @@ class TSceneView : public QWindow {
 
  private:
   std::unique_ptr<QOpenGLContext> context_;
+  GLUquadric* quadric_ = nullptr;
   long long presentedFrames_ = 0;
 };
 

@@ -626,8 +626,8 @@ void TestUnit1::finishedRunKeepsFocusWithButton1() {
   QFETCH(QString, focus);
   finishWithButton1Focused();
   QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
-  const bool silhouetteNext = form_->SilhouetteNext;
-  const float spinZ = form_->FSpinZ;
+  const bool silhouetteNext = form_->Frame.SilhouetteNext;
+  const float spinZ = form_->Frame.FSpinZ;
 
   QTest::keyClick(form_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
 
@@ -636,8 +636,8 @@ void TestUnit1::finishedRunKeepsFocusWithButton1() {
   QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
   QCOMPARE(form_->Model.CurTime, form_->Model.Duration);
   QVERIFY(form_->isVisible());
-  QCOMPARE(form_->SilhouetteNext, silhouetteNext);
-  QCOMPARE(form_->FSpinZ, spinZ);
+  QCOMPARE(form_->Frame.SilhouetteNext, silhouetteNext);
+  QCOMPARE(form_->Frame.FSpinZ, spinZ);
   form_->close();
 }
 
@@ -647,9 +647,9 @@ void TestUnit1::viewClickAfterFinishGivesKeysToView() {
   QVERIFY(QTest::qWaitForWindowExposed(form_->FView));
   QTest::mouseClick(form_->FView, Qt::LeftButton, {},
                     QPoint(form_->FView->width() / 2, form_->FView->height() / 2));
-  const float spinZ = form_->FSpinZ;
+  const float spinZ = form_->Frame.FSpinZ;
   QTest::keyClick(form_->windowHandle(), Qt::Key_Home);
-  QCOMPARE(form_->FSpinZ, spinZ + 5);
+  QCOMPARE(form_->Frame.FSpinZ, spinZ + 5);
   form_->close();
 }
 

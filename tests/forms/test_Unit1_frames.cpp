@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "settle.h"
 #include "tests/test_platform.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
@@ -30,41 +31,35 @@ class TestUnit1Frames : public QObject {
  private:
   // The frame the main window shows now.
   QImage shownFrame() const;
-  // The scene-drawing code's frame for the window's model and view values, after one
+  // The scene-drawing code's frame for the window's model and frame values, after one
   // frame before it that brings the same GL state.
-  QImage frameDrawnAlone(bool outline);
+  QImage frameDrawnAlone();
 
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<view::TSceneView> alone_;
   GLUquadric* quadric_ = nullptr;
 };
 
-namespace {
-
-void Settle() {
-  for (int k = 0; k < 5; ++k) QApplication::processEvents();
-}
-
-}  // namespace
-
 void TestUnit1Frames::init() {
+  // The main window at the screen's right edge, the window of its own at the left edge over
+  // the settings panel: both views wholly on the screen, neither covering the other.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
   form_ = std::make_unique<TForm1>();
   form_->Button1Click();  // paused: ticks come from the test alone
+  form_->move(screen.right() + 1 - form_->width(), screen.top());
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 
-  // Beside the main window, so that neither covers the other.
+  const QRect shownView(form_->FViewContainer->mapToGlobal(QPoint(0, 0)), form_->FView->size());
   alone_ = std::make_unique<view::TSceneView>();
-  alone_->setGeometry(form_->frameGeometry().right() + 10, 0, form_->FView->width(),
-                      form_->FView->height());
+  alone_->setGeometry(screen.left(), shownView.top(), shownView.width(), shownView.height());
   alone_->show();
   QVERIFY(QTest::qWaitForWindowExposed(alone_.get()));
   QVERIFY(alone_->CreateContext());
-  const qreal ratio = alone_->devicePixelRatio();
-  glViewport(0, 0, qRound(form_->FViewWidth * ratio), qRound(form_->ClientHeight() * ratio));
-  view::SetProjection(form_->FovY, static_cast<double>(form_->FViewWidth) / form_->ClientHeight());
   quadric_ = gluNewQuadric();
-  form_->raise();
+  QVERIFY(screen.contains(shownView));
+  QVERIFY(screen.contains(alone_->geometry()));
+  QVERIFY(!alone_->geometry().intersects(shownView));
   Settle();
 }
 
@@ -82,18 +77,9 @@ QImage TestUnit1Frames::shownFrame() const {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage TestUnit1Frames::frameDrawnAlone(bool outline) {
-  if (!alone_->BeginFrame()) return {};
-  gluQuadricDrawStyle(quadric_, outline ? GLU_SILHOUETTE : GLU_FILL);
-  view::TSceneValues values;
-  values.SpinZ = form_->FSpinZ;
-  values.TiltX = form_->FTiltX;
-  values.DrawPoints = true;
-  values.DrawLines = true;
-  view::DrawScene(form_->Model, values, quadric_);
-  alone_->EndFrame();
-  alone_->BeginFrame();
-  view::DrawScene(form_->Model, values, quadric_);
+QImage TestUnit1Frames::frameDrawnAlone() {
+  if (!alone_->PresentFrame(form_->Model, form_->Frame) || !alone_->BeginFrame()) return {};
+  view::DrawFrame(form_->Model, form_->Frame, quadric_, alone_->devicePixelRatio());
   const QSize size = alone_->size() * alone_->devicePixelRatio();
   QImage image(size, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -125,8 +111,8 @@ void TestUnit1Frames::tickFrameAsDrawnAlone() {
   QCOMPARE(form_->Model.TrajCount, ticks + 1);
   SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   const QImage shown = shownFrame();
-  QCOMPARE(shown.size(), QSize(form_->FViewWidth, form_->ClientHeight()));
-  QCOMPARE(shown, frameDrawnAlone(outline));
+  QCOMPARE(shown.size(), QSize(form_->Frame.FViewWidth, form_->ClientHeight()));
+  QCOMPARE(shown, frameDrawnAlone());
   QImage white(shown.size(), QImage::Format_RGB32);
   white.fill(Qt::white);
   QVERIFY(shown != white);

@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,7 @@
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
 #include "secondary_window_helpers.h"
+#include "tests/failed_save.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_view.h"
 
@@ -47,9 +50,13 @@ class TestUnit1Menu : public QObject {
   void scalesFollowDurationAndStep();
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
+  void plotsWindowOwnedAndKeepsItsPlace();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
+#ifdef Q_OS_LINUX
+  void viewSaveFailedPartWayKeepsTheOldFile();
+#endif
 
  private:
   // Every arrow item unchecked again, the dependent one first while it can be triggered.
@@ -98,7 +105,7 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
   // Shown over the main window, which takes no key, press on the view or click on a button
   // meanwhile; closed after a few ticks of the main window's timer.
-  const float spinBefore = Form1->FSpinZ;
+  const float spinBefore = Form1->Frame.FSpinZ;
   bool inputReachedMainWindow = true;
   WhenShownModally(window, [&] {
     modality = window->windowModality();
@@ -109,11 +116,18 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
     QTest::mouseRelease(Form1->FView, Qt::LeftButton, {}, QPoint(40, 40));
     const QPoint button1 = Form1->Button1->mapTo(Form1, Form1->Button1->rect().center());
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, button1);
-    inputReachedMainWindow = viewPressed || Form1->FSpinZ != spinBefore || !Form1->Running;
-    QTimer::singleShot(450, window, [&] {
+    inputReachedMainWindow = viewPressed || Form1->Frame.FSpinZ != spinBefore || !Form1->Running;
+    // Closed once a tick has come (or after 10 s, which the check below then reports).
+    auto* poll = new QTimer(window);
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, window, [&, poll, waited] {
+      if (Form1->Model.CurTime <= timeWhenShown && waited.elapsed() < 10000) return;
       timeBeforeClosing = Form1->Model.CurTime;
+      poll->deleteLater();
       window->close();
     });
+    poll->start(20);
   });
   action->trigger();  // returns once the window has closed
 
@@ -237,7 +251,7 @@ void TestUnit1Menu::scalesFollowDurationAndStep() {
 // the plotted values are those of the same steps of the run stepped apart from the window.
 void TestUnit1Menu::plotsWindowBesideTheRun() {
   Form1->Button2Click();
-  QTest::qWait(250);
+  QTRY_VERIFY(Form1->RunRecord->Samples().size() >= 2);
   Form1->PlotsItem->trigger();
   TPlotsWindow* plots = Form1->PlotsWindow;
   QVERIFY(plots != nullptr);
@@ -245,7 +259,8 @@ void TestUnit1Menu::plotsWindowBesideTheRun() {
   QCOMPARE(plots->windowModality(), Qt::NonModal);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   const double timeWhenShown = Form1->Model.CurTime;
-  QTest::qWait(450);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      Form1->RunRecord->Samples().size() >= 5 && Form1->Model.CurTime > timeWhenShown, 10000);
   QVERIFY(Form1->Model.CurTime > timeWhenShown);
 
   melovir::MotionModel apart;
@@ -277,6 +292,27 @@ void TestUnit1Menu::restartClearsThePlots() {
   Form1->Timer1Timer();
   QCOMPARE(plots->Plot->graph(TPlotsWindow::kSpeed)->data()->size(), 1);
   QCOMPARE(plots->Plot->graph(TPlotsWindow::kSpeed)->data()->constBegin()->key, 0.02);
+  plots->close();
+}
+
+// Owned by the main window, so that the window system keeps it above it; closed and opened
+// again, it comes back where it was left.
+void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
+  Form1->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QCOMPARE(plots->parentWidget(), Form1);
+  QVERIFY(plots->isWindow());
+  QCOMPARE(plots->windowHandle()->transientParent(), Form1->windowHandle());
+  const QPoint place = plots->pos() + QPoint(37, 23);
+  plots->move(place);
+  QTRY_COMPARE(plots->pos(), place);
+  plots->close();
+  QVERIFY(!plots->isVisible());
+  Form1->PlotsItem->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QCOMPARE(Form1->PlotsWindow, plots);
+  QTRY_COMPARE(plots->pos(), place);
   plots->close();
 }
 
@@ -320,21 +356,50 @@ void TestUnit1Menu::viewSavedOffscreen() {
   UncheckArrowItems();
 }
 
-// A file that cannot be written is a message naming it; the run and the view go on as they
-// were.
+// A file that cannot be written is a message naming it and the system's reason; the run and
+// the view go on as they were.
 void TestUnit1Menu::failedViewSaveIsReported() {
   Form1->Button2Click();
   MessageCatcher catcher;
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("missing/melovir.png"));
-  const float spin = Form1->FSpinZ;
+  const float spin = Form1->Frame.FSpinZ;
   QVERIFY(!Form1->SaveViewImage(path, 2));
-  QCOMPARE(catcher.texts.size(), 1);
-  QVERIFY2(catcher.texts[0].contains(path), qPrintable(catcher.texts[0]));
+  QCOMPARE(catcher.texts,
+           QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Нет такого "
+                                      "файла или каталога.")
+                           .arg(path)});
   QVERIFY(!QFile::exists(path));
-  QCOMPARE(Form1->FSpinZ, spin);
+  QCOMPARE(Form1->Frame.FSpinZ, spin);
   QVERIFY(Form1->Timer1->isActive());
 }
+
+#ifdef Q_OS_LINUX
+// A save that fails part-way (no file may grow past 4 KiB, the 4x picture is far larger)
+// leaves the picture it was to replace byte for byte and no other file, and says why.
+// Linux only: a Windows process has no file size limit to make a write fail part-way.
+void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
+  QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
+  Form1->Button2Click();
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("melovir.png"));
+  QVERIFY(Form1->SaveViewImage(path, 1));
+  const QByteArray old = test_platform::FileBytes(path);
+  QVERIFY(!old.isEmpty());
+  MessageCatcher catcher;
+  {
+    test_platform::FileSizeLimit limit(4096);
+    QVERIFY(limit.IsSet());
+    QVERIFY(!Form1->SaveViewImage(path, 4));
+  }
+  QCOMPARE(test_platform::FileBytes(path), old);
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{u"melovir.png"_qs});
+  QCOMPARE(catcher.texts,
+           QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Файл "
+                                      "слишком велик.")
+                           .arg(path)});
+}
+#endif
 
 QTEST_MAIN(TestUnit1Menu)
 #include "test_Unit1_menu.moc"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forms/Unit1.h"
+#include "settle.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ class PaintCounter : public QObject {
  private:
   std::set<QObject*> watched_;
 };
-
-// Lets the window system and Qt finish every pending repaint and flush.
-void Settle() {
-  for (int k = 0; k < 5; ++k) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-  }
-}
 
 }  // namespace
 

@@ -34,7 +34,7 @@ struct ViewValues {
 };
 
 ViewValues ValuesOf(const TForm1& form) {
-  return {form.FSpinZ, form.FTiltX, form.FTurnY, form.FovY};
+  return {form.Frame.FSpinZ, form.Frame.FTiltX, form.Frame.FTurnY, form.Frame.FovY};
 }
 
 // The GL viewport of the view's context, in device pixels.
@@ -48,7 +48,7 @@ QRect Viewport(TForm1& form) {
 // The viewport of the laid-out strip: at its left edge, FViewWidth wide, full client height.
 QRect StripViewport(const TForm1& form) {
   const qreal ratio = form.FView->devicePixelRatio();
-  return {0, 0, qRound(form.FViewWidth * ratio), qRound(form.ClientHeight() * ratio)};
+  return {0, 0, qRound(form.Frame.FViewWidth * ratio), qRound(form.ClientHeight() * ratio)};
 }
 
 // cot(fovY / 2), the projection's vertical scale, as the context holds it.
@@ -167,8 +167,8 @@ void TestUnit1View::showFocused() {
 
 // The field of view starts at 10 degrees, the viewport on the strip of the laid-out window.
 void TestUnit1View::projectionAtStart() {
-  QCOMPARE(form_->FovY, 10.0f);
-  QCOMPARE(form_->FViewWidth, 557);
+  QCOMPARE(form_->Frame.FovY, 10.0f);
+  QCOMPARE(form_->Frame.FViewWidth, 557);
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
   QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 557, 684));
   QVERIFY(std::abs(ProjectionScale(*form_) - ScaleForFieldOfView(10)) < 1e-5);
@@ -191,7 +191,7 @@ void TestUnit1View::resizeKeepsViewportWidth() {
   QCOMPARE(form_->GroupBox1->height(), 684);
   QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 800 - 249 - 166, 500));
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
-  QCOMPARE(form_->FViewWidth, 557);
+  QCOMPARE(form_->Frame.FViewWidth, 557);
 
   form_->resize(800, 400 + menuHeight);
   QTRY_COMPARE(form_->ClientHeight(), 400);
@@ -211,17 +211,17 @@ void TestUnit1View::maximizedStripTakenOnce() {
   // Windows shows the window maximized at once.
   QTRY_COMPARE(form_->ClientWidth(), 1280);
 #else
-  QCOMPARE(form_->FViewWidth, 557);
+  QCOMPARE(form_->Frame.FViewWidth, 557);
   form_->windowHandle()->resize(1280, 1000);  // as the window system maximizes it
   QTRY_COMPARE(form_->ClientWidth(), 1280);
 #endif
-  QCOMPARE(form_->FViewWidth, 865);
+  QCOMPARE(form_->Frame.FViewWidth, 865);
   QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 865, form_->ClientHeight()));
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
 
   form_->windowHandle()->resize(1100, 800);
   QTRY_COMPARE(form_->ClientWidth(), 1100);
-  QCOMPARE(form_->FViewWidth, 865);
+  QCOMPARE(form_->Frame.FViewWidth, 865);
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
   form_->close();
 }
@@ -310,10 +310,10 @@ void TestUnit1View::viewKeys() {
 
   showFocused();
   for (int k = 0; k < presses; ++k) QTest::keyClick(form_.get(), Qt::Key(key));
-  QCOMPARE(form_->FSpinZ, spinZ);
-  QCOMPARE(form_->FTiltX, tiltX);
-  QCOMPARE(form_->FTurnY, turnY);
-  QCOMPARE(form_->FovY, fovY);
+  QCOMPARE(form_->Frame.FSpinZ, spinZ);
+  QCOMPARE(form_->Frame.FTiltX, tiltX);
+  QCOMPARE(form_->Frame.FTurnY, turnY);
+  QCOMPARE(form_->Frame.FovY, fovY);
   if (fovY > 0) QVERIFY(std::abs(ProjectionScale(*form_) - ScaleForFieldOfView(fovY)) < 1e-4);
   QVERIFY(form_->isVisible());
   form_->close();
@@ -341,7 +341,7 @@ void TestUnit1View::keysStayWithFocusedField() {
   QCOMPARE(after.spinZ, before.spinZ);
   QCOMPARE(after.tiltX, before.tiltX);
   QCOMPARE(after.fovY, before.fovY);
-  QVERIFY(form_->SilhouetteNext);
+  QVERIFY(form_->Frame.SilhouetteNext);
   QVERIFY(form_->isVisible());
   form_->close();
 }
@@ -354,7 +354,7 @@ void TestUnit1View::enterSwitchesDrawStyle() {
   const int fixedFilled = CountColor(PresentedFrame(*form_), view::kFixedConeColor);
   QTest::keyClick(form_.get(), Qt::Key_Return);
   const QImage outlines = PresentedFrame(*form_);
-  QVERIFY(!form_->SilhouetteNext);
+  QVERIFY(!form_->Frame.SilhouetteNext);
   QTest::keyClick(form_.get(), Qt::Key_Enter);
   const int refilled = CountColor(PresentedFrame(*form_), view::kMovingConeColor);
 
@@ -362,7 +362,7 @@ void TestUnit1View::enterSwitchesDrawStyle() {
   QVERIFY(CountColor(outlines, view::kMovingConeColor) < filled * 6 / 10);
   QVERIFY(CountColor(outlines, view::kFixedConeColor) < fixedFilled * 6 / 10);
   QCOMPARE(refilled, filled);
-  QVERIFY(form_->SilhouetteNext);
+  QVERIFY(form_->Frame.SilhouetteNext);
   form_->close();
 }
 
@@ -401,9 +401,9 @@ void TestUnit1View::rotationDrag() {
   QVERIFY(!form_->MouseHeld);
   QTest::mouseMove(form_->FView, press + step * 12);
 
-  QCOMPARE(form_->FSpinZ, spinZ);
-  QCOMPARE(form_->FTiltX, tiltX);
-  QCOMPARE(form_->FTurnY, turnY);
+  QCOMPARE(form_->Frame.FSpinZ, spinZ);
+  QCOMPARE(form_->Frame.FTiltX, tiltX);
+  QCOMPARE(form_->Frame.FTurnY, turnY);
   form_->close();
 }
 
@@ -419,11 +419,11 @@ void TestUnit1View::moveDragShiftsViewportUntilZoom() {
   const qreal ratio = form_->FView->devicePixelRatio();
   const int clientX = pointer.x() + 249;
   const int outerHeight = form_->frameGeometry().height();
-  const QRect shifted(qRound((clientX - form_->FViewWidth / 2 - 249) * ratio),
+  const QRect shifted(qRound((clientX - form_->Frame.FViewWidth / 2 - 249) * ratio),
                       qRound((outerHeight / 2 - pointer.y()) * ratio),
-                      qRound(form_->FViewWidth * ratio), qRound(outerHeight * ratio));
+                      qRound(form_->Frame.FViewWidth * ratio), qRound(outerHeight * ratio));
   QCOMPARE(Viewport(*form_), shifted);
-  QCOMPARE(form_->FSpinZ, 220.f);
+  QCOMPARE(form_->Frame.FSpinZ, 220.f);
   QTest::mouseRelease(form_->FView, Qt::LeftButton, {}, pointer);
   form_->FormPaint();
   QCOMPARE(Viewport(*form_), shifted);
@@ -438,9 +438,9 @@ void TestUnit1View::moveWithoutButtonChangesNothing() {
   const ViewValues before = ValuesOf(*form_);
   for (int k = 1; k <= 3; ++k)
     QTest::mouseMove(form_->FView, ViewCentre(*form_) + QPoint(9 * k, 9 * k));
-  QCOMPARE(form_->FSpinZ, before.spinZ);
-  QCOMPARE(form_->FTiltX, before.tiltX);
-  QCOMPARE(form_->FTurnY, before.turnY);
+  QCOMPARE(form_->Frame.FSpinZ, before.spinZ);
+  QCOMPARE(form_->Frame.FTiltX, before.tiltX);
+  QCOMPARE(form_->Frame.FTurnY, before.turnY);
   form_->close();
 }
 
@@ -461,7 +461,7 @@ void TestUnit1View::wheel() {
   QFETCH(QList<int>, deltas);
   QFETCH(float, fovY);
   for (int delta : deltas) SendWheel(form_->FView, delta);
-  QCOMPARE(form_->FovY, fovY);
+  QCOMPARE(form_->Frame.FovY, fovY);
   QVERIFY(std::abs(ProjectionScale(*form_) - ScaleForFieldOfView(fovY)) < 1e-4);
 }
 
@@ -471,9 +471,9 @@ void TestUnit1View::wheelOverFocusedFieldZooms() {
   showFocused();
   form_->Edit2->setFocus();
   SendWheel(form_->FView, -120);
-  QCOMPARE(form_->FovY, 11.5f);
+  QCOMPARE(form_->Frame.FovY, 11.5f);
   SendWheel(form_.get(), -120);
-  QCOMPARE(form_->FovY, 13.0f);
+  QCOMPARE(form_->Frame.FovY, 13.0f);
   QCOMPARE(QApplication::focusWidget(), form_->Edit2);
   QCOMPARE(form_->Edit2->text(), QStringLiteral("30"));
   form_->close();
@@ -484,11 +484,11 @@ void TestUnit1View::wheelOverFocusedFieldZooms() {
 void TestUnit1View::wheelOverPointListZoomsUnlessFocused() {
   showFocused();
   SendWheel(form_->ComboBox1, -120);
-  QCOMPARE(form_->FovY, 11.5f);
+  QCOMPARE(form_->Frame.FovY, 11.5f);
   QCOMPARE(form_->ComboBox1->currentIndex(), 0);
   form_->ComboBox1->setFocus();
   SendWheel(form_->ComboBox1, -120);
-  QCOMPARE(form_->FovY, 11.5f);
+  QCOMPARE(form_->Frame.FovY, 11.5f);
   QCOMPARE(form_->ComboBox1->currentIndex(), 1);
   form_->close();
 }
@@ -520,7 +520,7 @@ void TestUnit1View::focusedPointListTakesWheelAnywhere() {
     SendWheel(form_.get(), angleDelta);
   }
 
-  QCOMPARE(form_->FovY, 10.0f);
+  QCOMPARE(form_->Frame.FovY, 10.0f);
   QCOMPARE(form_->ComboBox1->currentIndex(), index);
   const bool chosen = index != 0;
   QCOMPARE(form_->Model.PointX == 0.0, chosen);  // the base centre lies on the axis
@@ -535,13 +535,14 @@ void TestUnit1View::fieldOfViewThroughZeroRecovers() {
   showFocused();
   const int shown = CountColor(PresentedFrame(*form_), view::kFixedConeColor);
   for (int k = 0; k < 22; ++k) QTest::keyClick(form_.get(), Qt::Key_Insert);
-  QCOMPARE(form_->FovY, -1.0f);
+  QCOMPARE(form_->Frame.FovY, -1.0f);
   (void)PresentedFrame(*form_);
   for (int k = 0; k < 20; ++k) QTest::keyClick(form_.get(), Qt::Key_Insert);
   (void)PresentedFrame(*form_);
   for (int k = 0; k < 42; ++k) QTest::keyClick(form_.get(), Qt::Key_Delete);
-  QCOMPARE(form_->FovY, 10.0f);
+  QCOMPARE(form_->Frame.FovY, 10.0f);
   SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
+  QVERIFY(shown > 0);
   QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor), shown);
   form_->close();
 }

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
+#include "tests/failed_save.h"
 
 namespace {
 
@@ -46,6 +49,13 @@ double KinematicsSample::*const kValues[TPlotsWindow::kSeriesCount] = {
     &KinematicsSample::AngularSpeed, &KinematicsSample::AngularAcceleration,
     &KinematicsSample::Tangential,   &KinematicsSample::Normal};
 
+// What a rich-text label reads as.
+QString PlainText(const QLabel* label) {
+  QTextDocument document;
+  document.setHtml(label->text());
+  return document.toPlainText();
+}
+
 }  // namespace
 
 class TestPlotsWindow : public QObject {
@@ -61,6 +71,8 @@ class TestPlotsWindow : public QObject {
   void timeAxisSpansTheRun();
   void cursorFollowsTheRunAndTheMouse();
   void cursorMovedByTheUserIsAnnounced();
+  void placedBesideTheViewWhereThereIsRoom_data();
+  void placedBesideTheViewWhereThereIsRoom();
   void graphsShareTheRecordsSeries();
   void chosenSeriesAloneAreShown();
   void drawnAgainOnlyWhenAPixelChanges_data();
@@ -68,6 +80,11 @@ class TestPlotsWindow : public QObject {
   void savesPlotAndNumbers_data();
   void savesPlotAndNumbers();
   void failedSaveIsReported();
+  void picturesTitledTableForSpreadsheets();
+#ifdef Q_OS_LINUX
+  void saveFailedPartWayKeepsTheOldFile_data();
+  void saveFailedPartWayKeepsTheOldFile();
+#endif
 #ifndef MELOVIR_SVG_OUTPUT
   void svgRefusedWithoutQtSvg();
 #endif
@@ -146,6 +163,8 @@ void TestPlotsWindow::timeAxisSpansTheRun_data() {
   QTest::newRow("finite-duration") << 10.8 << 10.8;
   QTest::newRow("endless-run-to-the-newest-time") << std::numeric_limits<double>::infinity() << 2.0;
   QTest::newRow("nan-duration-to-the-newest-time") << std::nan("") << 2.0;
+  // The last step of a run may end past the duration: the axis goes on to it.
+  QTest::newRow("past-the-duration-to-the-newest-time") << 1.99 << 2.0;
 }
 
 void TestPlotsWindow::timeAxisSpansTheRun() {
@@ -156,11 +175,16 @@ void TestPlotsWindow::timeAxisSpansTheRun() {
   }
   QCOMPARE(window_->Plot->xAxis->range().lower, 0.0);
   QVERIFY(std::abs(window_->Plot->xAxis->range().upper - end) < 1e-12);
-  // The value axis holds every shown value.
-  const QCPRange values = window_->Plot->yAxis->range();
+  // Each value axis holds every shown value of its panel, and each panel's time axis is the
+  // same.
+  const QCPRange speeds = window_->ValueAxis(TPlotsWindow::kSpeed)->range();
+  const QCPRange accelerations = window_->ValueAxis(TPlotsWindow::kAcceleration)->range();
   for (const KinematicsSample& s : record_) {
-    QVERIFY(values.contains(s.Speed) && values.contains(s.Acceleration));
+    QVERIFY(speeds.contains(s.Speed) && accelerations.contains(s.Acceleration));
   }
+  QCOMPARE(
+      window_->ValueAxis(TPlotsWindow::kAcceleration)->axisRect()->axis(QCPAxis::atBottom)->range(),
+      window_->Plot->xAxis->range());
 }
 
 void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
@@ -173,7 +197,7 @@ void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
   window_->MoveCursorTo(1.009);
   const KinematicsSample& at = record_[49];  // t = 1.00
   QCOMPARE(window_->CursorTime(), at.Time);
-  QCOMPARE(window_->CursorLabel->text(),
+  QCOMPARE(PlainText(window_->CursorLabel),
            QStringLiteral("t = 1,0000    |v| = %1    |a| = %2")
                .arg(platform::FloatToStrF(at.Speed), platform::FloatToStrF(at.Acceleration)));
 
@@ -191,10 +215,15 @@ void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
   QVERIFY(std::abs(window_->CursorTime() - 3.25) < 0.02);
   QTest::mouseRelease(plot, Qt::LeftButton, {}, pixelOf(3.25));
 
-  // The next step brings it back to the newest time.
-  const std::vector<KinematicsSample> more = Record(201);
-  Append(more.back(), 10.8);
-  QCOMPARE(window_->CursorTime(), more.back().Time);
+  // Placed by hand, it stays while the run goes on; put on the newest sample, it follows the
+  // run again.
+  const double placed = window_->CursorTime();
+  const std::vector<KinematicsSample> more = Record(202);
+  Append(more[200], 10.8);
+  QCOMPARE(window_->CursorTime(), placed);
+  window_->MoveCursorTo(more[200].Time);
+  Append(more[201], 10.8);
+  QCOMPARE(window_->CursorTime(), more[201].Time);
 }
 
 // A press, a drag and Left or Right (one sample) on the plot announce the sample's time;
@@ -225,6 +254,32 @@ void TestPlotsWindow::cursorMovedByTheUserIsAnnounced() {
   window_->MoveCursorTo(100);
   QTest::keyClick(plot, Qt::Key_Right);
   QCOMPARE(moves.back()[0].toDouble(), record_.back().Time);
+}
+
+void TestPlotsWindow::placedBesideTheViewWhereThereIsRoom_data() {
+  QTest::addColumn<QRect>("view");
+  QTest::addColumn<QRect>("screen");
+  QTest::addColumn<QRect>("place");
+  const QRect screen(0, 0, 1920, 1040);
+  // Frame margins of 4 at the sides and the bottom and 24 at the top.
+  QTest::newRow("right-full-size")
+      << QRect(269, 20, 557, 684) << screen << QRect(830, 44, 900, 640);
+  QTest::newRow("right-narrower") << QRect(500, 20, 700, 684) << screen
+                                  << QRect(1204, 44, 712, 640);
+  QTest::newRow("left-with-more-room")
+      << QRect(1200, 300, 600, 684) << screen << QRect(296, 324, 900, 640);
+  QTest::newRow("lower-when-the-view-is-low")
+      << QRect(269, 600, 557, 400) << screen << QRect(830, 396, 900, 640);
+  QTest::newRow("no-room-on-a-maximized-window") << QRect(249, 23, 1505, 1017) << screen << QRect();
+  QTest::newRow("screen-too-short")
+      << QRect(269, 20, 557, 300) << QRect(0, 0, 1920, 400) << QRect();
+}
+
+void TestPlotsWindow::placedBesideTheViewWhereThereIsRoom() {
+  QFETCH(QRect, view);
+  QFETCH(QRect, screen);
+  QFETCH(QRect, place);
+  QCOMPARE(TPlotsWindow::PlaceBeside(view, screen, QMargins(4, 24, 4, 4)), place);
 }
 
 // The graphs show the record's own series: a second window over the record shares them, and
@@ -262,22 +317,36 @@ void TestPlotsWindow::chosenSeriesAloneAreShown() {
   };
   QCustomPlot* plot = window_->Plot;
   QCOMPARE(shown(), QStringLiteral("|v| |a|"));
-  QVERIFY(!plot->yAxis2->visible());
+  const auto panels = [this] {
+    QString shownPanels;
+    for (int p = 0; p < TPlotsWindow::kPanelCount; ++p)
+      shownPanels += window_->PanelShown(p) ? u'1' : u'0';
+    return shownPanels;
+  };
+  QCOMPARE(panels(), QStringLiteral("1100"));
   window_->SeriesBoxes[TPlotsWindow::kSpeed]->setChecked(false);
   window_->SeriesBoxes[TPlotsWindow::kTangential]->setChecked(true);
   window_->SeriesBoxes[TPlotsWindow::kAngularSpeed]->setChecked(true);
   QCOMPARE(shown(), QStringLiteral("|a| |ω| a_τ"));
-  // The body's quantities have the right value axis, fitted to them alone.
-  QVERIFY(plot->yAxis2->visible());
-  QCOMPARE(plot->graph(TPlotsWindow::kAngularSpeed)->valueAxis(), plot->yAxis2);
+  // The body's |ω| has a panel of its own, fitted to it alone; a_τ shares the panel of |a|.
+  QCOMPARE(panels(), QStringLiteral("0110"));
+  QCPAxis* angular = window_->ValueAxis(TPlotsWindow::kAngularSpeed);
+  QCOMPARE(plot->graph(TPlotsWindow::kAngularSpeed)->valueAxis(), angular);
+  QCOMPARE(window_->ValueAxis(TPlotsWindow::kTangential),
+           window_->ValueAxis(TPlotsWindow::kAcceleration));
   double largest = 0;
   for (const KinematicsSample& s : record_) {
-    QVERIFY(plot->yAxis2->range().contains(s.AngularSpeed));
+    QVERIFY(angular->range().contains(s.AngularSpeed));
     largest = std::max(largest, s.AngularSpeed);
   }
-  QVERIFY(plot->yAxis2->range().upper < 1.5 * largest);
+  QVERIFY(angular->range().upper < 1.5 * largest);
   QVERIFY(!window_->CursorLabel->text().contains(u"|v|"));
-  QVERIFY(window_->CursorLabel->text().contains(u"a_τ = "));
+  QVERIFY(window_->CursorLabel->text().contains(u"a<sub>τ</sub> = "));
+  // Nothing chosen: one empty panel without a value axis, and no legend.
+  for (QCheckBox* box : window_->SeriesBoxes) box->setChecked(false);
+  QCOMPARE(panels(), QStringLiteral("1000"));
+  QVERIFY(!window_->ValueAxis(TPlotsWindow::kSpeed)->visible());
+  QVERIFY(!plot->legend->visible());
 }
 
 void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges_data() {
@@ -368,19 +437,96 @@ void TestPlotsWindow::savesPlotAndNumbers() {
   }
 }
 
+// A file that cannot be opened: no file, and the message names it and the system's reason.
+// The pictures carry the run's parameters as a title above the panels; the table in the
+// panel's form has ';' between fields and numbers as the results panel writes them.
+void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
+  for (const KinematicsSample& s : Record(120)) Append(s, 10.8);
+  QTemporaryDir folder;
+  const auto png = [&](const char* name) {
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    return window_->SaveTo(path) ? QImage(path) : QImage();
+  };
+  const QImage untitled = png("untitled.png");
+  run_.SetDescriber([] { return QStringLiteral("H = 30, α = 20°"); });
+  const QImage titled = png("titled.png");
+  QVERIFY(!untitled.isNull() && !titled.isNull());
+  QVERIFY(titled != untitled);
+#ifdef MELOVIR_SVG_OUTPUT
+  const QString svg = folder.filePath(u"titled.svg"_qs);
+  QVERIFY(window_->SaveTo(svg));
+  QFile svgFile(svg);
+  QVERIFY(svgFile.open(QIODevice::ReadOnly));
+  // The text goes out in runs of one script each.
+  const QString text = QString::fromUtf8(svgFile.readAll());
+  QVERIFY(text.contains(u">H = 30, <") && text.contains(u">α = 20°<"));
+#endif
+
+  const QString csv = folder.filePath(u"panel.csv"_qs);
+  QVERIFY(window_->SaveTo(csv, numtext::TableForm::Panel));
+  QFile file(csv);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+  QCOMPARE(lines.size(), static_cast<int>(record_.size()) + 1);
+  QCOMPARE(lines[0], QByteArray("t;v;a;w;e;at;an"));
+  const KinematicsSample& s = record_[9];
+  std::string wanted = numtext::FloatToStrF(s.Time, ",");
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+    wanted += ';' + numtext::FloatToStrF(s.*kValues[k], ",");
+  }
+  QCOMPARE(lines[10], QByteArray::fromStdString(wanted));
+}
+
 void TestPlotsWindow::failedSaveIsReported() {
   Reset(Record(10), 10.8);
   MessageCatcher catcher;
   QTemporaryDir folder;
+  QStringList paths;
   for (const char* name : {"missing/plot.png", "missing/plot.svg", "missing/plot.csv"}) {
-    const QString path = folder.filePath(QString::fromUtf8(name));
-    QVERIFY(!window_->SaveTo(path));
-    QVERIFY(!QFile::exists(path));
+    paths << folder.filePath(QString::fromUtf8(name));
+    QVERIFY(!window_->SaveTo(paths.back()));
+    QVERIFY(!QFile::exists(paths.back()));
   }
   QCOMPARE(catcher.texts.size(), 3);
-  QVERIFY2(catcher.texts[0].contains(folder.filePath(u"missing/plot.png"_qs)),
-           qPrintable(catcher.texts[0]));
+#ifndef MELOVIR_SVG_OUTPUT
+  paths.removeAt(1);  // refused before it is written in a build without Qt SVG
+  catcher.texts.removeAt(1);
+#endif
+  for (qsizetype k = 0; k < paths.size(); ++k) {
+    QCOMPARE(catcher.texts[k],
+             QStringLiteral("Не удалось записать файл «%1»: Нет такого файла или каталога.")
+                 .arg(paths[k]));
+  }
 }
+
+#ifdef Q_OS_LINUX
+void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile_data() { savesPlotAndNumbers_data(); }
+
+// A save that fails part-way (no file may grow past 4 KiB, the new one is larger) leaves the
+// file it was to replace byte for byte and no other file, and says why.
+void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile() {
+  QFETCH(QString, name);
+  QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
+  constexpr int kLimit = 4096;
+  Reset(Record(60), 10.8);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(name);
+  QVERIFY(window_->SaveTo(path));
+  const QByteArray old = test_platform::FileBytes(path);
+  Reset(Record(120), 10.8);
+  MessageCatcher catcher;
+  {
+    test_platform::FileSizeLimit limit(kLimit);
+    QVERIFY(limit.IsSet());
+    QVERIFY(!window_->SaveTo(path));
+  }
+  QCOMPARE(test_platform::FileBytes(path), old);
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{name});
+  QCOMPARE(
+      catcher.texts,
+      QStringList{QStringLiteral("Не удалось записать файл «%1»: Файл слишком велик.").arg(path)});
+}
+#endif
 
 QTEST_MAIN(TestPlotsWindow)
 #include "test_plots_window.moc"

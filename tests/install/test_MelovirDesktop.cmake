@@ -1,6 +1,7 @@
 # `cmake --install` into scratch prefixes: the programs, the two documents (unchanged), the
-# icon, and a menu entry named after the application whose Path= is the installed documents'
-# folder and whose Exec= and Icon= name the installed files, also for a prefix with a space
+# icon at each of its sizes, and a menu entry named after the application whose Path= is the
+# installed documents' folder, whose Exec= names the installed program and whose Icon= is the
+# icon's theme name, also for a prefix with a space
 # and for a staged install (DESTDIR), where the entry must name the final prefix.
 #
 # On Windows the programs and documents go side by side into the prefix instead.
@@ -8,11 +9,7 @@
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DWITH_TABLE=0|1 -DWINDOWS=0|1
 #       [-DVALIDATOR=...] -P ...
 
-function(expect condition_text)
-  if(NOT (${ARGN}))
-    message(FATAL_ERROR "${case_name}: ${condition_text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/install_checks.cmake)
 
 # Installs the build with the prefix, staged under destdir when it is not empty.
 function(install_build prefix destdir)
@@ -26,24 +23,6 @@ function(install_build prefix destdir)
             ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   expect("cmake --install failed:\n${output}" result EQUAL 0)
-endfunction()
-
-function(expect_same_file installed original)
-  expect("missing ${installed}" EXISTS "${installed}")
-  file(SHA256 "${installed}" installed_hash)
-  file(SHA256 "${original}" original_hash)
-  expect("${installed} differs from ${original}" installed_hash STREQUAL original_hash)
-endfunction()
-
-# The value of key in the [Desktop Entry] lines.
-function(entry_value lines key result)
-  set(value "<no ${key}=>")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^${key}=(.*)$")
-      set(value "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
-  set(${result} "${value}" PARENT_SCOPE)
 endfunction()
 
 # Windows: the programs and the documents side by side in the prefix, Qt's Russian texts in
@@ -70,8 +49,7 @@ function(check_installation prefix root)
   endif()
   expect_same_file("${root}/share/melovir/View.rtf" "${SOURCE_DIR}/docs/View.rtf")
   expect_same_file("${root}/share/melovir/help.rtf" "${SOURCE_DIR}/docs/help.rtf")
-  set(icon "share/icons/hicolor/32x32/apps/melovir.png")
-  expect_same_file("${root}/${icon}" "${SOURCE_DIR}/resources/melovir_icon.png")
+  check_icons("${root}/share/icons/hicolor")
 
   set(entry "${root}/share/applications/melovir.desktop")
   expect("missing ${entry}" EXISTS "${entry}")
@@ -83,11 +61,9 @@ function(check_installation prefix root)
   expect("Name=${name}" name STREQUAL "Тарвиль")
   expect("Path=${path}, expected ${prefix}/share/melovir" path STREQUAL "${prefix}/share/melovir")
   expect("Exec=${exec}" exec STREQUAL "\"${prefix}/bin/melovir\"")
-  expect("Icon=${icon_value}" icon_value STREQUAL "${prefix}/${icon}")
+  expect("Icon=${icon_value}" icon_value STREQUAL "melovir")
   if(VALIDATOR)
-    execute_process(COMMAND "${VALIDATOR}" "${entry}"
-      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    expect("desktop-file-validate:\n${output}" result EQUAL 0 AND NOT output MATCHES "error")
+    validate_entry("${VALIDATOR}" "${entry}")
   endif()
 endfunction()
 

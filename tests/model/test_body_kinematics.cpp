@@ -135,6 +135,33 @@ TEST(BodyKinematics, DistanceFromTheAxisAndThePartsOfTheAcceleration) {
   }
 }
 
+// The two parts of epsilon: epsilon_1 along omega, of modulus |d|omega|/dt| (central
+// differences of |omega|), and epsilon_2 = omega_e x omega across it; their sum is epsilon.
+TEST(BodyKinematics, AngularAccelerationSplitsIntoTheChangeAndTheTurnOfOmega) {
+  for (const GridCase& s : Grid()) {
+    SCOPED_TRACE(s.name);
+    const BodyKinematics k = CalcBodyKinematics(s.model);
+    const Vector3& axial = k.AxialAngularAcceleration;
+    const Vector3& turning = k.TurningAngularAcceleration;
+    const double w = k.AngularSpeed, e = k.AngularAccelerationModule;
+    ExpectClose(axial + turning, k.AngularAcceleration, e, 1e-15);
+    EXPECT_LE(Norm(Cross(axial, k.AngularVelocity)), 1e-14 * Norm(axial) * w);
+    EXPECT_LE(std::abs(Dot(turning, k.AngularVelocity)), 1e-14 * Norm(turning) * w);
+    ExpectClose(turning, Cross(k.TransportAngularVelocity, k.AngularVelocity),
+                Norm(k.TransportAngularVelocity) * w, 1e-15);
+    EXPECT_NEAR(k.AxialAngularAccelerationModule, Norm(axial), 1e-15 * Norm(axial));
+    EXPECT_NEAR(k.TurningAngularAccelerationModule, Norm(turning), 1e-15 * Norm(turning));
+
+    const double h = 1e-6, t = s.model.CurTime;
+    const auto speedAt = [&](double time) {
+      return CalcBodyKinematics(s.model, MotionAt(s.model, time).Values).AngularSpeed;
+    };
+    const double change = (0.5 / h) * (speedAt(t + h) - speedAt(t - h));
+    EXPECT_NEAR(k.AxialAngularAccelerationModule, std::abs(change),
+                1e-6 * (1 + k.AxialAngularAccelerationModule));
+  }
+}
+
 // Uniform spin (n = 1): only the turning of the spin axis accelerates the body,
 // epsilon = psi' fi' (e_z x k), horizontal, of magnitude psi' fi' sin(theta).
 TEST(BodyKinematics, UniformSpinAcceleratesOnlyByTheTurningAxis) {

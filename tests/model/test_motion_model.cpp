@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "model/motion_model.h"
 #include "tests/model/motion_grid.h"
@@ -481,6 +484,78 @@ TEST(Trajectory, HugeOrUndefinedCapacityAllocatesNothingBig) {
     StepMotion(m);
     EXPECT_EQ(m.TrajCount, 2);
   }
+}
+
+// The run values as numbers, for comparing two states.
+std::array<double, 20> Numbers(const RunValues& v) {
+  return {v.CurTime, v.Fi,        v.FiDot, v.FiDDot, double{v.FiDeg}, v.Psi,      v.PsiDot,
+          v.PsiDDot, v.PsiDeg,    v.PosX,  v.PosY,   v.PosZ,          v.VelX,     v.VelY,
+          v.VelZ,    v.VelModule, v.AccX,  v.AccY,   v.AccZ,          v.AccModule};
+}
+
+// Each value equal, or NaN in both.
+void ExpectSameValues(const RunValues& actual, const RunValues& expected) {
+  const auto p = Numbers(actual), q = Numbers(expected);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    EXPECT_TRUE(p[i] == q[i] || (std::isnan(p[i]) && std::isnan(q[i])))
+        << "value " << i << ": " << p[i] << " != " << q[i];
+  }
+}
+
+// The pure evaluation is what a step records: the same run values and entry over the grid
+// and at the degenerate times, and the model it reads stays as it was.
+TEST(MotionAt, IsWhatTheStepRecordsAndChangesNothing) {
+  struct Case {
+    std::string name;
+    MotionModel model;
+    double t;
+  };
+  std::vector<Case> cases;
+  for (const GridCase& c : MotionGrid()) cases.push_back({c.name, c.model, c.model.CurTime + 0.25});
+  for (double t : {0.0, -1.0, std::nan(""), 1e300}) {
+    cases.push_back({"defaults at " + std::to_string(t), Defaults(), t});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MotionModel before = c.model;
+    const MotionState state = MotionAt(c.model, c.t);
+    ExpectSameValues(c.model, before);
+    EXPECT_EQ(c.model.TrajCount, before.TrajCount);
+    EXPECT_EQ(c.model.Trajectory.Entries, before.Trajectory.Entries);
+
+    MotionModel recorded = c.model;
+    EvaluateMotionAt(recorded, c.t);
+    ExpectSameValues(state.Values, recorded);
+    ASSERT_EQ(recorded.TrajCount, before.TrajCount + 1);
+    const TPoint3 entry = CurrentPosition(recorded);
+    EXPECT_EQ(std::memcmp(&entry, &state.Entry, sizeof entry), 0);
+  }
+}
+
+// The stop test and the restart that the window's tick and buttons use.
+TEST(Run, FinishesAtTheDurationAndRestartsAtTimeZero) {
+  MotionModel m = Defaults();
+  EXPECT_FALSE(RunFinished(m));
+  EXPECT_FALSE(RunFinishedAt(m, std::nextafter(m.Duration, 0.0)));
+  EXPECT_TRUE(RunFinishedAt(m, m.Duration));
+  EXPECT_FALSE(RunFinishedAt(m, std::nan("")));
+  int steps = 0;
+  for (; !RunFinished(m); ++steps) StepMotion(m);
+  EXPECT_EQ(steps, 541);
+
+  const MotionModel before = m;
+  RestartRun(m);
+  EXPECT_EQ(m.CurTime, 0);
+  EXPECT_EQ(m.FiDeg, 0);
+  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(TrajectoryEntry(m, 0), TPoint3{});
+  EXPECT_EQ(m.Trajectory.Length, before.Trajectory.Length);
+  // The other run values keep the last step's results.
+  RunValues kept = before;
+  kept.CurTime = 0;
+  kept.FiDeg = 0;
+  ExpectSameValues(m, kept);
+  EXPECT_FALSE(RunFinished(m));
 }
 
 TEST(Trajectory, ReleaseIsIdempotent) {

@@ -211,6 +211,18 @@ TEST(WriteSamplesCsv, ReadsBack) {
   EXPECT_FALSE(std::getline(in, line));
 }
 
+// The panel's form: ';' between fields, each number as the results panel writes it.
+TEST(WriteSamplesCsv, PanelFormAsTheResultsPanelWritesNumbers) {
+  const std::vector<KinematicsSample> samples = {
+      {0.02, 1.0 / 3, 1234567.0, -20.52125, 0, kNaN, kInf},
+  };
+  std::ostringstream out;
+  ASSERT_TRUE(WriteSamplesCsv(out, samples, numtext::TableForm::Panel));
+  EXPECT_EQ(out.str(),
+            "t;v;a;w;e;at;an\n"
+            "0,0200;0,3333;1,23457E0006;-20,5212;0,0000;NAN;INF\n");
+}
+
 TEST(WriteSamplesCsv, FailedStreamIsReported) {
   std::ostringstream out;
   out.setstate(std::ios::badbit);

@@ -1,10 +1,13 @@
 // The pictures compiled into the program: sizes and opacity, the legend's arrows, and the
-// icon's 16 colours, in the PNG resource and in the Windows .ico alike.
+// icon's 16 colours and its sizes, in the PNG resources and in the Windows .ico alike.
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QTest>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +48,33 @@ bool HasDarkText(const QImage& area) {
   return false;
 }
 
+// The program icon's picture at a size: the 32x32 original or one of the sizes made from it.
+QImage IconPicture(int size) {
+  const QString path = size == 32 ? QStringLiteral(":/melovir_icon.png")
+                                  : QStringLiteral(":/melovir_icon_%1.png").arg(size);
+  return QImage(path).convertToFormat(QImage::Format_ARGB32);
+}
+
+// The share of the pixels that satisfy is.
+template <typename Predicate>
+double ShareOf(const QImage& image, Predicate is) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += is(image.pixel(x, y)) ? 1 : 0;
+  }
+  return double(count) / (image.width() * image.height());
+}
+
+double OpaqueShare(const QImage& icon) {
+  return ShareOf(icon, [](QRgb pixel) { return qAlpha(pixel) != 0; });
+}
+
+// The share of the icon's figure (its opaque pixels) in the colour.
+double ColourShare(const QImage& icon, QRgb colour) {
+  return ShareOf(icon, [colour](QRgb pixel) { return qAlpha(pixel) != 0 && pixel == colour; }) /
+         OpaqueShare(icon);
+}
+
 }  // namespace
 
 class TestPictures : public QObject {
@@ -82,45 +112,95 @@ class TestPictures : public QObject {
     for (int arrowRow : {x, y, z}) QVERIFY(HasDarkText(legend.copy(58, arrowRow - 4, 99, 10)));
   }
 
-  // At most 16 colours, all from the VGA palette, and full transparency only.
+  void iconUsesTheVgaPalette_data() { IconSizes(); }
+  // At most 16 colours, all from the VGA palette, and full transparency only, at every size.
   void iconUsesTheVgaPalette() {
-    const QImage icon = QImage(":/melovir_icon.png").convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(icon.size(), QSize(32, 32));
+    QFETCH(int, size);
+    const QImage icon = IconPicture(size);
+    QCOMPARE(icon.size(), QSize(size, size));
     const QSet<QRgb> palette(kVga.begin(), kVga.end());
-    int opaque = 0;
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
         const QRgb pixel = icon.pixel(x, y);
         if (qAlpha(pixel) == 0) continue;
         QCOMPARE(qAlpha(pixel), 255);
         QVERIFY2(palette.contains(pixel), qPrintable(QString::number(pixel, 16)));
-        ++opaque;
       }
     }
-    QVERIFY(opaque > 32 * 32 / 3);
+    QVERIFY(OpaqueShare(icon) > 1.0 / 3);
   }
 
-  // The Windows icon file holds the same picture: one 32x32 image of 4 bits a pixel.
-  void windowsIconMatchesThePng() {
+  void otherSizesShowTheSamePicture_data() { IconSizes(); }
+  // Each size is the 32x32 picture scaled: the figure covers the same share of the square,
+  // and each of its colours the same share of the figure, within a few per cent; all but the
+  // black outline, one pixel wide at every size.
+  void otherSizesShowTheSamePicture() {
+    QFETCH(int, size);
+    const QImage original = IconPicture(32), scaled = IconPicture(size);
+    QVERIFY(std::abs(OpaqueShare(scaled) - OpaqueShare(original)) < 0.06);
+    for (QRgb colour : kVga) {
+      if (colour == qRgb(0, 0, 0)) continue;
+      const double share = ColourShare(original, colour);
+      QVERIFY2(std::abs(ColourShare(scaled, colour) - share) < 0.07 + share / 4,
+               qPrintable(QString::number(colour, 16)));
+    }
+  }
+
+  // 256 pixels are 8 times 32: each pixel of the original is an 8x8 block, nothing else.
+  void largestSizeIsTheOriginalInBlocks() {
+    const QImage original = IconPicture(32), large = IconPicture(256);
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) {
+        if (large.pixel(x, y) != original.pixel(x / 8, y / 8)) {
+          QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+      }
+    }
+  }
+
+  // The Windows icon file holds the same pictures, smallest first, each in 4 bits a pixel.
+  void windowsIconMatchesThePngs() {
     const QString path = QStringLiteral(MELOVIR_RESOURCES_DIR "/melovir.ico");
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ico = file.readAll();
-    QCOMPARE(ico.size(), 6 + 16 + 40 + 16 * 4 + 32 * 16 + 32 * 4);
-    QCOMPARE(int(uchar(ico[6])), 32);  // width
-    QCOMPARE(int(uchar(ico[7])), 32);  // height
-    QCOMPARE(int(uchar(ico[8])), 16);  // colours
-    QCOMPARE(int(uchar(ico[12])), 4);  // bits per pixel
-    const QImage decoded = QImage::fromData(ico, "ICO").convertToFormat(QImage::Format_ARGB32);
-    const QImage png = QImage(":/melovir_icon.png").convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(decoded.size(), png.size());
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        const QRgb a = decoded.pixel(x, y), b = png.pixel(x, y);
-        QCOMPARE(qAlpha(a), qAlpha(b));
-        if (qAlpha(a) != 0) QCOMPARE(a, b);
+    const QList<int> sizes = {16, 24, 32, 48, 256};
+    QCOMPARE(int(uchar(ico[4])), sizes.size());
+    qsizetype expectedBytes = 6;
+    for (int i = 0; i < sizes.size(); ++i) {
+      const int size = sizes[i];
+      const char* entry = ico.constData() + 6 + 16 * i;
+      QCOMPARE(int(uchar(entry[0])), size % 256);  // width, 0 for 256
+      QCOMPARE(int(uchar(entry[1])), size % 256);  // height
+      QCOMPARE(int(uchar(entry[2])), 16);          // colours
+      QCOMPARE(int(uchar(entry[6])), 4);           // bits per pixel
+      expectedBytes += 16 + 40 + 16 * 4 + size * ((size / 2 + 3) / 4 * 4 + (size / 8 + 3) / 4 * 4);
+    }
+    QCOMPARE(ico.size(), expectedBytes);
+
+    QBuffer buffer;
+    buffer.setData(ico);
+    QImageReader reader(&buffer, "ICO");
+    QCOMPARE(reader.imageCount(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+      QVERIFY(reader.jumpToImage(i));
+      const QImage decoded = reader.read().convertToFormat(QImage::Format_ARGB32);
+      const QImage png = IconPicture(sizes[i]);
+      QCOMPARE(decoded.size(), png.size());
+      for (int y = 0; y < png.height(); ++y) {
+        for (int x = 0; x < png.width(); ++x) {
+          const QRgb a = decoded.pixel(x, y), b = png.pixel(x, y);
+          QCOMPARE(qAlpha(a), qAlpha(b));
+          if (qAlpha(a) != 0) QCOMPARE(a, b);
+        }
       }
     }
+  }
+
+ private:
+  static void IconSizes() {
+    QTest::addColumn<int>("size");
+    for (int size : {16, 24, 32, 48, 256}) QTest::addRow("%d", size) << size;
   }
 };
 

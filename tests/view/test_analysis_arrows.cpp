@@ -54,9 +54,9 @@ bool Around(const QImage& image, double x, double y, const QColor& wanted) {
 
 // The scene point on the image, worked out without GL: the camera turns (spin, then the
 // turn against it), tilts, puts the eye 8 units away, then the perspective of kFovY.
-QPointF OnImage(const view::TSceneValues& v, Vec3 p) {
+QPointF OnImage(const view::TSceneFrame& v, Vec3 p) {
   const double deg = M_PI / 180;
-  const double spin = (v.SpinZ - v.TurnY) * deg, tilt = v.TiltX * deg;
+  const double spin = (v.FSpinZ - v.FTurnY) * deg, tilt = v.FTiltX * deg;
   const double x1 = p[0] * std::cos(spin) - p[1] * std::sin(spin);
   const double y1 = p[0] * std::sin(spin) + p[1] * std::cos(spin);
   const double y2 = y1 * std::cos(tilt) - p[2] * std::sin(tilt);
@@ -101,7 +101,7 @@ class TestAnalysisArrows : public QObject {
   void arrowsStayInTheView();
 
  private:
-  QImage frame(const melovir::MotionModel& m, const view::TSceneValues& values);
+  QImage frame(const melovir::MotionModel& m, const view::TSceneFrame& values);
 
   std::unique_ptr<view::TSceneView> view_;
   GLUquadric* quadric_ = nullptr;
@@ -121,7 +121,7 @@ void TestAnalysisArrows::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
-QImage TestAnalysisArrows::frame(const melovir::MotionModel& m, const view::TSceneValues& values) {
+QImage TestAnalysisArrows::frame(const melovir::MotionModel& m, const view::TSceneFrame& values) {
   if (!view_->BeginFrame()) return {};
   view::DrawScene(m, values, quadric_);
   QImage image(kViewSize, kViewSize, QImage::Format_RGBA8888);
@@ -165,17 +165,17 @@ bool operator==(const LeftState& a, const LeftState& b) {
 // arrow is the frame before it, and leaves the same GL state.
 void TestAnalysisArrows::optionsOffDrawTheSceneAlone() {
   const melovir::MotionModel m = StateAt(0, 1.3);
-  view::TSceneValues plain;
+  view::TSceneFrame plain;
   frame(m, plain);  // the first frame of a context is drawn before the depth test is on
   const QImage first = frame(m, plain);
   const LeftState stateWithout = ReadState();
 
-  view::TSceneValues off = plain;
+  view::TSceneFrame off = plain;
   off.Arrows.Scales = melovir::SampleRunScales(m);
   off.Arrows.AccelerationParts = true;  // dependent on PointVectors, which is off
   QCOMPARE(frame(m, off), first);
 
-  view::TSceneValues all = off;
+  view::TSceneFrame all = off;
   all.Arrows.PointVectors = all.Arrows.InstantAxis = true;
   const QImage withArrows = frame(m, all);
   QVERIFY(withArrows != first);
@@ -205,7 +205,7 @@ void TestAnalysisArrows::vectorLiesAlongItsProjection() {
   QFETCH(int, quantity);
   const melovir::MotionModel m = StateAt(point, time);
   const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
-  view::TSceneValues values;
+  view::TSceneFrame values;
   values.Arrows.Scales = melovir::SampleRunScales(m);
   const auto& s = values.Arrows.Scales;
   const double scene = 1.0 / m.DrawScale;
@@ -261,7 +261,7 @@ void TestAnalysisArrows::vectorWithoutLengthIsAbsent() {
   QFETCH(bool, accelerationShown);
   const double contact = (-1 + std::sqrt(1 + 24 * M_PI)) / 6;
   melovir::MotionModel m = StateAt(0, contact);
-  view::TSceneValues values;
+  view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = true;
   values.Arrows.Scales = melovir::SampleRunScales(m);
   QVERIFY(m.VelModule < 1e-12 * values.Arrows.Scales.Speed);
@@ -302,7 +302,7 @@ void TestAnalysisArrows::arrowsStayInTheView() {
   m.PowerN = power;
   melovir::CreateTrajectory(m);
   melovir::EvaluateMotionAt(m, time);
-  view::TSceneValues values;
+  view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
   values.Arrows.Scales = melovir::SampleRunScales(m);
 

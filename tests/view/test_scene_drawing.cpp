@@ -8,10 +8,13 @@
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "model/motion_model.h"
+#include "model/run_analysis.h"
 #include "shown_view.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
@@ -51,11 +54,11 @@ bool ColorNear(const QImage& image, Vec3 window, const QColor& wanted, int radiu
 }
 
 // The scene's camera, computed apart from the drawing: eye translation, tilt, spin.
-Vec3 Project(const view::TSceneValues& values, Vec3 scene) {
+Vec3 Project(const view::TSceneFrame& values, Vec3 scene) {
   glPushMatrix();
-  glRotatef(values.TiltX, 1, 0, 0);
-  glRotatef(values.SpinZ, 0, 0, 1);
-  glRotatef(-values.TurnY, 0, 0, 1);
+  glRotatef(values.FTiltX, 1, 0, 0);
+  glRotatef(values.FSpinZ, 0, 0, 1);
+  glRotatef(-values.FTurnY, 0, 0, 1);
   GLdouble modelView[16];
   GLdouble projection[16];
   GLint viewport[4];
@@ -83,6 +86,23 @@ std::array<Vec3, 2> FirstLine(const std::vector<GLfloat>& feedback, GLint used) 
 
 double Distance2D(Vec3 a, Vec3 b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
+// Pixels of a whose colour b has nowhere within one pixel of them (the 3 by 3 square).
+int FartherThanAPixel(const QImage& a, const QImage& b) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb wanted = a.pixel(x, y);
+      bool near = false;
+      for (int v = y - 1; v <= y + 1 && !near; ++v) {
+        for (int u = x - 1; u <= x + 1 && !near; ++u)
+          near = b.valid(u, v) && b.pixel(u, v) == wanted;
+      }
+      count += !near;
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 class TestSceneDrawing : public QObject {
@@ -102,10 +122,14 @@ class TestSceneDrawing : public QObject {
   void axisLength();
   void stateLeftForNextFrame_data();
   void stateLeftForNextFrame();
+  void enlargedFrameScalesWidths_data();
+  void enlargedFrameScalesWidths();
+  void longPathWithinAPixel_data();
+  void longPathWithinAPixel();
 
  private:
   // Draws one frame and reads it back before presenting it.
-  QImage frame();
+  QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries);
   // Records the vertices sent by draw, in window coordinates, without drawing.
   template <typename Draw>
   std::vector<GLfloat> feedback(Draw draw, GLint* used);
@@ -113,7 +137,7 @@ class TestSceneDrawing : public QObject {
   std::unique_ptr<view::TSceneView> view_;
   GLUquadric* quadric_ = nullptr;
   melovir::MotionModel model_;
-  view::TSceneValues values_;
+  view::TSceneFrame values_;
 };
 
 void TestSceneDrawing::init() {
@@ -123,7 +147,7 @@ void TestSceneDrawing::init() {
   model_ = melovir::MotionModel{};
   melovir::SetDefaults(model_);
   melovir::CreateTrajectory(model_);
-  values_ = view::TSceneValues{};
+  values_ = view::TSceneFrame{};
 }
 
 void TestSceneDrawing::cleanup() {
@@ -133,9 +157,9 @@ void TestSceneDrawing::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
-QImage TestSceneDrawing::frame() {
+QImage TestSceneDrawing::frame(std::int64_t wholePathEntries) {
   if (!view_->BeginFrame()) return {};
-  view::DrawScene(model_, values_, quadric_);
+  view::DrawScene(model_, values_, quadric_, 1, wholePathEntries);
   const QSize size = view_->size() * view_->devicePixelRatio();
   QImage image(size, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -173,7 +197,7 @@ void TestSceneDrawing::coneColours() {
   const QImage atStart = frame();
   // Inside the fixed cone on the side facing the eye (the moving cone starts on the far
   // side): the pixel shows the fixed cone's near surface.
-  const double spin = values_.SpinZ * M_PI / 180;
+  const double spin = values_.FSpinZ * M_PI / 180;
   const double r = 0.5 * model_.DrawFixedRadius;
   QVERIFY(ColorNear(
       atStart,
@@ -241,15 +265,15 @@ void TestSceneDrawing::movingApexOnFixedApex() {
   melovir::SetSlope(model_, slope);
   for (int k = 0; k < steps; ++k) melovir::StepMotion(model_);
   if (steps == 0) melovir::StepMotion(model_);  // the apex line then ends on entry 1
-  values_.SpinZ = spinZ;
+  values_.FSpinZ = spinZ;
   view::SetProjection(40, 1.0);  // wide enough that no line is clipped
 
   GLint used = 0;
   const std::vector<GLfloat> buffer = feedback(
       [&] {
         glPushMatrix();
-        glRotatef(values_.TiltX, 1, 0, 0);
-        glRotatef(values_.SpinZ, 0, 0, 1);
+        glRotatef(values_.FTiltX, 1, 0, 0);
+        glRotatef(values_.FSpinZ, 0, 0, 1);
         view::DrawMovingCone(model_, quadric_);
         glPopMatrix();
       },
@@ -335,6 +359,87 @@ void TestSceneDrawing::stateLeftForNextFrame() {
   frame();
   QCOMPARE(bool(glIsEnabled(GL_POINT_SMOOTH)), points);
   QCOMPARE(bool(glIsEnabled(GL_LINE_SMOOTH)), lines);
+}
+
+void TestSceneDrawing::enlargedFrameScalesWidths_data() {
+  QTest::addColumn<int>("pixelScale");
+  QTest::newRow("twice") << 2;
+  QTest::newRow("four-times") << 4;
+}
+
+// A frame drawn k times as large in each direction is the screen's frame enlarged: every
+// line and point, arrows and their parts included, covers about k^2 times the pixels (widths
+// kept in pixels would give about k times).
+void TestSceneDrawing::enlargedFrameScalesWidths() {
+  QFETCH(int, pixelScale);
+  for (int k = 0; k < 300; ++k) melovir::StepMotion(model_);
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  values_.Arrows = {true, true, true, melovir::SampleRunScales(model_)};
+  frame();  // the depth test on, as for every frame after the first
+  const QImage screen = view_->FrameImage(model_, values_, 1);
+  const QImage enlarged = view_->FrameImage(model_, values_, pixelScale);
+  QCOMPARE(enlarged.size(), screen.size() * pixelScale);
+
+  const std::pair<const char*, QColor> lines[] = {
+      {"x axis", Qt::yellow},
+      {"y axis, path and apex line", Qt::red},
+      {"z axis", Qt::blue},
+      {"v", ColorOf(view::kVelocityColor)},
+      {"a", ColorOf(view::kAccelerationColor)},
+      {"epsilon x r", ColorOf(view::kRotationalPartColor)},
+      {"omega x (omega x r)", ColorOf(view::kAxipetalPartColor)},
+      {"instantaneous axis", ColorOf(view::kInstantAxisColor)},
+      {"omega", ColorOf(view::kAngularVelocityColor)},
+      {"parts of omega", ColorOf(view::kAngularPartsColor)},
+      {"epsilon", ColorOf(view::kAngularAccelerationColor)},
+  };
+  const double area = pixelScale * pixelScale;
+  for (const auto& [name, color] : lines) {
+    const int onScreen = CountColor(screen, color);
+    const double ratio = CountColor(enlarged, color) / static_cast<double>(onScreen);
+    QVERIFY2(
+        onScreen > 0 && ratio > 0.7 * area && ratio < 1.3 * area,
+        qPrintable(QStringLiteral("%1: %2 pixels, %3 times").arg(name).arg(onScreen).arg(ratio)));
+  }
+}
+
+void TestSceneDrawing::longPathWithinAPixel_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<double>("timeStep");
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+
+  QTest::newRow("10^4-whole") << 10000 << 0.02 << true << true;
+  QTest::newRow("dense-steps") << 40000 << 0.001 << true << true;
+  QTest::newRow("long-chords") << 30000 << 0.02 << true << true;
+  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true;
+  QTest::newRow("dense-points-only") << 40000 << 0.001 << true << false;
+}
+
+// A path of up to 10^4 entries is drawn whole, pixel for pixel; a longer one differs from
+// the whole drawing by at most a pixel anywhere: every pixel of either picture has its
+// colour within one pixel in the other.
+void TestSceneDrawing::longPathWithinAPixel() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  model_.TimeStep = timeStep;
+  model_.Duration = 1e9;
+  while (model_.TrajCount < entries) melovir::StepMotion(model_);
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  frame();  // the depth test on, as for every frame after the first
+  const QImage whole = frame(std::numeric_limits<std::int64_t>::max());
+  const QImage drawn = frame();
+  QVERIFY(CountColor(whole, Qt::red) > 1000);
+  if (entries <= view::kWholePathEntries) {
+    QCOMPARE(drawn, whole);
+  } else {
+    QCOMPARE(FartherThanAPixel(drawn, whole), 0);
+    QCOMPARE(FartherThanAPixel(whole, drawn), 0);
+  }
 }
 
 QTEST_MAIN(TestSceneDrawing)

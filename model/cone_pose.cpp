@@ -1,0 +1,40 @@
+#include "model/cone_pose.h"
+
+#include "model/elementary_functions.h"
+
+namespace melovir {
+
+ConePose::Vec ConePose::Spin(const Vec& v) const {
+  return {v.X * CosFi - v.Y * SinFi, v.X * SinFi + v.Y * CosFi, v.Z};
+}
+
+ConePose::Vec ConePose::Tilt(const Vec& v) const {
+  return {v.X * CosTheta + v.Z * SinTheta, v.Y, -v.X * SinTheta + v.Z * CosTheta};
+}
+
+ConePose::Vec ConePose::Precess(const Vec& v) const {
+  return {v.X * CosPsi - v.Y * SinPsi, v.X * SinPsi + v.Y * CosPsi, v.Z};
+}
+
+ConePose::Vec ConePose::Place(const Vec& v) const {
+  const Vec spun = Spin(v);
+  const Vec tilted{spun.X * CosTheta + v.Z * SinTheta, spun.Y,
+                   ApexHeight - spun.X * SinTheta + v.Z * CosTheta};
+  return Precess(tilted);
+}
+
+ConePose::Vec ConePose::Axis() const { return {SinTheta * CosPsi, SinTheta * SinPsi, CosTheta}; }
+
+ConePose PoseAt(const MotionModel& m, Extended fi, Extended psi) {
+  const auto [sinFi, cosFi] = SinCos(fi);
+  const auto [sinPsi, cosPsi] = SinCos(psi);
+  return {sinFi, cosFi, m.SinAxisAngle, m.CosAxisAngle, sinPsi, cosPsi, m.FixedHeight};
+}
+
+ConePose PoseOf(const MotionModel& m, const RunValues& v) { return PoseAt(m, v.Fi, v.Psi); }
+
+ConePose DrawnPose(const MotionModel& m) {
+  return PoseAt(m, m.FiDeg * Pi / 180, m.PsiDeg * Pi / 180);
+}
+
+}  // namespace melovir

@@ -1,0 +1,43 @@
+// The pose of the moving cone: the turn Rz(psi) * Ry(theta) * Rz(fi) about the common apex
+// O = (0, 0, FixedHeight). A point of the apex frame (apex at the origin, the cone's axis
+// along -z, so the cone-frame point at depth d is (x, y, -d)) lands at
+//   O + Rz(psi) * Ry(theta) * Rz(fi) * v,
+// where Rz(g) turns (u, v, w) into (u cos g - v sin g, u sin g + v cos g, w) and Ry(t)
+// turns it into (u cos t + w sin t, v, -u sin t + w cos t). With theta the angle between
+// the axes the apex stays on O for every fi and psi, and at psi = 0 the base lies on the -x
+// side of the fixed cone. A drawing frame with its origin at the base centre (apex at
+// (0, 0, H)) is the same pose with the base centre moved first: v - (0, 0, H).
+#pragma once
+
+#include "model/motion_model.h"
+#include "model/vector3.h"
+
+namespace melovir {
+
+struct ConePose {
+  using Vec = BasicVector3<Extended>;
+
+  Extended SinFi = 0, CosFi = 1;        // spin about the cone's own axis
+  Extended SinTheta = 0, CosTheta = 1;  // tilt of the axis from the vertical
+  Extended SinPsi = 0, CosPsi = 1;      // precession about the vertical
+  Extended ApexHeight = 0;              // O's height above the plane; length
+
+  // Rz(fi) v, Ry(theta) v and Rz(psi) v.
+  Vec Spin(const Vec& v) const;
+  Vec Tilt(const Vec& v) const;
+  Vec Precess(const Vec& v) const;
+  // O + Rz(psi) Ry(theta) Rz(fi) v for a point v of the apex frame; the apex's height is
+  // added before the last term of the tilt, as the step has always summed it.
+  Vec Place(const Vec& v) const;
+  // The unit vector of the cone's axis from the base to the apex, Rz(psi) Ry(theta) e_z.
+  Vec Axis() const;
+};
+
+// The pose at spin fi and precession psi (radians) on the model's axis angle and apex.
+ConePose PoseAt(const MotionModel& m, Extended fi, Extended psi);
+// The pose of the run values' spin and precession (Fi, Psi).
+ConePose PoseOf(const MotionModel& m, const RunValues& v);
+// The pose the drawing shows: the drawing angles FiDeg and PsiDeg.
+ConePose DrawnPose(const MotionModel& m);
+
+}  // namespace melovir

@@ -1,0 +1,94 @@
+// Saving through QSaveFile, whose temporary file replaces the target only at commit.
+#include "platform/save_file.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace platform {
+namespace {
+
+// The system's reasons a save meets, by their codes (Qt's file errors are the texts of these
+// codes: errno on Unix, GetLastError() on Windows), as the Russian system words them.
+struct KnownReason {
+  int code;
+  const char* text;
+};
+const KnownReason kKnownReasons[] = {
+#ifdef Q_OS_WIN
+    {ERROR_DISK_FULL, "На устройстве не осталось свободного места"},
+    {ERROR_HANDLE_DISK_FULL, "На устройстве не осталось свободного места"},
+    {ERROR_ACCESS_DENIED, "Отказано в доступе"},
+    {ERROR_WRITE_PROTECT, "Носитель защищён от записи"},
+    {ERROR_PATH_NOT_FOUND, "Нет такого файла или каталога"},
+#else
+    {ENOSPC, "На устройстве не осталось свободного места"},
+    {EDQUOT, "Превышена дисковая квота"},
+    {EFBIG, "Файл слишком велик"},
+    {EACCES, "Отказано в доступе"},
+    {EPERM, "Операция не позволена"},
+    {EROFS, "Файловая система доступна только для чтения"},
+    {ENOENT, "Нет такого файла или каталога"},
+    {ENOTDIR, "Это не каталог"},
+    {EISDIR, "Это каталог"},
+    {ENAMETOOLONG, "Слишком длинное имя файла"},
+    {EIO, "Ошибка ввода/вывода"},
+#endif
+};
+
+// The file's error as a reason that is never empty.
+QString ReasonOf(const QFileDevice& file) {
+  const QString reason = FileErrorReason(file.errorString());
+  return reason.isEmpty() ? QStringLiteral("неизвестная ошибка записи") : reason;
+}
+
+// Every byte, however many calls it takes: a write may stop short (a size limit reached)
+// without an error, and only the next one reports why. The file is unbuffered, so that each
+// call is the system's write and its error the system's reason.
+bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString FileErrorReason(const QString& errorText) {
+  // Windows' texts end with a line end that Qt's own error text leaves out.
+  const QString text = errorText.trimmed();
+  for (const KnownReason& known : kKnownReasons) {
+    if (text == qt_error_string(known.code)) return QString::fromUtf8(known.text);
+  }
+  return text;
+}
+
+QString SaveFileContents(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return ReasonOf(file);
+  if (!WriteAll(file, bytes)) {
+    const QString reason = ReasonOf(file);
+    file.cancelWriting();
+    return reason;
+  }
+  return file.commit() ? QString() : ReasonOf(file);
+}
+
+QString SavePngFile(const QString& path, const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) return writer.errorString();
+  return SaveFileContents(path, bytes);
+}
+
+}  // namespace platform
