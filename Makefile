@@ -70,11 +70,12 @@ fuzz:
 	done
 
 windows-deps:
-	./scripts/install-deps --windows
+	./scripts/install-deps windows
 
-# The Qt for MinGW is built once into the cache folder that build-qt names, then reused.
+# The Qt for MinGW is built once into a cache folder, then reused; cached-build prints the
+# folder, and only the folder, on its standard output.
 windows: windows-deps
-	qt=$$(JOBS=$(QT_JOBS) ./scripts/windows/build-qt) && \
+	qt=$$(JOBS=$(QT_JOBS) ./scripts/windows/cached-build mingw-qt) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" && \
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) && \

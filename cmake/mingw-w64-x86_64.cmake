@@ -20,6 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(NOT DEFINED QT_HOST_PATH)
   set(QT_HOST_PATH /usr)
 endif()
+# Its CMake packages lie in the host's library folder, which that Qt names.
 if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
-  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+  execute_process(COMMAND ${QT_HOST_PATH}/bin/qtpaths6 --query QT_INSTALL_LIBS
+    OUTPUT_VARIABLE host_libraries OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(QT_HOST_PATH_CMAKE_DIR ${host_libraries}/cmake)
 endif()

@@ -8,10 +8,13 @@
 
 #include "forms/form_fonts.h"
 
+#include "view/scene_colors.h"
+
 namespace {
 
 // The axis legend's background and its rows' spacing.
-constexpr QColor kBackground{224, 223, 227};
+constexpr QColor kBackground{view::kLegendBackground[0], view::kLegendBackground[1],
+                             view::kLegendBackground[2]};
 constexpr int kWidth = 229;
 constexpr int kRowHeight = 15;
 constexpr int kPadding = 4;
@@ -20,7 +23,7 @@ constexpr int kTextLeft = 38;
 // From the view's left and bottom edges.
 constexpr int kMargin = 8;
 
-QColor ColorOf(const GLfloat* rgb) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+QColor ColorOf(const float* rgb) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
 
 // A thin arrow pointing right, from x to x + kArrowLength at height y.
 void DrawArrow(QPainter& painter, int x, int y, const QColor& color, bool dashed) {

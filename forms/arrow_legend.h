@@ -19,7 +19,7 @@ class TArrowLegend : public QRasterWindow {
 
   // One row of the legend: the arrow's colour, whether it is dashed, its caption.
   struct Row {
-    const GLfloat* color;
+    const float* color;
     bool dashed;
     QString caption;
   };

@@ -7,6 +7,7 @@
 
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
+#include "view/scene_colors.h"
 
 namespace view {
 
@@ -19,16 +20,6 @@ struct TAnalysisArrows {
 
   bool Any() const { return PointVectors || InstantAxis; }
 };
-
-// Colours of the arrows, distinct from the axes, the cones and the path.
-inline constexpr GLfloat kVelocityColor[3] = {0, 0.6f, 0};                // green
-inline constexpr GLfloat kAccelerationColor[3] = {0.8f, 0, 0.8f};         // magenta
-inline constexpr GLfloat kRotationalPartColor[3] = {1, 0.5f, 0};          // orange
-inline constexpr GLfloat kAxipetalPartColor[3] = {0.5f, 0.25f, 0};        // brown
-inline constexpr GLfloat kInstantAxisColor[3] = {0, 0.6f, 0.6f};          // teal, dashed
-inline constexpr GLfloat kAngularVelocityColor[3] = {0, 0, 0};            // black
-inline constexpr GLfloat kAngularPartsColor[3] = {0.5f, 0.5f, 0.5f};      // grey
-inline constexpr GLfloat kAngularAccelerationColor[3] = {0.5f, 0.5f, 0};  // olive
 
 // Line widths in pixels of the screen: the four quantities, their parts, the axis line.
 inline constexpr GLfloat kArrowLineWidth = 4;

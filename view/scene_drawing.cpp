@@ -18,35 +18,34 @@ constexpr GLfloat kTrajectoryPointSize = 5;
 constexpr GLfloat kTrajectoryLineWidth = 1;
 constexpr GLint kConeSlices = 50;
 constexpr GLint kConeStacks = 10;
-constexpr GLfloat kArrowSpread = 0.03f;
 
-// Axis length: 1.3 times the larger of the fixed cone's radius and height (the height
-// when they are equal), so that the axes stick out of the fixed cone.
+// Axis length: kAxisLengthShare times the larger of the fixed cone's radius and height (the
+// height when they are equal), so that the axes stick out of the fixed cone.
 float AxisLength(const melovir::MotionModel& m) {
   const Extended base = m.FixedRadius > m.FixedHeight ? m.DrawFixedRadius : m.DrawFixedHeight;
-  return static_cast<float>(1.3L * base);
+  return static_cast<float>(kAxisLengthShare * base);
 }
 
 // The three axes from the origin, each with a two-stroke arrowhead at its end.
 void DrawAxes(float a) {
-  const float b = static_cast<float>(a - 0.07L * a);
-  const float s = kArrowSpread;
+  const float b = static_cast<float>(a - kAxisHeadShare * a);
+  const auto s = static_cast<float>(kAxisHeadSpread);
   glBegin(GL_LINES);
-  glColor3f(1, 1, 0);
+  glColor3fv(kAxisXColor);
   glVertex3s(0, 0, 0);
   glVertex3f(a, 0, 0);
   glVertex3f(a, 0, 0);
   glVertex3f(b, s, 0);
   glVertex3f(b, -s, 0);
   glVertex3f(a, 0, 0);
-  glColor3f(1, 0, 0);
+  glColor3fv(kAxisYColor);
   glVertex3s(0, 0, 0);
   glVertex3f(0, a, 0);
   glVertex3f(0, a, 0);
   glVertex3f(s, b, 0);
   glVertex3f(0, a, 0);
   glVertex3f(-s, b, 0);
-  glColor3f(0, 0, 1);
+  glColor3fv(kAxisZColor);
   glVertex3s(0, 0, 0);
   glVertex3f(0, 0, a);
   glVertex3f(0, 0, a);
@@ -110,14 +109,14 @@ class WindowTransform {
 };
 
 void BeginPoints(int pixelScale) {
-  glColor3f(1, 0, 0);
+  glColor3fv(kTrajectoryColor);
   glPointSize(kTrajectoryPointSize * static_cast<GLfloat>(pixelScale));
   glEnable(GL_POINT_SMOOTH);
   glBegin(GL_POINTS);
 }
 
 void BeginLines(int pixelScale, GLenum mode) {
-  glColor3f(1, 0, 0);
+  glColor3fv(kTrajectoryColor);
   glLineWidth(kTrajectoryLineWidth * static_cast<GLfloat>(pixelScale));
   glEnable(GL_LINE_SMOOTH);
   glBegin(mode);
@@ -234,7 +233,7 @@ void DrawMovingCone(const melovir::MotionModel& m, GLUquadric* quadric) {
 
   // Apex line, in whichever line width the frame left current.
   glBegin(GL_LINES);
-  glColor3f(1, 0, 0);
+  glColor3fv(kTrajectoryColor);
   glVertex3f(0, 0, m.DrawConeHeight);
   const Extended scale = m.DrawScale;
   glVertex3f(static_cast<float>(m.PointX / scale), static_cast<float>(m.PointY / scale),

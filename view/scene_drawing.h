@@ -7,13 +7,10 @@
 #include <cstdint>
 
 #include "model/motion_model.h"
+#include "view/scene_colors.h"
 #include "view/scene_frame.h"
 
 namespace view {
-
-// Colours of the scene elements, as drawn.
-inline constexpr GLfloat kFixedConeColor[3] = {0.19f, 0.43f, 0.55f};
-inline constexpr GLfloat kMovingConeColor[3] = {0.656f, 0.75f, 0.8f};
 
 // The frame's viewport: the panned one, else the strip's, FViewWidth by ClientHeight.
 TViewport Viewport(const TSceneFrame& frame);

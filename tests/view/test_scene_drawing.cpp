@@ -92,12 +92,12 @@ int FartherThanAPixel(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const QRgb wanted = a.pixel(x, y);
-      bool near = false;
-      for (int v = y - 1; v <= y + 1 && !near; ++v) {
-        for (int u = x - 1; u <= x + 1 && !near; ++u)
-          near = b.valid(u, v) && b.pixel(u, v) == wanted;
+      bool matched = false;
+      for (int v = y - 1; v <= y + 1 && !matched; ++v) {
+        for (int u = x - 1; u <= x + 1 && !matched; ++u)
+          matched = b.valid(u, v) && b.pixel(u, v) == wanted;
       }
-      count += !near;
+      count += !matched;
     }
   }
   return count;

@@ -7,20 +7,16 @@
 #include <QPointF>
 #include <vector>
 
+#include "model/vector3.h"
+
 namespace pictures {
 
-struct Vec3 {
-  double x = 0, y = 0, z = 0;
-};
+using melovir::Vector3;
 
-Vec3 operator+(Vec3 a, Vec3 b);
-Vec3 operator-(Vec3 a, Vec3 b);
-Vec3 operator*(double k, Vec3 v);
-double Dot(Vec3 a, Vec3 b);
-Vec3 Cross(Vec3 a, Vec3 b);
-Vec3 Normalized(Vec3 v);
+// v at length 1 (the zero vector as it is).
+Vector3 Normalized(Vector3 v);
 // Turns v by the angle (radians) about the z axis, counter-clockwise seen from +z.
-Vec3 RotateZ(Vec3 v, double angle);
+Vector3 RotateZ(Vector3 v, double angle);
 
 // An orthographic camera: the scene is turned by SpinZ about its vertical axis, then tilted
 // by TiltX about the screen's horizontal axis (the order of the program's own view), then
@@ -29,22 +25,22 @@ struct Camera {
   double SpinZ = 0;  // degrees
   double TiltX = 0;  // degrees
   // Screen-plane position of v (x right, y up) and its distance from the eye (larger = farther).
-  Vec3 View(Vec3 v) const;
+  Vector3 View(Vector3 v) const;
 };
 
 // Everything the picture shows, in world coordinates, before rasterizing.
 struct Scene {
   struct Triangle {
-    Vec3 a, b, c;
+    Vector3 a, b, c;
     QColor color;
   };
   struct Line {
-    Vec3 a, b;
+    Vector3 a, b;
     double width;  // output pixels
     QColor color;
   };
   struct Dot {
-    Vec3 at;
+    Vector3 at;
     double radius;  // output pixels
     QColor color;
   };
@@ -53,7 +49,7 @@ struct Scene {
   std::vector<Dot> dots;
 
   // Every vertex the scene holds, for fitting the picture.
-  std::vector<Vec3> Vertices() const;
+  std::vector<Vector3> Vertices() const;
 };
 
 // Where world points land in the output picture.
@@ -63,8 +59,8 @@ class Projection {
   // pixels free on every side, keeping the proportions.
   Projection(const Camera& camera, const Scene& scene, int width, int height, double margin);
   // Output-pixel position and eye distance of a world point.
-  Vec3 ToPicture(Vec3 world) const;
-  QPointF ToPicturePoint(Vec3 world) const;
+  Vector3 ToPicture(Vector3 world) const;
+  QPointF ToPicturePoint(Vector3 world) const;
 
  private:
   Camera camera_;

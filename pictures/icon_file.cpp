@@ -1,4 +1,4 @@
-#include "tools/icon_file.h"
+#include "pictures/icon_file.h"
 
 #include <QDataStream>
 #include <QIODevice>

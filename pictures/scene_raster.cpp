@@ -1,4 +1,4 @@
-#include "tools/scene_raster.h"
+#include "pictures/scene_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,32 +7,25 @@
 
 namespace pictures {
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 operator*(double k, Vec3 v) { return {k * v.x, k * v.y, k * v.z}; }
-double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec3 Normalized(Vec3 v) {
+Vector3 Normalized(Vector3 v) {
   const double length = std::sqrt(Dot(v, v));
   return length > 0 ? (1 / length) * v : v;
 }
-Vec3 RotateZ(Vec3 v, double angle) {
+Vector3 RotateZ(Vector3 v, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  return {v.X * c - v.Y * s, v.X * s + v.Y * c, v.Z};
 }
 
-Vec3 Camera::View(Vec3 v) const {
+Vector3 Camera::View(Vector3 v) const {
   constexpr double toRadians = std::numbers::pi / 180;
-  const Vec3 spun = RotateZ(v, SpinZ * toRadians);
+  const Vector3 spun = RotateZ(v, SpinZ * toRadians);
   const double c = std::cos(TiltX * toRadians), s = std::sin(TiltX * toRadians);
   // Tilt about x; the eye looks down the view's -z axis, so a larger z is nearer.
-  return {spun.x, spun.y * c - spun.z * s, -(spun.y * s + spun.z * c)};
+  return {spun.X, spun.Y * c - spun.Z * s, -(spun.Y * s + spun.Z * c)};
 }
 
-std::vector<Vec3> Scene::Vertices() const {
-  std::vector<Vec3> all;
+std::vector<Vector3> Scene::Vertices() const {
+  std::vector<Vector3> all;
   for (const auto& t : triangles) all.insert(all.end(), {t.a, t.b, t.c});
   for (const auto& l : lines) all.insert(all.end(), {l.a, l.b});
   for (const auto& d : dots) all.push_back(d.at);
@@ -44,12 +37,12 @@ Projection::Projection(const Camera& camera, const Scene& scene, int width, int 
     : camera_(camera) {
   double left = std::numeric_limits<double>::max(), right = -left;
   double bottom = left, top = -left;
-  for (const Vec3& v : scene.Vertices()) {
-    const Vec3 seen = camera_.View(v);
-    left = std::min(left, seen.x);
-    right = std::max(right, seen.x);
-    bottom = std::min(bottom, seen.y);
-    top = std::max(top, seen.y);
+  for (const Vector3& v : scene.Vertices()) {
+    const Vector3 seen = camera_.View(v);
+    left = std::min(left, seen.X);
+    right = std::max(right, seen.X);
+    bottom = std::min(bottom, seen.Y);
+    top = std::max(top, seen.Y);
   }
   const double spanX = std::max(right - left, 1e-9), spanY = std::max(top - bottom, 1e-9);
   scale_ = std::min((width - 2 * margin) / spanX, (height - 2 * margin) / spanY);
@@ -58,14 +51,14 @@ Projection::Projection(const Camera& camera, const Scene& scene, int width, int 
   offsetY_ = height / 2.0 + scale_ * (bottom + top) / 2;
 }
 
-Vec3 Projection::ToPicture(Vec3 world) const {
-  const Vec3 seen = camera_.View(world);
-  return {offsetX_ + scale_ * seen.x, offsetY_ - scale_ * seen.y, seen.z};
+Vector3 Projection::ToPicture(Vector3 world) const {
+  const Vector3 seen = camera_.View(world);
+  return {offsetX_ + scale_ * seen.X, offsetY_ - scale_ * seen.Y, seen.Z};
 }
 
-QPointF Projection::ToPicturePoint(Vec3 world) const {
-  const Vec3 p = ToPicture(world);
-  return {p.x, p.y};
+QPointF Projection::ToPicturePoint(Vector3 world) const {
+  const Vector3 p = ToPicture(world);
+  return {p.X, p.Y};
 }
 
 namespace {
@@ -82,9 +75,9 @@ class Raster {
     color_.assign(size, QColor());
   }
 
-  void Triangle(Vec3 a, Vec3 b, Vec3 c, QColor color);
+  void Triangle(Vector3 a, Vector3 b, Vector3 c, QColor color);
   // A round-capped segment of the given radius, tested against the surfaces' depth.
-  void Capsule(Vec3 a, Vec3 b, double radius, QColor color);
+  void Capsule(Vector3 a, Vector3 b, double radius, QColor color);
 
   QImage Downsample(int factor, QColor background) const;
 
@@ -104,21 +97,21 @@ class Raster {
   std::vector<QColor> color_;  // invalid where nothing was drawn
 };
 
-void Raster::Triangle(Vec3 a, Vec3 b, Vec3 c, QColor color) {
-  const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+void Raster::Triangle(Vector3 a, Vector3 b, Vector3 c, QColor color) {
+  const double area = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
   if (std::abs(area) < 1e-12) return;
   int x0, x1, y0, y1;
-  Span(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width_, x0, x1);
-  Span(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), height_, y0, y1);
+  Span(std::min({a.X, b.X, c.X}), std::max({a.X, b.X, c.X}), width_, x0, x1);
+  Span(std::min({a.Y, b.Y, c.Y}), std::max({a.Y, b.Y, c.Y}), height_, y0, y1);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const double px = x + 0.5, py = y + 0.5;
       // Barycentric weights of the sample; all of one sign inside.
-      const double wa = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
-      const double wb = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
+      const double wa = ((b.X - px) * (c.Y - py) - (b.Y - py) * (c.X - px)) / area;
+      const double wb = ((c.X - px) * (a.Y - py) - (c.Y - py) * (a.X - px)) / area;
       const double wc = 1 - wa - wb;
       if (wa < 0 || wb < 0 || wc < 0) continue;
-      const double z = wa * a.z + wb * b.z + wc * c.z;
+      const double z = wa * a.Z + wb * b.Z + wc * c.Z;
       const std::size_t i = Index(x, y);
       if (z < depth_[i]) {
         depth_[i] = z;
@@ -128,19 +121,19 @@ void Raster::Triangle(Vec3 a, Vec3 b, Vec3 c, QColor color) {
   }
 }
 
-void Raster::Capsule(Vec3 a, Vec3 b, double radius, QColor color) {
+void Raster::Capsule(Vector3 a, Vector3 b, double radius, QColor color) {
   int x0, x1, y0, y1;
-  Span(std::min(a.x, b.x) - radius, std::max(a.x, b.x) + radius, width_, x0, x1);
-  Span(std::min(a.y, b.y) - radius, std::max(a.y, b.y) + radius, height_, y0, y1);
-  const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+  Span(std::min(a.X, b.X) - radius, std::max(a.X, b.X) + radius, width_, x0, x1);
+  Span(std::min(a.Y, b.Y) - radius, std::max(a.Y, b.Y) + radius, height_, y0, y1);
+  const double dx = b.X - a.X, dy = b.Y - a.Y, length2 = dx * dx + dy * dy;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
-      const double px = x + 0.5 - a.x, py = y + 0.5 - a.y;
+      const double px = x + 0.5 - a.X, py = y + 0.5 - a.Y;
       const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0;
       const double ex = px - t * dx, ey = py - t * dy;
       if (ex * ex + ey * ey > radius * radius) continue;
       const std::size_t i = Index(x, y);
-      if (a.z + t * (b.z - a.z) <= depth_[i] + kDepthBias) color_[i] = color;
+      if (a.Z + t * (b.Z - a.Z) <= depth_[i] + kDepthBias) color_[i] = color;
     }
   }
 }
@@ -178,8 +171,8 @@ QImage Raster::Downsample(int factor, QColor background) const {
   return out;
 }
 
-Vec3 Scaled(Vec3 picture, int factor) {
-  return {picture.x * factor, picture.y * factor, picture.z};
+Vector3 Scaled(Vector3 picture, int factor) {
+  return {picture.X * factor, picture.Y * factor, picture.Z};
 }
 
 }  // namespace
@@ -187,7 +180,7 @@ Vec3 Scaled(Vec3 picture, int factor) {
 QImage Rasterize(const Scene& scene, const Projection& projection, int width, int height,
                  QColor background, int supersampling) {
   Raster raster(width * supersampling, height * supersampling);
-  const auto at = [&](Vec3 world) { return Scaled(projection.ToPicture(world), supersampling); };
+  const auto at = [&](Vector3 world) { return Scaled(projection.ToPicture(world), supersampling); };
   for (const auto& t : scene.triangles) raster.Triangle(at(t.a), at(t.b), at(t.c), t.color);
   for (const auto& l : scene.lines) {
     raster.Capsule(at(l.a), at(l.b), l.width * supersampling / 2, l.color);

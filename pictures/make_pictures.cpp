@@ -16,21 +16,25 @@
 
 #include "model/cone_pose.h"
 #include "model/motion_model.h"
-#include "tools/icon_file.h"
-#include "tools/scene_raster.h"
+#include "pictures/icon_file.h"
+#include "pictures/scene_raster.h"
+#include "view/scene_colors.h"
 
 namespace {
 
-using pictures::Vec3;
+using melovir::Vector3;
+
+QColor ColorOf(const float (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
 
 // Colours of the scene, as the program draws it.
-const QColor kFixedCone = QColor::fromRgbF(0.19f, 0.43f, 0.55f);
-const QColor kMovingCone = QColor::fromRgbF(0.656f, 0.75f, 0.8f);
-const QColor kAxisX(255, 255, 0);
-const QColor kAxisY(255, 0, 0);
-const QColor kAxisZ(0, 0, 255);
-const QColor kTrajectory(255, 0, 0);
-const QColor kLegendBackground(224, 223, 227);
+const QColor kFixedCone = ColorOf(view::kFixedConeColor);
+const QColor kMovingCone = ColorOf(view::kMovingConeColor);
+const QColor kAxisX = ColorOf(view::kAxisXColor);
+const QColor kAxisY = ColorOf(view::kAxisYColor);
+const QColor kAxisZ = ColorOf(view::kAxisZColor);
+const QColor kTrajectory = ColorOf(view::kTrajectoryColor);
+const QColor kLegendBackground(view::kLegendBackground[0], view::kLegendBackground[1],
+                               view::kLegendBackground[2]);
 
 constexpr int kSlices = 96;
 
@@ -42,11 +46,11 @@ struct Lighting {
 constexpr Lighting kSoftLight{0.72, 0.38};
 
 // A flat colour lit from the upper left, so the round surfaces read as round.
-QColor Shade(QColor color, Vec3 viewNormal, Lighting lighting) {
-  const Vec3 light = pictures::Normalized({-0.45, 0.55, -0.7});
+QColor Shade(QColor color, Vector3 viewNormal, Lighting lighting) {
+  const Vector3 light = pictures::Normalized({-0.45, 0.55, -0.7});
   const double lit =
       lighting.ambient +
-      lighting.diffuse * std::abs(pictures::Dot(pictures::Normalized(viewNormal), light));
+      lighting.diffuse * std::abs(melovir::Dot(pictures::Normalized(viewNormal), light));
   const auto channel = [lit](float c) { return static_cast<float>(std::min(1.0, c * lit)); };
   return QColor::fromRgbF(channel(color.redF()), channel(color.greenF()), channel(color.blueF()));
 }
@@ -54,18 +58,19 @@ QColor Shade(QColor color, Vec3 viewNormal, Lighting lighting) {
 // A cone of the given base radius and height in its own frame (base centre at the origin,
 // apex on +z), placed in the world by pose; with a base disc when closed.
 void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radius, double height,
-             QColor color, Lighting lighting, const std::function<Vec3(Vec3)>& pose, bool closed) {
-  const Vec3 apex = pose({0, 0, height});
-  const Vec3 centre = pose({0, 0, 0});
+             QColor color, Lighting lighting, const std::function<Vector3(Vector3)>& pose,
+             bool closed) {
+  const Vector3 apex = pose({0, 0, height});
+  const Vector3 centre = pose({0, 0, 0});
   const auto rim = [&](int i) {
     const double angle = 2 * std::numbers::pi * i / kSlices;
     return pose({radius * std::cos(angle), radius * std::sin(angle), 0});
   };
-  const auto viewNormal = [&](Vec3 a, Vec3 b, Vec3 c) {
-    return pictures::Cross(camera.View(b) - camera.View(a), camera.View(c) - camera.View(a));
+  const auto viewNormal = [&](Vector3 a, Vector3 b, Vector3 c) {
+    return melovir::Cross(camera.View(b) - camera.View(a), camera.View(c) - camera.View(a));
   };
   for (int i = 0; i < kSlices; ++i) {
-    const Vec3 a = rim(i), b = rim(i + 1);
+    const Vector3 a = rim(i), b = rim(i + 1);
     scene.triangles.push_back({a, b, apex, Shade(color, viewNormal(a, b, apex), lighting)});
     if (closed) {
       scene.triangles.push_back(
@@ -76,10 +81,10 @@ void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radi
 
 // Where a point of the moving cone's drawing frame (base centre at the origin, scene units)
 // is for the model's drawing angles: the model's pose, in scene units.
-Vec3 MovingConePose(const melovir::MotionModel& m, Vec3 v) {
+Vector3 MovingConePose(const melovir::MotionModel& m, Vector3 v) {
   const double scale = m.DrawScale;
   const auto p = melovir::DrawnPose(m).Place(
-      {scale * v.x, scale * v.y, scale * v.z - melovir::Extended{m.ConeHeight}});
+      {scale * v.X, scale * v.Y, scale * v.Z - melovir::Extended{m.ConeHeight}});
   return {static_cast<double>(p.X / scale), static_cast<double>(p.Y / scale),
           static_cast<double>(p.Z / scale)};
 }
@@ -88,18 +93,19 @@ void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
                   const melovir::MotionModel& m, Lighting lighting) {
   AddCone(
       scene, camera, m.DrawFixedRadius, m.DrawFixedHeight, kFixedCone, lighting,
-      [](Vec3 v) { return v; }, false);
+      [](Vector3 v) { return v; }, false);
   AddCone(
       scene, camera, m.DrawBaseRadius, m.DrawConeHeight, kMovingCone, lighting,
-      [&m](Vec3 v) { return MovingConePose(m, v); }, true);
+      [&m](Vector3 v) { return MovingConePose(m, v); }, true);
 }
 
 // The three axes with the program's arrowheads; returns the length of an axis.
 double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
-  const double a = 1.3 * std::max(m.DrawFixedRadius, m.DrawFixedHeight);
-  const double b = a - 0.07 * a;
-  constexpr double spread = 0.03;
-  const Vec3 o{};
+  const double a =
+      static_cast<double>(view::kAxisLengthShare) * std::max(m.DrawFixedRadius, m.DrawFixedHeight);
+  const double b = a - static_cast<double>(view::kAxisHeadShare) * a;
+  constexpr double spread = view::kAxisHeadSpread;
+  const Vector3 o{};
   scene.lines.push_back({o, {a, 0, 0}, width, kAxisX});
   scene.lines.push_back({{a, 0, 0}, {b, spread, 0}, width, kAxisX});
   scene.lines.push_back({{a, 0, 0}, {b, -spread, 0}, width, kAxisX});
@@ -114,8 +120,8 @@ double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m, double wid
 
 // The red line from the moving cone's apex to the tracked point.
 void AddApexLine(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
-  const Vec3 apex = MovingConePose(m, {0, 0, m.DrawConeHeight});
-  const Vec3 point =
+  const Vector3 apex = MovingConePose(m, {0, 0, m.DrawConeHeight});
+  const Vector3 point =
       MovingConePose(m, {m.PointX / m.DrawScale, m.PointY / m.DrawScale, m.PointZ / m.DrawScale});
   scene.lines.push_back({apex, point, width, kTrajectory});
 }
@@ -125,7 +131,7 @@ void AddTrajectory(pictures::Scene& scene, const melovir::MotionModel& m, double
                    double dotRadius) {
   const auto entry = [&m](int k) {
     const melovir::TPoint3 p = melovir::TrajectoryEntry(m, k);
-    return Vec3{p.X, p.Y, p.Z};
+    return Vector3{p.X, p.Y, p.Z};
   };
   for (int k = 1; k + 1 < m.TrajCount; ++k) {
     scene.lines.push_back({entry(k), entry(k + 1), width, kTrajectory});
