@@ -49,6 +49,8 @@ class TForm1 : public QMainWindow {
   QAction* PointVectorsItem = nullptr;       // v and a at the tracked point
   QAction* AccelerationPartsItem = nullptr;  // the parts of a; enabled with the item above
   QAction* InstantAxisItem = nullptr;        // the instantaneous axis, omega and epsilon
+  QAction* MomentScaleItem = nullptr;        // each kind's largest arrow now is the generatrix
+  QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
 
@@ -214,7 +216,9 @@ class TForm1 : public QMainWindow {
   void PaintLegendOnto(QImage& image, int factor) const;
   // The run's parameters as a line, as the titles of saved plots show them.
   QString RunParametersText() const;
-  // The arrows the analysis items choose now, with the run's scales.
+  // The scales the arrows are drawn to now: the moment's or the run's, as chosen.
+  melovir::RunScales ArrowScales() const;
+  // The arrows the analysis items choose now, with their scales.
   view::TAnalysisArrows ShownArrows() const;
 
  protected:
@@ -250,8 +254,9 @@ class TForm1 : public QMainWindow {
   void AnalysisStepped();
   // An arrow item toggled: the dependent item, the scales, the legend, the frame.
   void ArrowsChanged();
-  // The arrow scales of the run under way, when an arrow is shown and they were not taken
-  // from the model's parameters and point as they are now; before every frame.
+  // The arrow scales of the frame to come, while an arrow is shown: the moment's, or the
+  // run's, taken again when the model's parameters or point differ from those they were
+  // taken from; before every frame.
   void TakeArrowScalesIfShown();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
   // that a new text repaints the field alone.

@@ -2,6 +2,7 @@
 // when it closes; the window's result is not used. "Анализ": the arrows over the scene,
 // the plots window and saving the 3D view.
 #include <QAction>
+#include <QActionGroup>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,6 +68,15 @@ void TForm1::CreateAnalysisMenu() {
   AccelerationPartsItem->setEnabled(false);
   InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
   AnalysisMenu->addSeparator();
+  // One of the two at a time; the moment's scale first.
+  MomentScaleItem =
+      AddCheckItem(AnalysisMenu, "MomentScaleItem", "Масштаб стрелок по текущему моменту");
+  RunScaleItem = AddCheckItem(AnalysisMenu, "RunScaleItem", "Масштаб стрелок по всему прогону");
+  auto* scaleChoice = new QActionGroup(AnalysisMenu);
+  scaleChoice->addAction(MomentScaleItem);
+  scaleChoice->addAction(RunScaleItem);
+  MomentScaleItem->setChecked(true);
+  AnalysisMenu->addSeparator();
   PlotsItem = AnalysisMenu->addAction(QStringLiteral("Графики…"));
   PlotsItem->setObjectName(QStringLiteral("PlotsItem"));
   SaveImageItem = AnalysisMenu->addAction(QStringLiteral("Сохранить изображение…"));
@@ -74,6 +84,7 @@ void TForm1::CreateAnalysisMenu() {
   connect(PointVectorsItem, &QAction::triggered, this, &TForm1::PointVectorsItemClick);
   connect(AccelerationPartsItem, &QAction::triggered, this, &TForm1::AccelerationPartsItemClick);
   connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);
+  connect(scaleChoice, &QActionGroup::triggered, this, &TForm1::ArrowsChanged);
   connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
 
@@ -95,7 +106,8 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.PointVectors = PointVectorsItem->isChecked();
   arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
   arrows.InstantAxis = InstantAxisItem->isChecked();
-  arrows.Scales = RunRecord->Scales();
+  arrows.Scales = ArrowScales();
+  arrows.WholeRunScale = RunScaleItem->isChecked();
   return arrows;
 }
 
@@ -112,12 +124,16 @@ void TForm1::ArrowsChanged() {
   FormPaint();
 }
 
-// The scales cost a sampling of the whole run: taken again only when the run's parameters or
-// point changed (a restart, Длительность, Дельта t), and only for arrows shown.
+// The run's scales cost a sampling of the whole run: taken again only when the run's
+// parameters or point changed (a restart, Длительность, Дельта t), and only for arrows shown.
 void TForm1::TakeArrowScalesIfShown() {
-  if (RunRecord->ScalesStandFor(Model) || !ShownArrows().Any()) return;
-  RunRecord->TakeScales(Model);
-  Frame.Arrows.Scales = RunRecord->Scales();
+  if (!PointVectorsItem->isChecked() && !InstantAxisItem->isChecked()) return;
+  if (RunScaleItem->isChecked() && !RunRecord->ScalesStandFor(Model)) RunRecord->TakeScales(Model);
+  Frame.Arrows.Scales = ArrowScales();
+}
+
+melovir::RunScales TForm1::ArrowScales() const {
+  return RunScaleItem->isChecked() ? RunRecord->Scales() : melovir::MomentScales(Model);
 }
 
 void TForm1::AnalysisRestarted() {

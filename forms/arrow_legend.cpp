@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "forms/form_fonts.h"
-
 #include "view/scene_colors.h"
 
 namespace {
@@ -19,6 +18,7 @@ constexpr int kWidth = 229;
 constexpr int kRowHeight = 15;
 constexpr int kPadding = 4;
 constexpr int kArrowLength = 26;
+constexpr int kArrowLeft = 6;
 constexpr int kTextLeft = 38;
 // From the view's left and bottom edges.
 constexpr int kMargin = 8;
@@ -75,7 +75,9 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
     hide();
     return;
   }
-  resize(kWidth, 2 * kPadding + kRowHeight * static_cast<int>(rows_.size()));
+  scaleCaption_ = arrows.WholeRunScale ? QStringLiteral("Масштаб стрелок: по всему прогону")
+                                       : QStringLiteral("Масштаб стрелок: по текущему моменту");
+  resize(kWidth, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
   Place();
   show();
   requestUpdate();
@@ -90,10 +92,13 @@ void TArrowLegend::Paint(QPainter& painter) const {
   painter.fillRect(QRect(QPoint(0, 0), size()), kBackground);
   painter.setFont(forms::SansSerifFont(11));
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+  painter.drawText(QRect(kArrowLeft, kPadding, kWidth - kArrowLeft, kRowHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, scaleCaption_);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
-    const int top = kPadding + kRowHeight * static_cast<int>(k);
+    const int top = kPadding + kRowHeight * static_cast<int>(k + 1);
     const int middle = top + kRowHeight / 2;
-    DrawArrow(painter, 6, middle, ColorOf(rows_[k].color), rows_[k].dashed);
+    DrawArrow(painter, kArrowLeft, middle, ColorOf(rows_[k].color), rows_[k].dashed);
     painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
     painter.drawText(QRect(kTextLeft, top, kWidth - kTextLeft, kRowHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, rows_[k].caption);

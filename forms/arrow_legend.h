@@ -1,7 +1,7 @@
-// The legend of the analysis arrows' colours: one row per arrow shown, a short coloured
-// arrow and what it stands for, drawn like the axis legend. It is a window of its own in the
-// 3D view's lower left corner, above the picture, so that it shows whole wherever the view
-// does, and lets the mouse through to the view.
+// The legend of the analysis arrows' colours: the scale in force, then one row per arrow
+// shown, a short coloured arrow and what it stands for, drawn like the axis legend. It is a window
+// of its own in the 3D view's lower left corner, above the picture, so that it shows whole wherever
+// the view does, and lets the mouse through to the view.
 #pragma once
 
 #include <QPainter>
@@ -38,4 +38,5 @@ class TArrowLegend : public QRasterWindow {
   void Place();
 
   std::vector<Row> rows_;
+  QString scaleCaption_;  // which scale the arrows are drawn to
 };

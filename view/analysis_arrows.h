@@ -16,7 +16,8 @@ struct TAnalysisArrows {
   bool PointVectors = false;       // v and a at the tracked point
   bool AccelerationParts = false;  // epsilon x r and omega x (omega x r); with PointVectors
   bool InstantAxis = false;        // the axis line, omega with its two parts, epsilon
-  melovir::RunScales Scales;       // the run's largest |v|, |a|, |omega|, |epsilon|
+  melovir::RunScales Scales;       // the largest |v|, |a|, |omega|, |epsilon|, with their parts
+  bool WholeRunScale = false;      // Scales are the whole run's (else the moment's)
 
   bool Any() const { return PointVectors || InstantAxis; }
 };

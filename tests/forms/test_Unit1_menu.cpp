@@ -151,14 +151,18 @@ void TestUnit1Menu::analysisMenuLeftOfHelp() {
   QCOMPARE(captions,
            QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
                         QStringLiteral("Составляющие ускорения"),
-                        QStringLiteral("Мгновенная ось, ω и ε"), QStringLiteral("Графики…"),
-                        QStringLiteral("Сохранить изображение…")}));
+                        QStringLiteral("Мгновенная ось, ω и ε"),
+                        QStringLiteral("Масштаб стрелок по текущему моменту"),
+                        QStringLiteral("Масштаб стрелок по всему прогону"),
+                        QStringLiteral("Графики…"), QStringLiteral("Сохранить изображение…")}));
   for (const QAction* item :
        {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
   }
   QVERIFY(!Form1->AccelerationPartsItem->isEnabled());
+  QVERIFY(Form1->MomentScaleItem->isChecked());
+  QVERIFY(!Form1->RunScaleItem->isChecked());
   QVERIFY(!Form1->ArrowLegend->isVisible());
 }
 
@@ -190,7 +194,7 @@ void TestUnit1Menu::arrowItemsToggle_data() {
 
 // Each click toggles its item; the parts item is enabled only while the vectors item is
 // checked and counts only then. The legend lists the arrows shown and is hidden without
-// any; the arrows are drawn to the run's scales, taken when the first arrow is shown.
+// any; the arrows are drawn to the moment's scales, or to the run's when chosen.
 void TestUnit1Menu::arrowItemsToggle() {
   QFETCH(QString, clicks);
   QFETCH(bool, partsEnabled);
@@ -214,9 +218,16 @@ void TestUnit1Menu::arrowItemsToggle() {
   QCOMPARE(Form1->ArrowLegend->isVisible(), legendRows > 0);
   QCOMPARE(static_cast<int>(Form1->ArrowLegend->Rows().size()), legendRows);
   if (arrows.Any()) {
-    const melovir::RunScales wanted = melovir::SampleRunScales(Form1->Model);
-    QCOMPARE(arrows.Scales.Speed, wanted.Speed);
-    QCOMPARE(arrows.Scales.AngularAcceleration, wanted.AngularAcceleration);
+    // The moment's scales by default; the run's once chosen, and the moment's again.
+    QCOMPARE(arrows.Scales, melovir::MomentScales(Form1->Model));
+    QVERIFY(!arrows.WholeRunScale);
+    Form1->RunScaleItem->trigger();
+    QVERIFY(!Form1->MomentScaleItem->isChecked());
+    QCOMPARE(Form1->ShownArrows().Scales, melovir::SampleRunScales(Form1->Model));
+    QVERIFY(Form1->ShownArrows().WholeRunScale);
+    Form1->MomentScaleItem->trigger();
+    QVERIFY(!Form1->RunScaleItem->isChecked());
+    QCOMPARE(Form1->ShownArrows().Scales, melovir::MomentScales(Form1->Model));
   }
   UncheckArrowItems();
 }
@@ -226,6 +237,7 @@ void TestUnit1Menu::arrowItemsToggle() {
 void TestUnit1Menu::scalesFollowDurationAndStep() {
   UncheckArrowItems();
   Form1->Button2Click();
+  Form1->RunScaleItem->trigger();
   Form1->PointVectorsItem->trigger();
   Form1->InstantAxisItem->trigger();
   const melovir::RunScales before = Form1->RunRecord->Scales();
@@ -244,6 +256,8 @@ void TestUnit1Menu::scalesFollowDurationAndStep() {
   Form1->Edit11->setText(u"0"_qs + separator + u"02"_qs);
   Form1->FormPaint();
   QCOMPARE(Form1->RunRecord->Scales(), before);
+  QCOMPARE(Form1->Frame.Arrows.Scales, before);
+  Form1->MomentScaleItem->trigger();
   UncheckArrowItems();
 }
 

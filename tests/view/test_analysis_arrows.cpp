@@ -99,6 +99,8 @@ class TestAnalysisArrows : public QObject {
   void vectorWithoutLengthIsAbsent();
   void arrowsStayInTheView_data();
   void arrowsStayInTheView();
+  void shortArrowsStayVisible_data();
+  void shortArrowsStayVisible();
 
  private:
   QImage frame(const melovir::MotionModel& m, const view::TSceneFrame& values);
@@ -337,6 +339,32 @@ void TestAnalysisArrows::arrowsStayInTheView() {
     }
   }
   QVERIFY(drawn > 100);
+}
+
+void TestAnalysisArrows::shortArrowsStayVisible_data() {
+  QTest::addColumn<double>("time");
+  QTest::addColumn<bool>("wholeRun");
+  // Early in the default run |a| is below 1/50 of the run's largest.
+  QTest::newRow("run-scale-at-0.6") << 0.6 << true;
+  QTest::newRow("run-scale-at-1.24") << 1.24 << true;
+  QTest::newRow("moment-scale-at-0.6") << 0.6 << false;
+}
+
+// An arrow of a nonzero vector is at least 20 pixels long, 4 wide: at least 40 pixels of its
+// colour show, whatever its scale makes of it.
+void TestAnalysisArrows::shortArrowsStayVisible() {
+  QFETCH(double, time);
+  QFETCH(bool, wholeRun);
+  const melovir::MotionModel m = StateAt(0, time);
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = true;
+  values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  if (wholeRun) QVERIFY(m.AccModule < 0.02 * values.Arrows.Scales.Acceleration);
+  const QImage image = frame(m, values);
+  for (const auto* rgb : {&view::kVelocityColor, &view::kAccelerationColor}) {
+    const int count = Count(image, ColorOf(*rgb));
+    QVERIFY2(count >= 40, qPrintable(QString::number(count)));
+  }
 }
 
 QTEST_MAIN(TestAnalysisArrows)
