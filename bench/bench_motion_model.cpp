@@ -28,7 +28,7 @@ void StepMillionStepRun(benchmark::State& state) {
   for (auto _ : state) {
     melovir::MotionModel m = DefaultModel();
     for (int i = 0; i < 1'000'000; ++i) melovir::StepMotion(m);
-    benchmark::DoNotOptimize(m.TrajCount);
+    benchmark::DoNotOptimize(m.TrajCount());
   }
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }

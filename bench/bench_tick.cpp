@@ -23,7 +23,7 @@ namespace {
 std::unique_ptr<TForm1> ShownWindow(int trajectoryCount) {
   std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_tick");
   form->Model.Duration = 1e9;
-  while (form->Model.TrajCount < trajectoryCount) melovir::StepMotion(form->Model);
+  while (form->Model.TrajCount() < trajectoryCount) melovir::StepMotion(form->Model);
   // The repaint that showing the window asked for, so that no measured tick draws it.
   QElapsedTimer waited;
   waited.start();
@@ -43,7 +43,7 @@ void Measure(benchmark::State& state, Work work) {
   const long long framesBefore = form->FView->PresentedFrames();
   for (auto _ : state) work(*form);
   state.counters["frames"] = static_cast<double>(form->FView->PresentedFrames() - framesBefore);
-  state.counters["TrajCount"] = form->Model.TrajCount;
+  state.counters["TrajCount"] = form->Model.TrajCount();
 }
 
 // The whole tick, with the repaints it asks of the event loop.

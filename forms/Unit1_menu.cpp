@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,8 +164,8 @@ void TForm1::SaveImageItemClick() {
   QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить изображение"),
-                                              suggested, filters.join(u";;"), &filter);
+  QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"), suggested,
+                                           filters, &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += u".png";
   SaveViewImage(path, kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))].factor);

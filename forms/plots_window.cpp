@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -562,8 +561,8 @@ void TPlotsWindow::SaveButtonClick() {
 #else
   const QStringList filters{png, csv, panelCsv};
 #endif
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить"), suggested,
-                                              filters.join(u";;"), &filter);
+  QString path =
+      platform::GetSaveFileName(this, QStringLiteral("Сохранить"), suggested, filters, &filter);
   if (path.isEmpty()) return;
   const bool table = filter == csv || filter == panelCsv;
   if (QFileInfo(path).suffix().isEmpty()) {

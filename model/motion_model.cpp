@@ -1,5 +1,6 @@
 #include "model/motion_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -31,16 +32,6 @@ void PlaceAtDepth(MotionModel& m, Extended d) {
   m.PointX = static_cast<double>(Tan(m.HalfAngle) * d);
   m.PointY = 0;
   m.PointZ = static_cast<double>(m.ConeHeight - d);
-}
-
-// Appends one entry; at the int32 limit of TrajCount the newest entry is replaced instead.
-void AppendEntry(MotionModel& m, const TPoint3& point) {
-  if (m.TrajCount == std::numeric_limits<std::int32_t>::max()) {
-    m.Trajectory.Entries.back() = point;
-    return;
-  }
-  m.Trajectory.Entries.push_back(point);
-  ++m.TrajCount;
 }
 
 void ReserveFor(TrajectoryBuffer& buffer, std::int64_t length) {
@@ -227,7 +218,7 @@ MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x,
 
 void RecordMotion(MotionModel& m, const MotionState& state) {
   static_cast<RunValues&>(m) = state.Values;
-  AppendEntry(m, state.Entry);
+  m.Trajectory.Entries.push_back(state.Entry);
 }
 
 void StepMotion(MotionModel& m) { EvaluateMotionAt(m, StepTime(m, m.CurTime)); }
@@ -253,7 +244,7 @@ void CreateTrajectory(MotionModel& m) {
   const std::int64_t length = TrajectoryCapacity(m);
   TrajectoryBuffer& buffer = m.Trajectory;
   buffer.Length = std::max<std::int64_t>(length, 0);
-  buffer.Entries.assign(static_cast<std::size_t>(m.TrajCount), TPoint3{});
+  std::ranges::fill(buffer.Entries, TPoint3{});
   ReserveFor(buffer, buffer.Length);
   buffer.Entries[0] = TPoint3{-m.DrawFixedRadius, 0, 0};
 }
@@ -266,22 +257,18 @@ ResizeResult ResizeTrajectory(MotionModel& m) {
   } catch (const std::bad_alloc&) {
     return ResizeResult::OutOfMemory;
   }
-  // Entries past TrajCount are zero, so keeping the first min(old, new) and zero-filling
+  // Entries past TrajCount() are zero, so keeping the first min(old, new) and zero-filling
   // the rest holds for the read-back; the entries in use always stay.
   m.Trajectory.Length = length;
   return ResizeResult::Ok;
 }
 
-void ClearTrajectory(MotionModel& m) {
-  m.Trajectory.Entries.assign(1, TPoint3{});
-  m.TrajCount = 1;
-}
+void ClearTrajectory(MotionModel& m) { m.Trajectory.Entries.assign(1, TPoint3{}); }
 
 void ReleaseTrajectory(MotionModel& m) {
   m.Trajectory.Entries.assign(1, TPoint3{});
   m.Trajectory.Entries.shrink_to_fit();
   m.Trajectory.Length = 0;
-  m.TrajCount = 1;
 }
 
 TPoint3 TrajectoryEntry(const MotionModel& m, std::int64_t k) {

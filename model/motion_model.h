@@ -30,11 +30,11 @@ struct TPoint3 {
 //
 // Length is the buffer's nominal capacity, round(Duration / TimeStep); it is honoured for
 // what is read back (entries below it that were never written read as zero) but storage is
-// only held for the entries in use, so a huge capacity costs no memory. Entries is never
-// shorter than the entries in use, so every entry 0 .. TrajCount - 1 may be indexed.
+// only held for the entries in use, so a huge capacity costs no memory. Entries holds
+// exactly the entries in use, so every entry 0 .. TrajCount() - 1 may be indexed.
 struct TrajectoryBuffer {
   std::int64_t Length = 0;                  // nominal capacity, entries
-  std::vector<TPoint3> Entries{TPoint3{}};  // stored entries; size() == TrajCount
+  std::vector<TPoint3> Entries{TPoint3{}};  // stored entries; size() == TrajCount()
 };
 
 // The run values: the motion at one time t, as the state of the run and as a value that
@@ -96,11 +96,14 @@ struct MotionModel : RunValues {
 
   // Trajectory (written by StepMotion and the trajectory operations).
   TrajectoryBuffer Trajectory;  // entry 0 is a start marker, entry k the position after step k
-  std::int32_t TrajCount = 1;   // entries in use, never below 1
+
+  // Entries in use, counted from entry 0: the storage's size, never below 1. (The int32
+  // range would take 2^31 steps, seven years of the window's ticks and 25 GB of entries.)
+  std::int32_t TrajCount() const { return static_cast<std::int32_t>(Trajectory.Entries.size()); }
 };
 
 // All defaults, the derived geometry and the default point (the base-rim contact point).
-// Leaves the trajectory, the other run values and TrajCount alone.
+// Leaves the trajectory and the other run values alone.
 void SetDefaults(MotionModel& m);
 
 // Derived geometry from ConeHeight, HalfAngle, Slope, AxisAngle and DrawScale.
@@ -171,15 +174,15 @@ void CreateTrajectory(MotionModel& m);
 // Sizes the buffer by the capacity rule, keeping the entries in use. A negative capacity
 // (or memory running short) leaves the buffer as it was and is returned as an error.
 [[nodiscard]] ResizeResult ResizeTrajectory(MotionModel& m);
-// Entries 0 .. TrajCount - 1 become (0, 0, 0), then TrajCount = 1; the length stays.
+// Entries 0 .. TrajCount() - 1 become (0, 0, 0), then TrajCount() = 1; the length stays.
 void ClearTrajectory(MotionModel& m);
-// Releases the trajectory storage (down to the one start entry that TrajCount 1 needs);
+// Releases the trajectory storage (down to the one start entry that TrajCount() 1 needs);
 // releasing an empty buffer does nothing.
 void ReleaseTrajectory(MotionModel& m);
 
 // Entry k of the buffer as read back: stored entries, zero for the rest of the length.
 TPoint3 TrajectoryEntry(const MotionModel& m, std::int64_t k);
-// The newest entry, k = TrajCount - 1.
+// The newest entry, k = TrajCount() - 1.
 TPoint3 CurrentPosition(const MotionModel& m);
 
 }  // namespace melovir

@@ -133,10 +133,10 @@ void AddTrajectory(pictures::Scene& scene, const melovir::MotionModel& m, double
     const melovir::TPoint3 p = melovir::TrajectoryEntry(m, k);
     return Vector3{p.X, p.Y, p.Z};
   };
-  for (int k = 1; k + 1 < m.TrajCount; ++k) {
+  for (int k = 1; k + 1 < m.TrajCount(); ++k) {
     scene.lines.push_back({entry(k), entry(k + 1), width, kTrajectory});
   }
-  for (int k = 0; k < m.TrajCount; ++k) scene.dots.push_back({entry(k), dotRadius, kTrajectory});
+  for (int k = 0; k < m.TrajCount(); ++k) scene.dots.push_back({entry(k), dotRadius, kTrajectory});
 }
 
 // The default model, run until the moving cone has gone 1.8 times round the fixed one.

@@ -2,9 +2,13 @@
 #include "platform/save_file.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
@@ -60,7 +64,29 @@ bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
   return true;
 }
 
+QString& LastSaveFolder() {
+  static QString folder;
+  return folder;
+}
+
 }  // namespace
+
+QString SaveDialogFolder() {
+  if (QFileInfo(LastSaveFolder()).isDir()) return LastSaveFolder();
+  for (const auto location :
+       {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                        const QStringList& filters, QString* selectedFilter) {
+  return QFileDialog::getSaveFileName(parent, caption,
+                                      QDir(SaveDialogFolder()).filePath(suggestedName),
+                                      filters.join(u";;"), selectedFilter);
+}
 
 QString FileErrorReason(const QString& errorText) {
   // Windows' texts end with a line end that Qt's own error text leaves out.
@@ -79,7 +105,9 @@ QString SaveFileContents(const QString& path, const QByteArray& bytes) {
     file.cancelWriting();
     return reason;
   }
-  return file.commit() ? QString() : ReasonOf(file);
+  if (!file.commit()) return ReasonOf(file);
+  LastSaveFolder() = QFileInfo(path).absolutePath();
+  return QString();
 }
 
 QString SavePngFile(const QString& path, const QImage& image) {

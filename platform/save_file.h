@@ -1,17 +1,30 @@
-// Saving a file all or nothing, with the reason of a failure in Russian.
+// Saving a file: the save dialog's folder, and writing all or nothing with the reason of a
+// failure in Russian.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QImage;
+class QWidget;
 
 namespace platform {
+
+// The folder a save dialog starts in: that of the last file saved in this session while it
+// exists, at first the user's pictures folder (else documents, else home).
+QString SaveDialogFolder();
+
+// A save dialog in SaveDialogFolder() offering suggestedName, with the file type filters
+// (the chosen one in and out through selectedFilter). The path of the chosen file, empty
+// when the dialog was cancelled.
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                        const QStringList& filters, QString* selectedFilter);
 
 // Puts bytes in the file at path, all or nothing: they go to a temporary file in the same
 // folder, which takes the file's place only when every byte was written; otherwise the
 // temporary file is removed and an existing file stays as it was. Empty when the file was
-// saved, else the reason (never empty).
+// saved (its folder is then the next save dialog's), else the reason (never empty).
 QString SaveFileContents(const QString& path, const QByteArray& bytes);
 
 // The image as PNG, encoded in memory first so that a failed write costs no half-written

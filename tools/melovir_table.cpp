@@ -62,7 +62,10 @@ constexpr std::string_view kUsage =
     "with their time derivatives), wx,wy,wz,w (angular velocity), ex,ey,ez,e (angular\n"
     "acceleration), arx,ary,arz,ar (rotational part of a), aox,aoy,aoz,ao (axipetal\n"
     "part), at, an (tangential and normal parts), rho (radius of curvature), h (distance\n"
-    "from the instantaneous axis). Values without meaning are nan.\n";
+    "from the instantaneous axis), e1x,e1y,e1z,e1 (the part of the angular acceleration\n"
+    "along omega: the change of |omega|), e2x,e2y,e2z,e2 (the part across omega, the\n"
+    "precession's angular velocity x omega: the turn of omega). Values without meaning\n"
+    "are nan.\n";
 
 constexpr std::string_view kProgram = "melovir-table: ";
 

@@ -52,39 +52,47 @@ constexpr auto Join(const std::array<Column, N>&... parts) {
   return all;
 }
 
-constexpr auto kColumns =
-    Join(std::array{Column{"step", nullptr, false},        RunValue<&RunValues::CurTime>("t"),
-                    PanelCoordinate<&TPoint3::X>("x"),     PanelCoordinate<&TPoint3::Y>("y"),
-                    PanelCoordinate<&TPoint3::Z>("z"),     RunValue<&RunValues::VelX>("vx"),
-                    RunValue<&RunValues::VelY>("vy"),      RunValue<&RunValues::VelZ>("vz"),
-                    RunValue<&RunValues::VelModule>("v"),  RunValue<&RunValues::AccX>("ax"),
-                    RunValue<&RunValues::AccY>("ay"),      RunValue<&RunValues::AccZ>("az"),
-                    RunValue<&RunValues::AccModule>("a"),  RunValue<&RunValues::PosX>("px"),
-                    RunValue<&RunValues::PosY>("py"),      RunValue<&RunValues::PosZ>("pz"),
-                    RunValue<&RunValues::Fi>("fi"),        RunValue<&RunValues::FiDot>("fi_t"),
-                    RunValue<&RunValues::FiDDot>("fi_tt"), RunValue<&RunValues::Psi>("psi"),
-                    RunValue<&RunValues::PsiDot>("psi_t"), RunValue<&RunValues::PsiDDot>("psi_tt")},
-         KinematicVector<&BodyKinematics::AngularVelocity, &BodyKinematics::AngularSpeed>(
-             "wx", "wy", "wz", "w"),
-         KinematicVector<&BodyKinematics::AngularAcceleration,
-                         &BodyKinematics::AngularAccelerationModule>("ex", "ey", "ez", "e"),
-         KinematicVector<&BodyKinematics::RotationalAcceleration,
-                         &BodyKinematics::RotationalAccelerationModule>("arx", "ary", "arz", "ar"),
-         KinematicVector<&BodyKinematics::AxipetalAcceleration,
-                         &BodyKinematics::AxipetalAccelerationModule>("aox", "aoy", "aoz", "ao"),
-         std::array{BodyValue<&BodyKinematics::TangentialAcceleration>("at"),
-                    BodyValue<&BodyKinematics::NormalAcceleration>("an"),
-                    BodyValue<&BodyKinematics::CurvatureRadius>("rho"),
-                    BodyValue<&BodyKinematics::AxisDistance>("h")});
+// The table of the point's motion as the results panel shows it, printed when --columns is
+// not given: step, t, x .. z, vx .. v, ax .. a.
+constexpr std::array kDefaultColumns{
+    Column{"step", nullptr, false},       RunValue<&RunValues::CurTime>("t"),
+    PanelCoordinate<&TPoint3::X>("x"),    PanelCoordinate<&TPoint3::Y>("y"),
+    PanelCoordinate<&TPoint3::Z>("z"),    RunValue<&RunValues::VelX>("vx"),
+    RunValue<&RunValues::VelY>("vy"),     RunValue<&RunValues::VelZ>("vz"),
+    RunValue<&RunValues::VelModule>("v"), RunValue<&RunValues::AccX>("ax"),
+    RunValue<&RunValues::AccY>("ay"),     RunValue<&RunValues::AccZ>("az"),
+    RunValue<&RunValues::AccModule>("a")};
 
-// step .. a, the table as it was before the body's kinematics came.
-constexpr std::size_t kDefaultColumnCount = 13;
+// The default columns first, then the run values and the body's kinematics.
+constexpr auto kColumns = Join(
+    kDefaultColumns,
+    std::array{RunValue<&RunValues::PosX>("px"), RunValue<&RunValues::PosY>("py"),
+               RunValue<&RunValues::PosZ>("pz"), RunValue<&RunValues::Fi>("fi"),
+               RunValue<&RunValues::FiDot>("fi_t"), RunValue<&RunValues::FiDDot>("fi_tt"),
+               RunValue<&RunValues::Psi>("psi"), RunValue<&RunValues::PsiDot>("psi_t"),
+               RunValue<&RunValues::PsiDDot>("psi_tt")},
+    KinematicVector<&BodyKinematics::AngularVelocity, &BodyKinematics::AngularSpeed>("wx", "wy",
+                                                                                     "wz", "w"),
+    KinematicVector<&BodyKinematics::AngularAcceleration,
+                    &BodyKinematics::AngularAccelerationModule>("ex", "ey", "ez", "e"),
+    KinematicVector<&BodyKinematics::RotationalAcceleration,
+                    &BodyKinematics::RotationalAccelerationModule>("arx", "ary", "arz", "ar"),
+    KinematicVector<&BodyKinematics::AxipetalAcceleration,
+                    &BodyKinematics::AxipetalAccelerationModule>("aox", "aoy", "aoz", "ao"),
+    std::array{BodyValue<&BodyKinematics::TangentialAcceleration>("at"),
+               BodyValue<&BodyKinematics::NormalAcceleration>("an"),
+               BodyValue<&BodyKinematics::CurvatureRadius>("rho"),
+               BodyValue<&BodyKinematics::AxisDistance>("h")},
+    KinematicVector<&BodyKinematics::AxialAngularAcceleration,
+                    &BodyKinematics::AxialAngularAccelerationModule>("e1x", "e1y", "e1z", "e1"),
+    KinematicVector<&BodyKinematics::TurningAngularAcceleration,
+                    &BodyKinematics::TurningAngularAccelerationModule>("e2x", "e2y", "e2z", "e2"));
 
 }  // namespace
 
 std::span<const Column> AllColumns() { return kColumns; }
 
-std::span<const Column> DefaultColumns() { return AllColumns().first(kDefaultColumnCount); }
+std::span<const Column> DefaultColumns() { return AllColumns().first(kDefaultColumns.size()); }
 
 const Column* FindColumn(std::string_view name) {
   for (const Column& column : kColumns) {

@@ -1,7 +1,6 @@
 #include "view/scene_drawing.h"
 
 #include <QtGlobal>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -55,21 +54,15 @@ void DrawAxes(float a) {
   glEnd();
 }
 
-// Trajectory entries in use.
-std::int64_t EntryCount(const melovir::MotionModel& m) {
-  return std::min<std::int64_t>(m.TrajCount,
-                                static_cast<std::int64_t>(m.Trajectory.Entries.size()));
-}
-
 const melovir::TPoint3& Entry(const melovir::MotionModel& m, std::int64_t k) {
   return m.Trajectory.Entries[static_cast<std::size_t>(k)];
 }
 
 void Vertex(const melovir::TPoint3& p) { glVertex3f(p.X, p.Y, p.Z); }
 
-// Trajectory entries first .. TrajCount - 1 as vertices of the current primitive.
+// Trajectory entries first .. TrajCount() - 1 as vertices of the current primitive.
 void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
-  for (std::int64_t k = first, count = EntryCount(m); k < count; ++k) Vertex(Entry(m, k));
+  for (std::int64_t k = first, count = m.TrajCount(); k < count; ++k) Vertex(Entry(m, k));
 }
 
 // Scene points in window coordinates, in cells of cell pixels, under the matrices and the
@@ -141,7 +134,7 @@ void DrawWholeTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame
 // in pixels of the screen); the segments sent as separate lines.
 void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
                            int pixelScale) {
-  const std::int64_t count = EntryCount(m);
+  const std::int64_t count = m.TrajCount();
   const WindowTransform toWindow(pixelScale);
   TPathReduction reduction(toWindow.Width(), toWindow.Height(), kTrajectoryPointSize);
   if (frame.DrawPoints) {
@@ -207,7 +200,7 @@ void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUq
 
   glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
   DrawAxes(AxisLength(model));
-  if (EntryCount(model) <= wholePathEntries) {
+  if (model.TrajCount() <= wholePathEntries) {
     DrawWholeTrajectory(model, frame, pixelScale);
   } else {
     DrawReducedTrajectory(model, frame, pixelScale);

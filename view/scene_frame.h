@@ -31,7 +31,7 @@ struct TSceneFrame {
   std::optional<TViewport> Pan;  // a viewport moved by a drag, until the projection is set again
   bool SilhouetteNext = true;    // the cones are filled (Enter draws them as outlines next)
   bool DrawPoints = true;        // trajectory entries as points
-  bool DrawLines = true;         // trajectory entries 1 .. TrajCount - 1 as a polyline
+  bool DrawLines = true;         // trajectory entries 1 .. TrajCount() - 1 as a polyline
   TAnalysisArrows Arrows;        // arrows over the scene; none by default
 };
 

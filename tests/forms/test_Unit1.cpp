@@ -101,9 +101,9 @@ char* Describe(const RunState& state) {
 
 // Ticks until the run finishes; the number of steps made, or -1 past the limit.
 int RunToEnd(TForm1& form, int limit = 100000) {
-  const int before = form.Model.TrajCount;
+  const int before = form.Model.TrajCount();
   for (int tick = 0; tick < limit && form.Timer1->isActive(); ++tick) form.Timer1Timer();
-  return form.Timer1->isActive() ? -1 : form.Model.TrajCount - before;
+  return form.Timer1->isActive() ? -1 : form.Model.TrajCount() - before;
 }
 
 // The default model after k steps, for comparison with the window's run.
@@ -488,7 +488,7 @@ void TestUnit1::defaultRunFinishes() {
 
   // Further ticks change nothing.
   form_->Timer1Timer();
-  QCOMPARE(form_->Model.TrajCount, 542);
+  QCOMPARE(form_->Model.TrajCount(), 542);
 }
 
 void TestUnit1::runStates_data() {
@@ -527,19 +527,19 @@ void TestUnit1::runStates() {
   QVERIFY2(StateOf(*form_) == kStates[to], Describe(StateOf(*form_)));
   const bool restarted = button != "Button1";
   QCOMPARE(form_->Model.CurTime == 0.0, restarted);
-  QCOMPARE(form_->Model.TrajCount == 1, restarted);
+  QCOMPARE(form_->Model.TrajCount() == 1, restarted);
 }
 
 // After a restart the run begins again at time 0 from an origin entry, not the start marker.
 void TestUnit1::restartStartsFromOrigin() {
   for (int k = 0; k < 20; ++k) form_->Timer1Timer();
   form_->Button2->click();
-  QCOMPARE(form_->Model.TrajCount, 1);
+  QCOMPARE(form_->Model.TrajCount(), 1);
   QCOMPARE(melovir::TrajectoryEntry(form_->Model, 0), (melovir::TPoint3{0, 0, 0}));
   QCOMPARE(form_->Model.FiDeg, 0.0f);
   form_->Timer1Timer();
   QCOMPARE(form_->Edit12->text(), QStringLiteral("0,0200"));
-  QCOMPARE(form_->Model.TrajCount, 2);
+  QCOMPARE(form_->Model.TrajCount(), 2);
 }
 
 // Defaults restore the model and restart, but the entry fields keep what they show.
@@ -551,7 +551,7 @@ void TestUnit1::defaultsLeaveFieldsAlone() {
   QCOMPARE(form_->Model.ConeHeight, 30.0f);
   QCOMPARE(form_->Model.CoefB, 3.0);
   QCOMPARE(form_->Edit2->text(), QStringLiteral("30"));
-  QCOMPARE(form_->Model.TrajCount, 1);
+  QCOMPARE(form_->Model.TrajCount(), 1);
   QVERIFY(StateOf(*form_) == kRunning);
 }
 
@@ -561,12 +561,12 @@ void TestUnit1::pauseKeepsTrajectoryWhole() {
   for (int k = 0; k < 4; ++k) form_->Timer1Timer();
   form_->Button1->click();
   QTest::qWait(350);
-  QCOMPARE(form_->Model.TrajCount, 5);
+  QCOMPARE(form_->Model.TrajCount(), 5);
   form_->Button1->click();
-  QTRY_VERIFY_WITH_TIMEOUT(form_->Model.TrajCount >= 8, 3000);
+  QTRY_VERIFY_WITH_TIMEOUT(form_->Model.TrajCount() >= 8, 3000);
   form_->Button1->click();
 
-  const int steps = form_->Model.TrajCount - 1;
+  const int steps = form_->Model.TrajCount() - 1;
   const melovir::MotionModel reference = ReferenceRun(steps);
   QCOMPARE(form_->Model.CurTime, reference.CurTime);
   for (int k = 0; k <= steps; ++k) {
@@ -683,10 +683,10 @@ void TestUnit1::trajectoryStaysInStorage() {
   form_->Model.TimeStep = timeStep;
   (void)melovir::ResizeTrajectory(form_->Model);
   if (thenDefaults) form_->Button3->click();
-  const int before = form_->Model.TrajCount;
+  const int before = form_->Model.TrajCount();
   for (int k = 0; k < 40; ++k) form_->Timer1Timer();
 
-  QCOMPARE(form_->Model.TrajCount, before + steps);
+  QCOMPARE(form_->Model.TrajCount(), before + steps);
   const melovir::TPoint3 newest = melovir::CurrentPosition(form_->Model);
   QCOMPARE(form_->Edit15->text(), platform::FloatToStrF(newest.Z * melovir::Extended{60}));
   if (thenDefaults) QCOMPARE(RunToEnd(*form_), 541 - 40);

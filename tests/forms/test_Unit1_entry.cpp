@@ -203,7 +203,7 @@ void TestUnit1Entry::finishRun() {
 }
 
 bool TestUnit1Entry::restarted() const {
-  return form_->Model.CurTime == 0 && form_->Model.TrajCount == 1 && form_->Running &&
+  return form_->Model.CurTime == 0 && form_->Model.TrajCount() == 1 && form_->Running &&
          form_->Timer1->isActive() && form_->Button1->isEnabled() &&
          form_->Button1->text() == QStringLiteral("Остановить");
 }
@@ -269,7 +269,7 @@ void TestUnit1Entry::checkBadEntryMessage(const SeenBox& box, const QString& tex
 
 void TestUnit1Entry::checkRunKept(const MotionModel& before) {
   QCOMPARE(form_->Model.CurTime, before.CurTime);
-  QCOMPARE(form_->Model.TrajCount, before.TrajCount);
+  QCOMPARE(form_->Model.TrajCount(), before.TrajCount());
   QVERIFY(form_->Model.Trajectory.Entries == before.Trajectory.Entries);
 }
 
@@ -823,8 +823,8 @@ void TestUnit1Entry::randomHostileEditsStayInBounds() {
     }
 
     const MotionModel& model = form_->Model;
-    QVERIFY(model.TrajCount >= 1);
-    QCOMPARE(static_cast<qsizetype>(model.Trajectory.Entries.size()), model.TrajCount);
+    QVERIFY(model.TrajCount() >= 1);
+    QCOMPARE(static_cast<qsizetype>(model.Trajectory.Entries.size()), model.TrajCount());
     QVERIFY(model.Trajectory.Length >= 0);
     QVERIFY(model.Trajectory.Entries.capacity() <= std::size_t{1} << 20);
     melovir::CurrentPosition(model);

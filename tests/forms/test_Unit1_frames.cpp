@@ -108,7 +108,7 @@ void TestUnit1Frames::tickFrameAsDrawnAlone() {
   if (outline) form_->FormKeyDown(Qt::Key_Return);
   for (int k = 0; k < ticks; ++k) form_->Timer1Timer();
   Settle();
-  QCOMPARE(form_->Model.TrajCount, ticks + 1);
+  QCOMPARE(form_->Model.TrajCount(), ticks + 1);
   SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   const QImage shown = shownFrame();
   QCOMPARE(shown.size(), QSize(form_->Frame.FViewWidth, form_->ClientHeight()));

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +31,7 @@
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
 #include "secondary_window_helpers.h"
-#include "tests/failed_save.h"
+#include "tests/save_checks.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_view.h"
 
@@ -56,6 +57,9 @@ class TestUnit1Menu : public QObject {
   void failedViewSaveIsReported();
 #ifdef Q_OS_LINUX
   void viewSaveFailedPartWayKeepsTheOldFile();
+#endif
+#ifndef Q_OS_WIN
+  void saveDialogsStartInPicturesThenInTheLastFolder();
 #endif
 
  private:
@@ -412,6 +416,58 @@ void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
            QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Файл "
                                       "слишком велик.")
                            .arg(path)});
+}
+#endif
+
+#ifndef Q_OS_WIN
+namespace {
+
+// Once a save dialog is up: what it shows (its folder and its file), then answer(dialog).
+struct SeenDialog {
+  QString folder;
+  QString file;
+};
+void AnswerSaveDialog(SeenDialog& seen, std::function<void(QFileDialog*)> answer) {
+  QTimer::singleShot(0, [&seen, answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      seen = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
+      return answer(dialog);
+    }
+    AnswerSaveDialog(seen, answer);
+  });
+}
+
+}  // namespace
+
+// The first save dialog starts in the user's pictures folder (a home of the test's own), the
+// next one, the plots window's, in the folder the first saved to. Not on Windows, whose save
+// dialog is the system's own window, not a Qt widget that a test can read.
+void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
+  const test_platform::TestHome home;
+  const QString pictures = home.Path(u"Pictures"_qs);
+  const QString lessons = home.Path(u"Уроки"_qs);
+  QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(lessons));
+  const QString saved = QDir(lessons).filePath(u"view.png"_qs);
+
+  SeenDialog first, second;
+  AnswerSaveDialog(first, [&](QFileDialog* dialog) {
+    dialog->selectFile(saved);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog makes it protected
+  });
+  Form1->SaveImageItem->trigger();
+  QCOMPARE(first.folder, pictures);
+  QVERIFY2(first.file.startsWith(pictures + QStringLiteral("/melovir-")), qPrintable(first.file));
+  QVERIFY(QImage(saved).width() > 0);
+
+  Form1->PlotsItem->trigger();
+  AnswerSaveDialog(second, [](QFileDialog* dialog) { dialog->reject(); });
+  Form1->PlotsWindow->SaveButton->click();
+  Form1->PlotsWindow->close();
+  QCOMPARE(second.folder, lessons);
+  QVERIFY2(second.file.startsWith(lessons + QStringLiteral("/melovir-plots-")),
+           qPrintable(second.file));
 }
 #endif
 

@@ -23,7 +23,7 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
-#include "tests/failed_save.h"
+#include "tests/save_checks.h"
 
 namespace {
 

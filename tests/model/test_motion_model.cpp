@@ -69,7 +69,7 @@ TEST(SetDefaults, ResetsParametersAndTimeButNotTheTrajectory) {
   EXPECT_EQ(m.FiDeg, 0.0f);
   EXPECT_EQ(m.PsiDeg, 0);
   EXPECT_EQ(m.Fi, fi);
-  EXPECT_EQ(m.TrajCount, 11);
+  EXPECT_EQ(m.TrajCount(), 11);
   EXPECT_EQ(m.Trajectory.Length, length);
   EXPECT_EQ(CurrentPosition(m), newest);
 }
@@ -182,7 +182,7 @@ TEST(StepMotion, FirstStepWithDefaults) {
   ExpectNear(m.Psi, 0.01128028);
   ExpectNear(m.PsiDot, 0.5959396);
   ExpectNear(m.PsiDDot, 3.192533);
-  ASSERT_EQ(m.TrajCount, 2);
+  ASSERT_EQ(m.TrajCount(), 2);
   const TPoint3 entry = CurrentPosition(m);
   ExpectNear(entry.X, -0.3420624);
   ExpectNear(entry.Y, -6.832537e-7);
@@ -210,7 +210,7 @@ TEST(StepMotion, DefaultRunTakes541Steps) {
   }
   EXPECT_EQ(steps, 541);
   EXPECT_EQ(m.CurTime, 10.819999999999858);
-  EXPECT_EQ(m.TrajCount, 542);
+  EXPECT_EQ(m.TrajCount(), 542);
   EXPECT_EQ(m.Trajectory.Length, 540);
   EXPECT_EQ(m.Trajectory.Entries.size(), 542u);
 }
@@ -272,7 +272,7 @@ TEST(StepMotion, ZeroStepGivesNonFiniteValuesWithoutFailing) {
   StepMotion(m);
   EXPECT_EQ(m.CurTime, 0);
   EXPECT_FALSE(std::isfinite(m.FiDDot));
-  EXPECT_EQ(m.TrajCount, 2);
+  EXPECT_EQ(m.TrajCount(), 2);
 }
 
 // The world position of the cone-frame point (x, y, -d) at time t, built from rotation
@@ -426,13 +426,13 @@ TEST(Trajectory, CapacityRule) {
 TEST(Trajectory, CreateAndClear) {
   MotionModel m = Defaults();
   EXPECT_EQ(m.Trajectory.Length, 540);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   ExpectNear(TrajectoryEntry(m, 0).X, -0.3420201);
   EXPECT_EQ(TrajectoryEntry(m, 0).Y, 0.0f);
   EXPECT_EQ(TrajectoryEntry(m, 539), TPoint3{});
   for (int i = 0; i < 5; ++i) StepMotion(m);
   ClearTrajectory(m);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   EXPECT_EQ(m.Trajectory.Length, 540);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(TrajectoryEntry(m, k), TPoint3{});
 }
@@ -448,17 +448,17 @@ TEST(Trajectory, ResizeKeepsTheEntriesInUse) {
   EXPECT_EQ(m.Trajectory.Entries, before);
   EXPECT_EQ(TrajectoryEntry(m, 999), TPoint3{});
 
-  m.Duration = 0.2;  // shrink below TrajCount: the entries in use stay
+  m.Duration = 0.2;  // shrink below TrajCount(): the entries in use stay
   ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
   EXPECT_EQ(m.Trajectory.Length, 10);
-  EXPECT_EQ(m.TrajCount, 31);
+  EXPECT_EQ(m.TrajCount(), 31);
   EXPECT_EQ(m.Trajectory.Entries, before);
 
   m.Duration = 0;  // nothing left of the capacity: the run still appends safely
   ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
   EXPECT_EQ(m.Trajectory.Length, 0);
   StepMotion(m);
-  EXPECT_EQ(m.TrajCount, 32);
+  EXPECT_EQ(m.TrajCount(), 32);
   EXPECT_EQ(TrajectoryEntry(m, 31), CurrentPosition(m));
   EXPECT_TRUE(std::equal(before.begin(), before.end(), m.Trajectory.Entries.begin()));
 }
@@ -471,7 +471,7 @@ TEST(Trajectory, NegativeCapacityIsRefusedAndLeavesTheBuffer) {
   EXPECT_EQ(ResizeTrajectory(m), ResizeResult::NegativeLength);
   EXPECT_EQ(m.Trajectory.Length, before.Length);
   EXPECT_EQ(m.Trajectory.Entries, before.Entries);
-  EXPECT_EQ(m.TrajCount, 4);
+  EXPECT_EQ(m.TrajCount(), 4);
 }
 
 TEST(Trajectory, HugeOrUndefinedCapacityAllocatesNothingBig) {
@@ -482,7 +482,7 @@ TEST(Trajectory, HugeOrUndefinedCapacityAllocatesNothingBig) {
     ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
     EXPECT_LE(m.Trajectory.Entries.capacity(), std::size_t{1} << 20);
     StepMotion(m);
-    EXPECT_EQ(m.TrajCount, 2);
+    EXPECT_EQ(m.TrajCount(), 2);
   }
 }
 
@@ -520,13 +520,13 @@ TEST(MotionAt, IsWhatTheStepRecordsAndChangesNothing) {
     const MotionModel before = c.model;
     const MotionState state = MotionAt(c.model, c.t);
     ExpectSameValues(c.model, before);
-    EXPECT_EQ(c.model.TrajCount, before.TrajCount);
+    EXPECT_EQ(c.model.TrajCount(), before.TrajCount());
     EXPECT_EQ(c.model.Trajectory.Entries, before.Trajectory.Entries);
 
     MotionModel recorded = c.model;
     EvaluateMotionAt(recorded, c.t);
     ExpectSameValues(state.Values, recorded);
-    ASSERT_EQ(recorded.TrajCount, before.TrajCount + 1);
+    ASSERT_EQ(recorded.TrajCount(), before.TrajCount() + 1);
     const TPoint3 entry = CurrentPosition(recorded);
     EXPECT_EQ(std::memcmp(&entry, &state.Entry, sizeof entry), 0);
   }
@@ -547,7 +547,7 @@ TEST(Run, FinishesAtTheDurationAndRestartsAtTimeZero) {
   RestartRun(m);
   EXPECT_EQ(m.CurTime, 0);
   EXPECT_EQ(m.FiDeg, 0);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   EXPECT_EQ(TrajectoryEntry(m, 0), TPoint3{});
   EXPECT_EQ(m.Trajectory.Length, before.Trajectory.Length);
   // The other run values keep the last step's results.
@@ -563,7 +563,7 @@ TEST(Trajectory, ReleaseIsIdempotent) {
   StepMotion(m);
   ReleaseTrajectory(m);
   ReleaseTrajectory(m);
-  EXPECT_EQ(m.TrajCount, 1);
+  EXPECT_EQ(m.TrajCount(), 1);
   EXPECT_EQ(m.Trajectory.Length, 0);
   EXPECT_EQ(TrajectoryEntry(m, 0), TPoint3{});
 }

@@ -115,7 +115,7 @@ TEST(RunScales, LeaveTheModelAlone) {
   EXPECT_EQ(m.CurTime, time);
   EXPECT_EQ(m.VelModule, speed);
   EXPECT_EQ(m.Psi, psi);
-  EXPECT_EQ(m.TrajCount, 8);
+  EXPECT_EQ(m.TrajCount(), 8);
   EXPECT_EQ(m.Trajectory.Entries, entries);
 }
 

@@ -1,6 +1,6 @@
-// Saving all or nothing: a saved file is the new contents whole; a failed save, at opening
-// or part-way through the writing, leaves an existing file byte for byte and no temporary
-// file, and gives the system's reason in Russian.
+// Saving: the save dialog starts in the user's pictures folder; a saved file is the new
+// contents whole; a failed save, at opening or part-way through the writing, leaves an
+// existing file byte for byte and no temporary file, and gives the system's reason in Russian.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/save_file.h"
-#include "tests/failed_save.h"
+#include "tests/save_checks.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -40,11 +40,46 @@ class TestSaveFile : public QObject {
   Q_OBJECT
 
  private slots:
+#ifndef Q_OS_WIN
+  void dialogStartsInThePicturesFolder_data();
+  void dialogStartsInThePicturesFolder();
+#endif
   void savedWholeOverAnOldFile();
   void failedSaveKeepsTheOldFile_data();
   void failedSaveKeepsTheOldFile();
   void reasonsInRussian();
 };
+
+#ifndef Q_OS_WIN
+void TestSaveFile::dialogStartsInThePicturesFolder_data() {
+  QTest::addColumn<QStringList>("folders");  // made in the home folder
+  QTest::addColumn<QByteArray>("userDirs");  // the user's folders as .config names them
+  QTest::addColumn<QString>("start");        // in the home folder; "" the home itself
+  const QStringList both{u"Pictures"_qs, u"Documents"_qs};
+  QTest::newRow("pictures") << both << QByteArray() << u"Pictures"_qs;
+  QTest::newRow("documents") << QStringList{u"Documents"_qs} << QByteArray() << u"Documents"_qs;
+  QTest::newRow("home") << QStringList() << QByteArray() << QString();
+  QTest::newRow("named-by-the-system")
+      << QStringList{u"Pictures"_qs, u"Изображения"_qs}
+      << QByteArray("XDG_PICTURES_DIR=\"$HOME/Изображения\"\n") << u"Изображения"_qs;
+  QTest::newRow("named-but-missing")
+      << both << QByteArray("XDG_PICTURES_DIR=\"$HOME/Изображения\"\n") << u"Documents"_qs;
+}
+
+void TestSaveFile::dialogStartsInThePicturesFolder() {
+  QFETCH(QStringList, folders);
+  QFETCH(QByteArray, userDirs);
+  QFETCH(QString, start);
+  const test_platform::TestHome home;
+  for (const QString& folder : folders) QVERIFY(QDir(home.Path()).mkpath(folder));
+  if (!userDirs.isEmpty()) {
+    QVERIFY(QDir(home.Path()).mkpath(u".config"_qs));
+    QFile file(home.Path(u".config/user-dirs.dirs"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(userDirs) == userDirs.size());
+  }
+  QCOMPARE(platform::SaveDialogFolder(), start.isEmpty() ? home.Path() : home.Path(start));
+}
+#endif
 
 void TestSaveFile::savedWholeOverAnOldFile() {
   QTemporaryDir folder;
@@ -56,6 +91,7 @@ void TestSaveFile::savedWholeOverAnOldFile() {
   QCOMPARE(platform::SavePngFile(path, NoisyImage()), QString());
   QCOMPARE(QImage(path, "png"), NoisyImage());
   QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{u"saved.bin"_qs});
+  QCOMPARE(platform::SaveDialogFolder(), folder.path());  // the next dialog starts there
 }
 
 void TestSaveFile::failedSaveKeepsTheOldFile_data() {
@@ -89,6 +125,7 @@ void TestSaveFile::failedSaveKeepsTheOldFile() {
   }
   const QStringList entries = test_platform::FolderEntries(folder.path());
   const QString path = folder.filePath(name);
+  const QString dialogFolder = platform::SaveDialogFolder();
   QString problem;
   {
 #ifdef Q_OS_LINUX
@@ -104,6 +141,7 @@ void TestSaveFile::failedSaveKeepsTheOldFile() {
   QCOMPARE(problem, reason);
   QCOMPARE(test_platform::FileBytes(folder.filePath(u"old.bin"_qs)), kOldContents);
   QCOMPARE(test_platform::FolderEntries(folder.path()), entries);
+  QCOMPARE(platform::SaveDialogFolder(), dialogFolder);
 }
 
 // A full disk and a text the table does not know: the one in Russian, the other as it is.

@@ -249,7 +249,7 @@ TEST(MelovirTable, HelpPrintsTheUsage) {
 
 constexpr const char* kAllColumns =
     "step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a,px,py,pz,fi,fi_t,fi_tt,psi,psi_t,psi_tt,wx,wy,wz,w,"
-    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h";
+    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h,e1x,e1y,e1z,e1,e2x,e2y,e2z,e2";
 
 TEST(MelovirTable, ColumnsChooseAndOrder) {
   const std::vector<std::string> defaults = Lines(RunTable({"--duration", "0.1"}).out);
@@ -269,7 +269,7 @@ TEST(MelovirTable, ColumnsChooseAndOrder) {
   ASSERT_EQ(full.size(), defaults.size());
   EXPECT_EQ(full[0], kAllColumns);
   for (std::size_t i = 1; i < full.size(); ++i) {
-    EXPECT_EQ(Split(full[i], ',').size(), 42u);
+    EXPECT_EQ(Split(full[i], ',').size(), 50u);
     EXPECT_TRUE(full[i].starts_with(defaults[i] + ",")) << full[i];
   }
 }
@@ -313,12 +313,21 @@ TEST(MelovirTable, AllColumnsAreTheModelsValues) {
                                      k.TangentialAcceleration,
                                      k.NormalAcceleration,
                                      k.CurvatureRadius,
-                                     k.AxisDistance};
+                                     k.AxisDistance,
+                                     k.AxialAngularAcceleration.X,
+                                     k.AxialAngularAcceleration.Y,
+                                     k.AxialAngularAcceleration.Z,
+                                     k.AxialAngularAccelerationModule,
+                                     k.TurningAngularAcceleration.X,
+                                     k.TurningAngularAcceleration.Y,
+                                     k.TurningAngularAcceleration.Z,
+                                     k.TurningAngularAccelerationModule};
   const std::vector<double> values = Values(lines[1]);  // after the empty step field
   EXPECT_EQ(std::vector<double>(values.begin() + 12, values.end()), expected);
   // The base centre: a circle of radius H sin(theta) = 25.98..., h = H sin(alpha).
-  EXPECT_NEAR(values.end()[-2], 25.98076211, 1e-8);
-  EXPECT_NEAR(values.end()[-1], 10.26060430, 1e-8);
+  const auto rho = values.begin() + 39;
+  EXPECT_NEAR(rho[0], 25.98076211, 1e-8);
+  EXPECT_NEAR(rho[1], 10.26060430, 1e-8);
 
   EXPECT_EQ(RunTable({"--format", "panel", "--columns", "t,w,e,ar,ao,at,an,rho,h", "--at", "1.25",
                       "--point", "center"})

@@ -427,7 +427,7 @@ void TestSceneDrawing::longPathWithinAPixel() {
   QFETCH(bool, lines);
   model_.TimeStep = timeStep;
   model_.Duration = 1e9;
-  while (model_.TrajCount < entries) melovir::StepMotion(model_);
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
   values_.DrawPoints = points;
   values_.DrawLines = lines;
   frame();  // the depth test on, as for every frame after the first

@@ -1,11 +1,13 @@
-// What a failed save is checked with: the bytes of a file, the entries of a folder (a
-// temporary file left behind would be one), and a write that fails part-way.
+// What saving is checked with: the bytes of a file, the entries of a folder (a temporary
+// file left behind would be one), a home folder of the test's own, and a write that fails
+// part-way.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace test_platform {
 
@@ -17,6 +19,31 @@ inline QByteArray FileBytes(const QString& path) {
 inline QStringList FolderEntries(const QString& folder) {
   return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
 }
+
+#ifndef Q_OS_WIN
+// While a TestHome lives, HOME is a fresh folder and the user's folders are named only by
+// its .config (XDG_CONFIG_HOME). Not on Windows, whose user folders come from its shell.
+class TestHome {
+ public:
+  TestHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", QFile::encodeName(folder_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral(".config"))));
+  }
+  ~TestHome() {
+    qputenv("HOME", home_);
+    qputenv("XDG_CONFIG_HOME", config_);
+  }
+  TestHome(const TestHome&) = delete;
+  TestHome& operator=(const TestHome&) = delete;
+
+  QString Path() const { return folder_.path(); }
+  QString Path(const QString& name) const { return folder_.filePath(name); }
+
+ private:
+  QTemporaryDir folder_;
+  QByteArray home_, config_;
+};
+#endif
 
 }  // namespace test_platform
 
