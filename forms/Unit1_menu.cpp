@@ -57,7 +57,7 @@ QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 void TForm1::CreateAnalysisMenu() {
-  AnalysisMenu = new QMenu(QStringLiteral("Анализ"), MainMenu1);
+  AnalysisMenu = new QMenu(QStringLiteral("&Анализ"), MainMenu1);
   AnalysisMenu->setObjectName(QStringLiteral("AnalysisMenu"));
   MainMenu1->insertMenu(N1->menuAction(), AnalysisMenu);
   PointVectorsItem =
@@ -148,6 +148,7 @@ void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
+    connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
     const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
     const QRect place =
         TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());

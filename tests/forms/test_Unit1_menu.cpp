@@ -144,21 +144,22 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
   const QList<QAction*> bar = Form1->MainMenu1->actions();
-  QCOMPARE(bar.size(), 2);
+  QCOMPARE(bar.size(), 3);
   QCOMPARE(bar[0], Form1->AnalysisMenu->menuAction());
-  QCOMPARE(bar[1], Form1->N1->menuAction());
-  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("Анализ"));
+  QCOMPARE(bar[1], Form1->TimeMenu->menuAction());
+  QCOMPARE(bar[2], Form1->N1->menuAction());
+  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
   for (const QAction* item : Form1->AnalysisMenu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
   QCOMPARE(captions,
-           QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
-                        QStringLiteral("Составляющие ускорения"),
-                        QStringLiteral("Мгновенная ось, ω и ε"),
-                        QStringLiteral("Масштаб стрелок по текущему моменту"),
-                        QStringLiteral("Масштаб стрелок по всему прогону"),
-                        QStringLiteral("Графики…"), QStringLiteral("Сохранить изображение…")}));
+           QStringList(
+               {QStringLiteral("Векторы скорости и ускорения точки"),
+                QStringLiteral("Составляющие ускорения"), QStringLiteral("Мгновенная ось, ω и ε"),
+                QStringLiteral("Масштаб стрелок по текущему моменту"),
+                QStringLiteral("Масштаб стрелок по всему прогону"), QStringLiteral("Графики…"),
+                QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
        {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
