@@ -47,6 +47,16 @@ QString Short(double value) {
   return QString::number(value, 'g', 6).replace(u'.', platform::DecimalSeparator());
 }
 
+// The parts of a are drawn with the point's vectors: without them the item is greyed out,
+// and its tooltip says why.
+void EnableAccelerationParts(QAction* parts, const QAction* pointVectors) {
+  const bool enabled = pointVectors->isChecked();
+  parts->setEnabled(enabled);
+  parts->setToolTip(
+      enabled ? QString()
+              : QStringLiteral("Включается вместе с пунктом «%1»").arg(pointVectors->text()));
+}
+
 QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
   item->setObjectName(QString::fromUtf8(name));
@@ -64,7 +74,8 @@ void TForm1::CreateAnalysisMenu() {
       AddCheckItem(AnalysisMenu, "PointVectorsItem", "Векторы скорости и ускорения точки");
   AccelerationPartsItem =
       AddCheckItem(AnalysisMenu, "AccelerationPartsItem", "Составляющие ускорения");
-  AccelerationPartsItem->setEnabled(false);
+  EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
+  AnalysisMenu->setToolTipsVisible(true);
   InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
   AnalysisMenu->addSeparator();
   // One of the two at a time; the moment's scale first.
@@ -116,7 +127,7 @@ void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
 
 // Shown at once, also while the run is paused or finished.
 void TForm1::ArrowsChanged() {
-  AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
+  EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   TakeArrowScalesIfShown();
   Frame.Arrows = ShownArrows();
   ArrowLegend->ShowArrows(Frame.Arrows);

@@ -52,6 +52,7 @@ class TestUnit1Menu : public QObject {
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
   void plotsWindowOwnedAndKeepsItsPlace();
+  void greyedPartsItemSaysWhy();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
@@ -333,6 +334,22 @@ void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
   QCOMPARE(Form1->PlotsWindow, plots);
   QTRY_COMPARE(plots->pos(), place);
   plots->close();
+}
+
+// Greyed out, «Составляющие ускорения» names in its tooltip the item it goes with; enabled,
+// it has no tooltip of its own.
+void TestUnit1Menu::greyedPartsItemSaysWhy() {
+  QAction* parts = Form1->AccelerationPartsItem;
+  QVERIFY(Form1->AnalysisMenu->toolTipsVisible());
+  QVERIFY(!parts->isEnabled());
+  QCOMPARE(parts->toolTip(),
+           QStringLiteral("Включается вместе с пунктом «Векторы скорости и ускорения точки»"));
+  Form1->PointVectorsItem->trigger();
+  QVERIFY(parts->isEnabled());
+  QCOMPARE(parts->toolTip(), parts->text());
+  UncheckArrowItems();
+  QVERIFY(!parts->isEnabled());
+  QVERIFY(parts->toolTip().contains(Form1->PointVectorsItem->text()));
 }
 
 void TestUnit1Menu::viewSavedOffscreen_data() {
