@@ -198,13 +198,12 @@ void TForm1::PaintLegendOnto(QImage& image, int factor) const {
 }
 
 bool TForm1::SaveViewImage(const QString& path, int factor) {
-  QString problem;
   // The frame as the view draws it (shifted or not), factor times as many pixels.
   TakeArrowScalesIfShown();
   QImage image = FView->FrameImage(Model, Frame, factor);
   if (!image.isNull()) PaintLegendOnto(image, factor);
-  if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
-  if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
+  const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
+                                         : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(
       platform::ErrorReportText(
