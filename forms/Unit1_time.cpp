@@ -58,6 +58,7 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeyS
 
 }  // namespace
 
+// The items' keys work in the main window and in the windows that follow its time.
 void TForm1::CreateTimeMenu() {
   TimeMenu = new QMenu(QStringLiteral("&Время"), MainMenu1);
   TimeMenu->setObjectName(QStringLiteral("TimeMenu"));
@@ -228,7 +229,10 @@ void TForm1::PlotsCursorMoved(double t) {
 }
 
 void TForm1::KinematicsItemClick() {
-  if (KinematicsWindow == nullptr) KinematicsWindow = new TKinematicsWindow(this);
+  if (KinematicsWindow == nullptr) {
+    KinematicsWindow = new TKinematicsWindow(this);
+    KinematicsWindow->addActions(TimeMenu->actions());
+  }
   KinematicsWindow->show();
   KinematicsWindow->raise();
   KinematicsWindow->activateWindow();
