@@ -46,10 +46,14 @@ bench: deps
 	  $(XVFB) $$b || exit 1; \
 	done
 
-# The Debian package: a Release build without tests, packed by CPack from the install rules
-# into $(PACKAGE_DIR)/melovir_<version>_<architecture>.deb.
+# The Debian package: a build without tests, with the compiler and linker flags Debian builds
+# its packages with (all hardening on), packed by CPack from the install rules into
+# $(PACKAGE_DIR)/melovir_<version>_<architecture>.deb.
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DMELOVIR_TESTS=OFF -DMELOVIR_BENCHMARKS=OFF
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=None -DMELOVIR_TESTS=OFF -DMELOVIR_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack
 

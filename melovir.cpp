@@ -13,6 +13,7 @@
 #include "forms/form_fonts.h"
 #include "model/float_environment.h"
 #include "platform/message_box.h"
+#include "platform/toolkit_texts.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QTranslator toolkitTranslation;
   LoadToolkitTranslation(toolkitTranslation);
+  platform::TToolkitTexts toolkitTexts;  // what Qt's Russian translation lacks
+  QCoreApplication::installTranslator(&toolkitTexts);
   forms::UseWindowFaceEverywhere();
   platform::SetApplicationTitle(QStringLiteral("Тарвиль"));
   // The program icon on every window and the taskbar, at each size it is drawn in, so that

@@ -1,9 +1,10 @@
 // Cost of one tick of the main window at the laid-out size (step, frame, results and the
 // repaint of the results panel that the event loop then does), against the same frame drawn
 // alone by the scene-drawing code, with trajectories of the default run's length, 10^4, 10^5,
-// 3 * 10^5 and 10^6 entries. Needs a display; under Mesa's software renderer the frame dominates.
-// The renderer's thread count is the environment's (LP_NUM_THREADS; the program sets 2 when
-// it is unset). Side by side on a busy machine: --benchmark_repetitions=5
+// 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs a display; under Mesa's
+// software renderer the frame dominates. The renderer's thread count is the environment's
+// (LP_NUM_THREADS; the program sets 2 when it is unset). Side by side on a busy machine:
+// --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
@@ -19,10 +20,12 @@
 
 namespace {
 
-// The main window shown at its laid-out size, paused, with trajectoryCount entries in use.
-std::unique_ptr<TForm1> ShownWindow(int trajectoryCount) {
+// The main window shown at its laid-out size, paused, with trajectoryCount entries in use,
+// stepped by timeStep.
+std::unique_ptr<TForm1> ShownWindow(int trajectoryCount, double timeStep) {
   std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_tick");
   form->Model.Duration = 1e9;
+  form->Model.TimeStep = timeStep;
   while (form->Model.TrajCount() < trajectoryCount) melovir::StepMotion(form->Model);
   // The repaint that showing the window asked for, so that no measured tick draws it.
   QElapsedTimer waited;
@@ -35,7 +38,8 @@ std::unique_ptr<TForm1> ShownWindow(int trajectoryCount) {
 // at most that many entries.
 template <typename Work>
 void Measure(benchmark::State& state, Work work) {
-  const std::unique_ptr<TForm1> form = ShownWindow(static_cast<int>(state.range(0)));
+  const std::unique_ptr<TForm1> form =
+      ShownWindow(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)) * 1e-6);
   if (!form->FView->isExposed()) {
     state.SkipWithError("the view window was never exposed");
     return;
@@ -63,15 +67,19 @@ void Frame(benchmark::State& state) {
   });
 }
 
-// Tick and frame side by side at each length, fewer times for the longer ones. The renderer
-// works in threads of its own: CPU time is the whole process's.
+// Tick and frame side by side at each length, fewer times for the longer ones: the default
+// run's step (0.02, the second argument in microseconds), and a long run's 0.001 (the step
+// of a run of a school day: 3 * 10^5 steps in 8 1/3 hours). The renderer works in threads
+// of its own: CPU time is the whole process's.
 const bool kRegistered = [] {
-  const std::pair<int, int> lengths[] = {
-      {542, 100}, {10000, 100}, {100000, 20}, {300000, 10}, {1000000, 3}};
-  for (const auto& [entries, iterations] : lengths) {
+  const struct {
+    int entries, stepMicroseconds, iterations;
+  } runs[] = {{542, 20000, 100},   {10000, 20000, 100}, {100000, 20000, 20}, {300000, 20000, 10},
+              {1000000, 20000, 3}, {100000, 1000, 20},  {300000, 1000, 10}};
+  for (const auto& [entries, step, iterations] : runs) {
     for (const auto& [name, function] : {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame}}) {
       benchmark::RegisterBenchmark(name, function)
-          ->Arg(entries)
+          ->Args({entries, step})
           ->Iterations(iterations)
           ->MeasureProcessCPUTime()
           ->UseRealTime()

@@ -308,6 +308,7 @@ void TForm1::CreateControls() {
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickInterval);
   CreateAnalysisMenu();
+  CreateTimeMenu();
 }
 
 void TForm1::CreateView() {
@@ -421,8 +422,7 @@ void TForm1::Timer1Timer() {
     DisableRunButton();
     return;
   }
-  melovir::StepMotion(Model);
-  AnalysisStepped();
+  StepRun();
   FormPaint();
   ShowResults();
 }
@@ -508,8 +508,9 @@ void TForm1::focusOutEvent(QFocusEvent* event) {
   QMainWindow::focusOutEvent(event);
 }
 
-void TForm1::ShowResults() {
-  const melovir::TPoint3 position = melovir::CurrentPosition(Model);
+void TForm1::ShowResults() { ShowResults(melovir::CurrentPosition(Model)); }
+
+void TForm1::ShowResults(const melovir::TPoint3& position) {
   const melovir::Extended scale = Model.DrawScale;
   const std::pair<QLineEdit*, melovir::Extended> results[] = {
       {Edit12, Model.CurTime},      {Edit13, position.X * scale}, {Edit14, position.Y * scale},
@@ -518,4 +519,5 @@ void TForm1::ShowResults() {
       {Edit21, Model.AccZ},         {Edit22, Model.VelModule},    {Edit23, Model.AccModule},
   };
   for (const auto& [field, value] : results) field->setText(platform::FloatToStrF(value));
+  ShowKinematics();
 }

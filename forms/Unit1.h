@@ -20,6 +20,8 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TArrowLegend;
+class TGoToTimeDialog;
+class TKinematicsWindow;
 class TPanelScroller;
 class TPlotsWindow;
 namespace view {
@@ -53,6 +55,12 @@ class TForm1 : public QMainWindow {
   QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
+  QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
+  // The "Время" menu, right of "Анализ" (Unit1_time.cpp); each item stops the run first.
+  QMenu* TimeMenu = nullptr;
+  QAction* StepForwardItem = nullptr;  // one step, as a tick makes it
+  QAction* StepBackItem = nullptr;     // back to the step before the time shown
+  QAction* GoToTimeItem = nullptr;     // asks for a time and shows the run at it
 
   // Settings panel.
   QGroupBox* GroupBox1 = nullptr;
@@ -159,6 +167,9 @@ class TForm1 : public QMainWindow {
   // the analysis windows follow, and the plots window, made when it is first opened.
   TRunRecord* const RunRecord = new TRunRecord(this);
   TPlotsWindow* PlotsWindow = nullptr;
+  // The time dialog and the window of the body's kinematics, made when first opened.
+  TGoToTimeDialog* GoToTimeDialog = nullptr;
+  TKinematicsWindow* KinematicsWindow = nullptr;
 
   // Window events.
   void FormCreate();
@@ -209,6 +220,15 @@ class TForm1 : public QMainWindow {
   void InstantAxisItemClick();
   void PlotsItemClick();
   void SaveImageItemClick();
+  void KinematicsItemClick();
+  void StepForwardItemClick();
+  void StepBackItemClick();
+  void GoToTimeItemClick();
+  // The run stopped and shown at time t, 0 < t: the path of the run up to t (stepped on to
+  // t where the run has not got so far) and the state at t; it goes on from t.
+  void MoveToTime(double t);
+  // Why a time cannot be moved to (a NaN: a text that is no number), or nothing.
+  QString TimeProblem(double t) const;
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   bool SaveViewImage(const QString& path, int factor);
@@ -246,6 +266,8 @@ class TForm1 : public QMainWindow {
   // FViewWidth from the strip between the panels as the client area is now.
   void TakeViewWidth();
   void ShowResults();
+  // The result fields with the point's coordinates from the path entry position.
+  void ShowResults(const melovir::TPoint3& position);
   // The "Анализ" menu and the arrow legend (Unit1_menu.cpp).
   void CreateAnalysisMenu();
   // A new run: the record cleared, the arrow scales taken anew.
@@ -258,6 +280,33 @@ class TForm1 : public QMainWindow {
   // run's, taken again when the model's parameters or point differ from those they were
   // taken from; before every frame.
   void TakeArrowScalesIfShown();
+  // The "Время" menu and the last item of "Анализ" (Unit1_time.cpp).
+  void CreateTimeMenu();
+  // The run stopped as Button1 stops it, if it is going.
+  void StopRun();
+  // A finished run made a stopped one again.
+  void ReopenRun();
+  // One step of the run from the time shown, recorded unless the record holds it already.
+  void StepRun();
+  // The path made of the first `steps` recorded steps.
+  void LayRecordedPath(std::size_t steps);
+  // The record extended by the run's steps up to time t.
+  void RecordRunUpTo(double t);
+  // The run shown at time t: the recorded steps before t as the path, then the state at t.
+  void ShowRunAt(double t);
+  // The run shown at t = 0, as a restart leaves it.
+  void ShowRunStart();
+  // The frame, the result fields (with the point at position), the plots' cursor and the
+  // kinematics window after a move in time.
+  void ShowMovedState(const melovir::TPoint3& position);
+  // The plots' cursor on the sample of the time shown.
+  void ShowTimeInPlots();
+  // The record cut to its first count samples.
+  void CutRecord(std::size_t count);
+  // The plots' cursor put on the sample at time t by the user: a stopped run moves there.
+  void PlotsCursorMoved(double t);
+  // The kinematics window brought up to the state shown, while it is shown.
+  void ShowKinematics();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
   // that a new text repaints the field alone.
   void MakeResultFieldsOpaque();

@@ -47,6 +47,16 @@ QString Short(double value) {
   return QString::number(value, 'g', 6).replace(u'.', platform::DecimalSeparator());
 }
 
+// The parts of a are drawn with the point's vectors: without them the item is greyed out,
+// and its tooltip says why.
+void EnableAccelerationParts(QAction* parts, const QAction* pointVectors) {
+  const bool enabled = pointVectors->isChecked();
+  parts->setEnabled(enabled);
+  parts->setToolTip(
+      enabled ? QString()
+              : QStringLiteral("Включается вместе с пунктом «%1»").arg(pointVectors->text()));
+}
+
 QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
   item->setObjectName(QString::fromUtf8(name));
@@ -57,14 +67,15 @@ QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 void TForm1::CreateAnalysisMenu() {
-  AnalysisMenu = new QMenu(QStringLiteral("Анализ"), MainMenu1);
+  AnalysisMenu = new QMenu(QStringLiteral("&Анализ"), MainMenu1);
   AnalysisMenu->setObjectName(QStringLiteral("AnalysisMenu"));
   MainMenu1->insertMenu(N1->menuAction(), AnalysisMenu);
   PointVectorsItem =
       AddCheckItem(AnalysisMenu, "PointVectorsItem", "Векторы скорости и ускорения точки");
   AccelerationPartsItem =
       AddCheckItem(AnalysisMenu, "AccelerationPartsItem", "Составляющие ускорения");
-  AccelerationPartsItem->setEnabled(false);
+  EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
+  AnalysisMenu->setToolTipsVisible(true);
   InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
   AnalysisMenu->addSeparator();
   // One of the two at a time; the moment's scale first.
@@ -117,7 +128,7 @@ void TForm1::InstantAxisItemClick() { ArrowsChanged(); }
 
 // Shown at once, also while the run is paused or finished.
 void TForm1::ArrowsChanged() {
-  AccelerationPartsItem->setEnabled(PointVectorsItem->isChecked());
+  EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   TakeArrowScalesIfShown();
   Frame.Arrows = ShownArrows();
   ArrowLegend->ShowArrows(Frame.Arrows);
@@ -149,6 +160,7 @@ void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
+    connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
     const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
     const QRect place =
         TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());
@@ -187,13 +199,12 @@ void TForm1::PaintLegendOnto(QImage& image, int factor) const {
 }
 
 bool TForm1::SaveViewImage(const QString& path, int factor) {
-  QString problem;
   // The frame as the view draws it (shifted or not), factor times as many pixels.
   TakeArrowScalesIfShown();
   QImage image = FView->FrameImage(Model, Frame, factor);
   if (!image.isNull()) PaintLegendOnto(image, factor);
-  if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
-  if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
+  const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
+                                         : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(
       platform::ErrorReportText(

@@ -319,12 +319,25 @@ void TPlotsWindow::SampleAppended() {
 
 void TPlotsWindow::WidenValueRange() {
   const KinematicsSample& s = Samples().back();
+  bool refit = false;
+  for (int k = 0; k < kSeriesCount; ++k) {
+    const int exponent = exponents_[kSeries[k].panel];
+    const double value = s.*kSeries[k].value;
+    if (exponent != 0) Plot->graph(k)->addData(s.Time, Scaled(value, exponent));
+    // Beyond what the axis shows in plain numbers the panels are fitted (and scaled) anew.
+    refit |= exponent == 0 && SeriesBoxes[k]->isChecked() && std::isfinite(value) &&
+             std::abs(value) >= kLargestPlain;
+  }
+  if (refit) {
+    FitValueRange();
+    return;
+  }
   for (int p = 0; p < kPanelCount; ++p) {
     QCPAxis* axis = panels_[p]->axis(QCPAxis::atLeft);
     const QCPRange range = axis->range();
     QCPRange wanted = range;
     for (int k = 0; k < kSeriesCount; ++k) {
-      const double value = s.*kSeries[k].value;
+      const double value = Scaled(s.*kSeries[k].value, exponents_[p]);
       if (kSeries[k].panel == p && SeriesBoxes[k]->isChecked() && std::isfinite(value)) {
         wanted.expand(value);
       }
@@ -374,25 +387,62 @@ void TPlotsWindow::SetTimeRange() {
   for (QCPAxisRect* panel : panels_) panel->axis(QCPAxis::atBottom)->setRange(0, end > 0 ? end : 1);
 }
 
-// Each value axis over the finite values of its panel's shown series.
+// Each value axis over the finite values of its panel's shown series, in the panel's scale.
 void TPlotsWindow::FitValueRange() {
   for (int p = 0; p < kPanelCount; ++p) {
     bool found = false;
     QCPRange range(0, 0);
-    for (int k = 0; k < kSeriesCount; ++k) {
-      if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked()) continue;
-      bool foundHere = false;
-      const QCPRange here = Plot->graph(k)->getValueRange(foundHere);
-      if (!foundHere) continue;
-      range = found ? QCPRange(std::min(range.lower, here.lower), std::max(range.upper, here.upper))
-                    : here;
-      found = true;
+    for (const KinematicsSample& s : Samples()) {
+      for (int k = 0; k < kSeriesCount; ++k) {
+        const double value = s.*kSeries[k].value;
+        if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked() || !std::isfinite(value)) {
+          continue;
+        }
+        range = found ? QCPRange(std::min(range.lower, value), std::max(range.upper, value))
+                      : QCPRange(value, value);
+        found = true;
+      }
     }
+    ScalePanel(p, ExponentOf(range));
+    range = QCPRange(Scaled(range.lower, exponents_[p]), Scaled(range.upper, exponents_[p]));
     // A single value (or none yet) gets a span around it.
     const double margin = range.size() > 0 ? kValueMargin * range.size()
                                            : std::max(std::abs(range.lower) * kValueMargin, 1.0);
     panels_[p]->axis(QCPAxis::atLeft)->setRange(range.lower - margin, range.upper + margin);
   }
+}
+
+// Values up to kLargestPlain are plotted as they are; QCustomPlot shows none beyond 1e250.
+int TPlotsWindow::ExponentOf(const QCPRange& values) {
+  const double largest = std::max(std::abs(values.lower), std::abs(values.upper));
+  return largest < kLargestPlain ? 0 : static_cast<int>(std::floor(std::log10(largest)));
+}
+
+double TPlotsWindow::Scaled(double value, int exponent) {
+  return exponent == 0 ? value : value / std::pow(10.0, exponent);
+}
+
+// Unscaled, the panel's graphs share the record's series; scaled, each has its own copy of
+// them divided by 10^exponent, and the axis title says so.
+void TPlotsWindow::ScalePanel(int panel, int exponent) {
+  if (exponents_[panel] == exponent) return;
+  exponents_[panel] = exponent;
+  for (int k = 0; k < kSeriesCount; ++k) {
+    if (kSeries[k].panel != panel) continue;
+    const auto series = record_.SeriesOf(kSeries[k].value);
+    if (exponent == 0) {
+      Plot->graph(k)->setData(series);
+      continue;
+    }
+    QVector<QCPGraphData> points(series->constBegin(), series->constEnd());
+    for (QCPGraphData& point : points) point.value = Scaled(point.value, exponent);
+    auto scaled = QSharedPointer<QCPGraphDataContainer>::create();
+    scaled->set(points, true);
+    Plot->graph(k)->setData(scaled);
+  }
+  QString title = QString::fromUtf8(kPanelTitles[panel]);
+  if (exponent != 0) title += QStringLiteral(" × 10^%1").arg(exponent);
+  panels_[panel]->axis(QCPAxis::atLeft)->setLabel(title);
 }
 
 std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleAtOrAfter(double t) const {
@@ -472,7 +522,7 @@ void TPlotsWindow::ShowCursor() {
   QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
   for (int k = 0; k < kSeriesCount; ++k) {
     const double value = s.*kSeries[k].value;
-    markers_[k]->position->setCoords(s.Time, value);
+    markers_[k]->position->setCoords(s.Time, Scaled(value, exponents_[kSeries[k].panel]));
     markers_[k]->setVisible(SeriesBoxes[k]->isChecked() && std::isfinite(value));
     if (!SeriesBoxes[k]->isChecked()) continue;
     text += QStringLiteral("    ") + QString::fromUtf8(kSeries[k].richName) +

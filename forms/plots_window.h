@@ -18,6 +18,7 @@ class QCPAxisRect;
 class QCPItemLine;
 class QCPItemTracer;
 class QCPLayoutGrid;
+class QCPRange;
 class QCustomPlot;
 class QLabel;
 class QMouseEvent;
@@ -113,6 +114,12 @@ class TPlotsWindow : public QWidget {
   // newest time when there is no finite duration).
   void SetTimeRange();
   void FitValueRange();
+  // Values as large as this or larger are plotted divided by a power of ten: the exponent of
+  // the largest of values, or 0 when they are plotted as they are.
+  static constexpr double kLargestPlain = 1e100;
+  static int ExponentOf(const QCPRange& values);
+  static double Scaled(double value, int exponent);
+  void ScalePanel(int panel, int exponent);
   // Widens the value axes, with room to spare, to the newest sample's values.
   void WidenValueRange();
   void ShowCursor();
@@ -135,6 +142,8 @@ class TPlotsWindow : public QWidget {
   std::array<QCPAxisRect*, kPanelCount> panels_{};
   std::array<QCPItemLine*, kPanelCount> cursors_{};
   std::array<QCPItemTracer*, kSeriesCount> markers_{};
+  // Each panel's values are plotted divided by 10^exponent (0: as they are).
+  std::array<int, kPanelCount> exponents_{};
   double cursorTime_ = 0;
   // What the plot showed when it was last drawn: the axes' ranges and the newest time.
   struct Drawn;

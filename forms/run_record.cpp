@@ -42,9 +42,15 @@ void TRunRecord::Append(const KinematicsSample& sample, double duration) {
 }
 
 void TRunRecord::Reset(double duration, std::vector<KinematicsSample> samples) {
-  samples_ = std::move(samples);
   duration_ = duration;
   scalesTaken_ = false;
+  SetSamples(std::move(samples));
+}
+
+void TRunRecord::Rewrite(std::vector<KinematicsSample> samples) { SetSamples(std::move(samples)); }
+
+void TRunRecord::SetSamples(std::vector<KinematicsSample> samples) {
+  samples_ = std::move(samples);
   for (auto& [quantity, series] : plotData_->series) {
     series->set(PointsOf(samples_, quantity), true);
   }

@@ -38,6 +38,9 @@ class TRunRecord : public QObject {
   void Append(const melovir::KinematicsSample& sample, double duration);
   // A new run: the record holds samples (none at a restart) and the scales are to be taken.
   void Reset(double duration, std::vector<melovir::KinematicsSample> samples = {});
+  // The same run's record written anew, as the window moved in time made it (cut at the
+  // time shown, or stepped on to one); the scales stay.
+  void Rewrite(std::vector<melovir::KinematicsSample> samples);
 
   // The arrow scales of the run under way, once taken. They stand for model while it has
   // the parameters and the point they were taken from.
@@ -62,6 +65,8 @@ class TRunRecord : public QObject {
 
  private:
   struct PlotData;
+
+  void SetSamples(std::vector<melovir::KinematicsSample> samples);
 
   std::vector<melovir::KinematicsSample> samples_;
   double duration_ = 0;

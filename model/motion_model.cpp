@@ -265,6 +265,11 @@ ResizeResult ResizeTrajectory(MotionModel& m) {
 
 void ClearTrajectory(MotionModel& m) { m.Trajectory.Entries.assign(1, TPoint3{}); }
 
+void TruncateTrajectory(MotionModel& m, std::int64_t count) {
+  count = std::clamp<std::int64_t>(count, 1, m.TrajCount());
+  m.Trajectory.Entries.resize(static_cast<std::size_t>(count));
+}
+
 void ReleaseTrajectory(MotionModel& m) {
   m.Trajectory.Entries.assign(1, TPoint3{});
   m.Trajectory.Entries.shrink_to_fit();

@@ -176,6 +176,9 @@ void CreateTrajectory(MotionModel& m);
 [[nodiscard]] ResizeResult ResizeTrajectory(MotionModel& m);
 // Entries 0 .. TrajCount() - 1 become (0, 0, 0), then TrajCount() = 1; the length stays.
 void ClearTrajectory(MotionModel& m);
+// Keeps entries 0 .. count - 1, the path as it stood after step count - 1; a count below 1
+// keeps entry 0, one beyond TrajCount() keeps every entry. The length stays.
+void TruncateTrajectory(MotionModel& m, std::int64_t count);
 // Releases the trajectory storage (down to the one start entry that TrajCount() 1 needs);
 // releasing an empty buffer does nothing.
 void ReleaseTrajectory(MotionModel& m);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -91,19 +92,37 @@ struct Options {
   std::int64_t maxRows = kDefaultMaxRows;
   bool header = false;
   bool help = false;
+  // The parameter file's line that gave --percent, while the command line has not.
+  struct FileLine {
+    std::string path;
+    int number;
+  };
+  std::optional<FileLine> percentLine;
+  std::vector<std::string> warnings;  // said before the table
 };
+
+// The type the model keeps a number option's value in: the value must come through the
+// conversion to it as a finite number, and a nonzero one as nonzero.
+enum class Stored { Float, Double, LongDouble };
 
 struct NumberOption {
   std::string_view name;
   std::optional<long double> Options::*value;
+  Stored stored;
+  bool moment = false;  // a time of the run, which starts at t = 0
 };
 
 constexpr std::array kNumberOptions{
-    NumberOption{"--height", &Options::height}, NumberOption{"--half-angle", &Options::halfAngle},
-    NumberOption{"--slope", &Options::slope},   NumberOption{"--percent", &Options::percent},
-    NumberOption{"--A", &Options::coefA},       NumberOption{"--B", &Options::coefB},
-    NumberOption{"--n", &Options::powerN},      NumberOption{"--duration", &Options::duration},
-    NumberOption{"--step", &Options::timeStep}, NumberOption{"--at", &Options::at},
+    NumberOption{"--height", &Options::height, Stored::Float},
+    NumberOption{"--half-angle", &Options::halfAngle, Stored::Float},
+    NumberOption{"--slope", &Options::slope, Stored::Float},
+    NumberOption{"--percent", &Options::percent, Stored::LongDouble},
+    NumberOption{"--A", &Options::coefA, Stored::Double},
+    NumberOption{"--B", &Options::coefB, Stored::Double},
+    NumberOption{"--n", &Options::powerN, Stored::Double},
+    NumberOption{"--duration", &Options::duration, Stored::Double},
+    NumberOption{"--step", &Options::timeStep, Stored::Double},
+    NumberOption{"--at", &Options::at, Stored::Double, true},
 };
 
 template <typename Choice>
@@ -124,8 +143,6 @@ constexpr std::array kFormats{
     ChoiceName<Format>{"panel", Format::Panel},
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 template <typename Choice, std::size_t N>
 Choice ReadChoice(std::string_view option, std::string_view text,
                   const std::array<ChoiceName<Choice>, N>& choices) {
@@ -140,9 +157,56 @@ Choice ReadChoice(std::string_view option, std::string_view text,
 long double ReadNumber(std::string_view option, std::string_view text) {
   try {
     return numtext::StrToFloat(text, ".");
-  } catch (const numtext::ConversionError& error) {
-    throw UsageError(std::string(option) + ": " + error.what());
+  } catch (const numtext::ConversionError&) {
+    throw UsageError(std::string(option) + ": " + Quoted(text) +
+                     " is not a valid floating point value");
   }
+}
+
+// Two significant digits, for a range in a message.
+template <typename Number>
+std::string RoughText(Number value) {
+  std::array<char, 32> text;
+  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value,
+                                     std::chars_format::general, 2)
+                           .ptr};
+}
+
+// Whether a number's text has a nonzero digit before its exponent: then it is not 0, even
+// where it reads as 0 (1e-5000).
+bool WrittenNonzero(std::string_view text) {
+  return text.substr(0, text.find_first_of("eE")).find_first_of("123456789") !=
+         std::string_view::npos;
+}
+
+// Nothing when the value of text comes through the conversion to Number finite, and nonzero
+// if it was written so; else the range it must keep to.
+template <typename Number>
+std::optional<std::string> OutsideRange(long double value, std::string_view text) {
+  using Limits = std::numeric_limits<Number>;
+  if (std::fabs(value) <= Limits::max() &&
+      (value == 0 ? !WrittenNonzero(text) : static_cast<Number>(value) != 0)) {
+    return std::nullopt;
+  }
+  return "0 or of magnitude " + RoughText(Limits::denorm_min()) + " to " + RoughText(Limits::max());
+}
+
+// A number option's value, refused when the model could not keep it as it is.
+long double ReadValue(std::string_view label, std::string_view text, const NumberOption& number) {
+  const long double value = ReadNumber(label, text);
+  const std::optional<std::string> range =
+      number.stored == Stored::Float    ? OutsideRange<float>(value, text)
+      : number.stored == Stored::Double ? OutsideRange<double>(value, text)
+                                        : OutsideRange<long double>(value, text);
+  if (range) {
+    throw UsageError(std::string(label) + ": " + Quoted(text) + " is out of range; it must be " +
+                     *range);
+  }
+  if (number.moment && value < 0) {
+    throw UsageError(std::string(label) + ": " + Quoted(text) +
+                     " is before the run's start; it must be 0 or more");
+  }
+  return value;
 }
 
 std::vector<const Column*> ReadColumns(std::string_view option, std::string_view text) {
@@ -184,8 +248,8 @@ bool IsValueOption(std::string_view option) {
 // label names the option in a message: as typed on the command line or in the file.
 void ReadOption(std::string_view option, std::string_view label, std::string_view text,
                 Options& options) {
-  for (const auto& [name, value] : kNumberOptions) {
-    if (name == option) options.*value = ReadNumber(label, text);
+  for (const NumberOption& number : kNumberOptions) {
+    if (number.name == option) options.*number.value = ReadValue(label, text, number);
   }
   if (option == "--point") options.point = ReadChoice(label, text, kPointRules);
   if (option == "--format") options.format = ReadChoice(label, text, kFormats);
@@ -193,8 +257,10 @@ void ReadOption(std::string_view option, std::string_view label, std::string_vie
   if (option == "--max-rows") options.maxRows = ReadRowCount(label, text);
 }
 
-// The options of a parameter file, each line in turn.
+// The options of a parameter file, each line in turn; a name given twice is warned of, and
+// its later line wins.
 void ReadParams(const std::string& path, Options& options) {
+  std::map<std::string, int> firstLines;
   for (const ParamsLine& line : ReadParamsFile(path)) {
     const std::string option = "--" + line.name;
     if (!IsValueOption(option)) {
@@ -205,6 +271,14 @@ void ReadParams(const std::string& path, Options& options) {
     } catch (const UsageError& error) {
       throw LineError(path, line.number, error.what());
     }
+    if (const auto [first, added] = firstLines.try_emplace(line.name, line.number); !added) {
+      options.warnings.push_back(
+          LineError(path, line.number,
+                    "warning: " + Quoted(line.name) + " given again (first on line " +
+                        std::to_string(first->second) + "); the value of this line is used")
+              .what());
+    }
+    if (option == "--percent") options.percentLine = {path, line.number};
   }
 }
 
@@ -245,8 +319,15 @@ Options ParseOptions(std::span<const std::string_view> args) {
     }
   }
   for (const std::string& path : paramsFiles) ReadParams(path, options);
-  for (const auto& [option, text] : given) ReadOption(option, option, text, options);
+  for (const auto& [option, text] : given) {
+    ReadOption(option, option, text, options);
+    if (option == "--percent") options.percentLine.reset();
+  }
   if (options.percent && !options.height && options.point != PointRule::Surface) {
+    if (const auto& line = options.percentLine) {
+      throw LineError(line->path, line->number,
+                      "percent is used only with height or point = surface");
+    }
     throw UsageError("--percent is used only with --height or --point surface");
   }
   return options;
@@ -287,10 +368,10 @@ MotionModel BuildModel(const Options& options) {
 // The spacing of doubles just below the duration, the widest the time crosses in a run.
 double GapBelow(double duration) { return duration - std::nextafter(duration, 0.0); }
 
-// Why the stepped run would never reach its duration, or nothing when it ends.
+// Why the stepped run would never reach its duration, or nothing when it ends. The duration
+// is finite: the options refuse any other.
 std::optional<std::string_view> NeverEnds(const MotionModel& m) {
   if (!(m.TimeStep > 0)) return "--step must be greater than 0";
-  if (!std::isfinite(m.Duration)) return "--duration must be a finite number";
   // Time grows by rounded additions. Below the duration the spacing of doubles is at most
   // the gap under it; a step of more than half that gap always moves the time on, a
   // smaller one leaves it standing once it gets there.
@@ -478,6 +559,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     err << kProgram << error.what() << "\n\n" << kUsage;
     return kExitBadUsage;
   }
+  for (const std::string& warning : options.warnings) err << kProgram << warning << '\n';
   if (options.help) {
     const int error = WriteAll(out, kUsage);
     return error == 0 ? kExitOk : OutputFailed(err, error);

@@ -19,6 +19,14 @@ class ParamsError : public std::runtime_error {
 // The error for a bad line: "path:number: problem".
 ParamsError LineError(std::string_view path, int number, std::string_view problem);
 
+// A text as a message shows it: between single quotes, bytes that are not printable UTF-8
+// (control characters, invisible marks such as a byte order mark, invalid bytes) written as
+// escapes (\t, \xHH, \uFEFF), and cut after kShownLength characters.
+std::string Quoted(std::string_view text);
+inline constexpr std::size_t kShownLength = 60;
+// The same escapes without the quotes and the cut, for a file's path.
+std::string Escaped(std::string_view text);
+
 struct ParamsLine {
   std::string name;   // as written, without surrounding spaces
   std::string value;  // as written, without surrounding spaces
@@ -28,9 +36,11 @@ struct ParamsLine {
 // Larger files are refused unread: a parameter file is a few lines.
 inline constexpr std::size_t kMaxParamsFileBytes = 1 << 20;
 
-// The name = value lines of a file's text, in order; path only names the file in errors.
+// The name = value lines of a file's text, in order; a line ends at LF, CR LF or CR. path
+// only names the file in errors.
 std::vector<ParamsLine> ParseParams(std::string_view path, std::string_view text);
-// The same for the file at path. Throws ParamsError.
+// The same for the regular file at the UTF-8 path (anything else, a FIFO or a device, is
+// refused unopened). Throws ParamsError.
 std::vector<ParamsLine> ReadParamsFile(const std::string& path);
 
 }  // namespace melovir::table

@@ -52,6 +52,7 @@ class TestUnit1Menu : public QObject {
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
   void plotsWindowOwnedAndKeepsItsPlace();
+  void greyedPartsItemSaysWhy();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
@@ -144,21 +145,22 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
   const QList<QAction*> bar = Form1->MainMenu1->actions();
-  QCOMPARE(bar.size(), 2);
+  QCOMPARE(bar.size(), 3);
   QCOMPARE(bar[0], Form1->AnalysisMenu->menuAction());
-  QCOMPARE(bar[1], Form1->N1->menuAction());
-  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("Анализ"));
+  QCOMPARE(bar[1], Form1->TimeMenu->menuAction());
+  QCOMPARE(bar[2], Form1->N1->menuAction());
+  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
   for (const QAction* item : Form1->AnalysisMenu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
   QCOMPARE(captions,
-           QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
-                        QStringLiteral("Составляющие ускорения"),
-                        QStringLiteral("Мгновенная ось, ω и ε"),
-                        QStringLiteral("Масштаб стрелок по текущему моменту"),
-                        QStringLiteral("Масштаб стрелок по всему прогону"),
-                        QStringLiteral("Графики…"), QStringLiteral("Сохранить изображение…")}));
+           QStringList(
+               {QStringLiteral("Векторы скорости и ускорения точки"),
+                QStringLiteral("Составляющие ускорения"), QStringLiteral("Мгновенная ось, ω и ε"),
+                QStringLiteral("Масштаб стрелок по текущему моменту"),
+                QStringLiteral("Масштаб стрелок по всему прогону"), QStringLiteral("Графики…"),
+                QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
        {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
@@ -332,6 +334,22 @@ void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
   QCOMPARE(Form1->PlotsWindow, plots);
   QTRY_COMPARE(plots->pos(), place);
   plots->close();
+}
+
+// Greyed out, «Составляющие ускорения» names in its tooltip the item it goes with; enabled,
+// it has no tooltip of its own.
+void TestUnit1Menu::greyedPartsItemSaysWhy() {
+  QAction* parts = Form1->AccelerationPartsItem;
+  QVERIFY(Form1->AnalysisMenu->toolTipsVisible());
+  QVERIFY(!parts->isEnabled());
+  QCOMPARE(parts->toolTip(),
+           QStringLiteral("Включается вместе с пунктом «Векторы скорости и ускорения точки»"));
+  Form1->PointVectorsItem->trigger();
+  QVERIFY(parts->isEnabled());
+  QCOMPARE(parts->toolTip(), parts->text());
+  UncheckArrowItems();
+  QVERIFY(!parts->isEnabled());
+  QVERIFY(parts->toolTip().contains(Form1->PointVectorsItem->text()));
 }
 
 void TestUnit1Menu::viewSavedOffscreen_data() {

@@ -67,6 +67,8 @@ class TestPlotsWindow : public QObject {
 
   void seriesAreTheRecord_data();
   void seriesAreTheRecord();
+  void hugeValuesArePlottedScaled_data();
+  void hugeValuesArePlottedScaled();
   void timeAxisSpansTheRun_data();
   void timeAxisSpansTheRun();
   void cursorFollowsTheRunAndTheMouse();
@@ -155,6 +157,58 @@ void TestPlotsWindow::seriesAreTheRecord() {
     QVERIFY(window_->Plot->graph(k)->data()->isEmpty());
   }
   QVERIFY(window_->CursorLabel->text().isEmpty());
+}
+
+void TestPlotsWindow::hugeValuesArePlottedScaled_data() {
+  QTest::addColumn<bool>("appendOneByOne");
+  QTest::newRow("reset") << false;
+  QTest::newRow("appended-after-plain-values") << true;
+}
+
+// Values beyond what the axis can show in plain numbers (A = 1e300 makes |v| about 1e301)
+// are plotted divided by a power of ten that the axis title names; the cursor's values stay
+// as they are. Infinite values are left out of the axis.
+void TestPlotsWindow::hugeValuesArePlottedScaled() {
+  QFETCH(bool, appendOneByOne);
+  std::vector<KinematicsSample> record = Record(60);
+  for (std::size_t i = 30; i < record.size(); ++i) {
+    record[i].Speed *= 1e300;
+    record[i].Acceleration = std::numeric_limits<double>::infinity();
+  }
+  if (appendOneByOne) {
+    for (const KinematicsSample& s : record) Append(s, 10.8);
+  } else {
+    Reset(record, 10.8);
+  }
+  QCPAxis* axis = window_->ValueAxis(TPlotsWindow::kSpeed);
+  const QString title = axis->label();
+  QVERIFY2(title.startsWith(u"|v|, L/T × 10^"), qPrintable(title));
+  const int exponent = title.mid(title.indexOf(u'^') + 1).toInt();
+  QVERIFY(exponent >= 300 && exponent <= 303);
+  const auto data = window_->Plot->graph(TPlotsWindow::kSpeed)->data();
+  QCOMPARE(data->size(), static_cast<int>(record.size()));
+  double largest = 0;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const double plotted = (data->constBegin() + static_cast<int>(i))->value;
+    QVERIFY(std::abs(plotted * std::pow(10.0, exponent) - record[i].Speed) <=
+            1e-12 * record[i].Speed);
+    QVERIFY(axis->range().contains(plotted));
+    largest = std::max(largest, plotted);
+  }
+  QVERIFY(axis->range().upper < 1.5 * largest);
+  // The record's own series stays as it is, and the cursor shows its values.
+  QCOMPARE((run_.SeriesOf(&KinematicsSample::Speed)->constEnd() - 1)->value, record.back().Speed);
+  QVERIFY(PlainText(window_->CursorLabel).contains(platform::FloatToStrF(record.back().Speed)));
+  // The accelerations' panel holds the finite values.
+  for (std::size_t i = 0; i < 30; ++i) {
+    QVERIFY(
+        window_->ValueAxis(TPlotsWindow::kAcceleration)->range().contains(record[i].Acceleration));
+  }
+  // A new run of plain values is plotted plainly again, sharing the record's series.
+  Reset(Record(20), 10.8);
+  QCOMPARE(axis->label(), QStringLiteral("|v|, L/T"));
+  QCOMPARE(window_->Plot->graph(TPlotsWindow::kSpeed)->data().data(),
+           run_.SeriesOf(&KinematicsSample::Speed).data());
 }
 
 void TestPlotsWindow::timeAxisSpansTheRun_data() {

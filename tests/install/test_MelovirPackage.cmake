@@ -1,9 +1,10 @@
 # The Debian package made from the finished build by CPack: its control fields and its
 # dependencies on the libraries the programs link, its exact contents, lintian and the
-# AppStream validator; then installed with `dpkg --root` into a scratch root (dpkg's own
-# unpacking, database and removal, without touching the system): the installed files, the
-# menu entry, the manual page against the installed melovir-table's --help and the README,
-# the installed melovir-table run, and a removal that leaves no file behind.
+# AppStream validator (the entry and the menu entry it launches); then installed with
+# `dpkg --root` into a scratch root (dpkg's own unpacking, database and removal, without
+# touching the system): the installed files, the menu entry, the manual page against the
+# installed melovir-table's --help and the README, the installed melovir-table run, and a
+# removal that leaves no file behind.
 #
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DVERSION=... -DCPACK=...
 #       -DLINTIAN=... -DAPPSTREAMCLI=... -DVALIDATOR=... -DGROFF=... -DAPPSTREAM_ID=... -P ...
@@ -115,9 +116,9 @@ set(case_name "lintian")
 run("${LINTIAN}" --fail-on error,warning "${deb}")
 message(STATUS "lintian: ok ${output}")
 
+# The software centres' entry, with the menu entry it launches, offline.
 set(case_name "appstream")
-run("${APPSTREAMCLI}" validate --no-net
-  "${unpacked}/usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml")
+run("${APPSTREAMCLI}" validate-tree --no-net "${unpacked}")
 message(STATUS "appstream: ok")
 
 # dpkg --root unpacks through dpkg itself, with a database of its own in the scratch root;

@@ -437,6 +437,34 @@ TEST(Trajectory, CreateAndClear) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(TrajectoryEntry(m, k), TPoint3{});
 }
 
+// Truncated to the path of an earlier step, the trajectory is the one that step left, and
+// stepping on from that step's time appends the same entries again.
+TEST(Trajectory, TruncateGoesBackToAnEarlierStep) {
+  MotionModel m = Defaults();
+  std::vector<double> times;
+  for (int i = 0; i < 6; ++i) {
+    StepMotion(m);
+    times.push_back(m.CurTime);
+  }
+  const std::vector<TPoint3> full = m.Trajectory.Entries;
+  struct Case {
+    std::int64_t count, kept;
+  };
+  for (const Case c : {Case{4, 4}, Case{7, 7}, Case{9, 7}, Case{1, 1}, Case{0, 1}, Case{-5, 1}}) {
+    SCOPED_TRACE(c.count);
+    MotionModel cut = m;
+    TruncateTrajectory(cut, c.count);
+    EXPECT_EQ(cut.TrajCount(), c.kept);
+    EXPECT_EQ(cut.Trajectory.Length, m.Trajectory.Length);
+    EXPECT_TRUE(std::equal(cut.Trajectory.Entries.begin(), cut.Trajectory.Entries.end(),
+                           full.begin(), full.begin() + c.kept));
+    if (c.kept > 1) cut.CurTime = times[static_cast<std::size_t>(c.kept - 2)];
+    if (c.kept == 1) cut.CurTime = 0;
+    while (cut.TrajCount() < m.TrajCount()) StepMotion(cut);
+    EXPECT_EQ(cut.Trajectory.Entries, full);
+  }
+}
+
 TEST(Trajectory, ResizeKeepsTheEntriesInUse) {
   MotionModel m = Defaults();
   for (int i = 0; i < 30; ++i) StepMotion(m);

@@ -134,6 +134,8 @@ void TestSaveFile::failedSaveKeepsTheOldFile() {
       limit.emplace(static_cast<rlim_t>(sizeLimit));
       QVERIFY(limit->IsSet());
     }
+#else
+    Q_UNUSED(sizeLimit);  // size-limited rows exist on Linux only
 #endif
     problem = png ? platform::SavePngFile(path, NoisyImage())
                   : platform::SaveFileContents(path, QByteArray(10000, 'x'));

@@ -17,6 +17,10 @@
 #include "tools/melovir_table.h"
 #include "tools/melovir_table_params.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace melovir::table {
 namespace {
 
@@ -205,12 +209,39 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"negative_step", {"--step", "-0.02"}, "the run would never end: --step", false},
         Refusal{"step_underflows_to_zero",
                 {"--step", "1e-400"},
-                "the run would never end: --step",
-                false},
+                "--step: '1e-400' is out of range; it must be 0 or of magnitude 4.9e-324 to "
+                "1.8e+308\n",
+                true},
         Refusal{"infinite_duration",
                 {"--duration", "1e400"},
-                "the run would never end: --duration must be a finite number",
-                false},
+                "--duration: '1e400' is out of range",
+                true},
+        // Each value must come through the conversion to the type the model keeps it in (the
+        // cone's sizes and angles are floats, the rest doubles) finite, and nonzero if it was.
+        Refusal{"float_height_overflows",
+                {"--height", "1e39"},
+                "--height: '1e39' is out of range; it must be 0 or of magnitude 1.4e-45 to "
+                "3.4e+38\n",
+                true},
+        Refusal{"height_underflows_to_zero",
+                {"--height", "1e-5000"},
+                "--height: '1e-5000' is out of range",
+                true},
+        Refusal{"half_angle_underflows_to_zero",
+                {"--half-angle", "-1e-46"},
+                "--half-angle: '-1e-46' is out of range",
+                true},
+        Refusal{"double_overflows", {"--A", "1e309"}, "--A: '1e309' is out of range", true},
+        Refusal{"step_overflows", {"--step", "1e309"}, "--step: '1e309' is out of range", true},
+        Refusal{"moment_before_the_start",
+                {"--at", "-1"},
+                "--at: '-1' is before the run's start; it must be 0 or more\n",
+                true},
+        Refusal{"raw_bytes_escaped",
+                {"--point", "\xEF\xBB\xBF\tapex\xFF"},
+                "--point: '\\uFEFF\\tapex\\xFF' is not one of",
+                true},
+        Refusal{"empty_params_name", {"--params", ""}, "--params: the file name is empty\n", false},
         Refusal{"time_stops_short_of_duration",
                 {"--duration", "1e9", "--step", "1e-9"},
                 "the run would never end: --step is too small for the time to reach "
@@ -420,6 +451,23 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
        "1: point: 'apex' is not one of default, contact, center, surface"},
       {"bad column", "columns = t,omega\n", "1: columns: unknown column 'omega'"},
       {"NUL byte", std::string("A = 1\0 2\n", 9), "1: a NUL byte in the line"},
+      {"beyond a double", "A = 1e309\n",
+       "1: A: '1e309' is out of range; it must be 0 or of magnitude 4.9e-324 to 1.8e+308"},
+      {"line ends of CR alone", "height = 45\rslope 40\r",
+       "2: no '=' in 'slope 40'; lines are name = value"},
+      {"CR LF after CR", "\r\n\rA = x\n", "3: A: 'x' is not a valid floating point value"},
+      {"percent without its use", "A = 2\npercent = 50\n",
+       "2: percent is used only with height or point = surface"},
+      {"second byte order mark",
+       "point = \xEF\xBB\xBF"
+       "apex\n",
+       "1: point: '\\uFEFFapex' is not one of default, contact, center, surface"},
+      {"not UTF-8",
+       "point = ap\xC0\x80"
+       "ex\n",
+       "1: point: 'ap\\xC0\\x80ex' is not one of default, contact, center, surface"},
+      {"long value", "B = " + std::string(100, '7') + "x\n",
+       "1: B: '" + std::string(60, '7') + "...' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -431,6 +479,41 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
   }
 }
 
+// A parameter file's percent without its use is refused as its line, while the command line
+// gives the height it goes with.
+TEST(MelovirTable, PercentOfAParamsFileGoesWithTheCommandLinesHeight) {
+  const ParamsFile file("percent = 50\n");
+  const Outcome run = RunTable({"--params", file.path(), "--height", "45", "--duration", "0.1"});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out, RunTable({"--height", "45", "--percent", "50", "--duration", "0.1"}).out);
+}
+
+// A name given twice in one file: a warning naming both lines, and the later value in force.
+TEST(MelovirTable, ParamsFileWithANameGivenTwiceIsWarnedOf) {
+  const ParamsFile file("A = 2\nduration = 0.1\n\nA = 3\n");
+  const Outcome run = RunTable({"--params", file.path()});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.err, "melovir-table: " + file.path() +
+                         ":4: warning: 'A' given again (first on line 1); the value of this line "
+                         "is used\n");
+  EXPECT_EQ(run.out, RunTable({"--A", "3", "--duration", "0.1"}).out);
+}
+
+// A value of nearly 1 MiB is quoted in part: the message stays a line to read.
+TEST(MelovirTable, LongValuesAreQuotedInPart) {
+  const std::string value(kMaxParamsFileBytes - 16, '9');
+  const ParamsFile file("B = " + value + "x\n");
+  const Outcome fromFile = RunTable({"--params", file.path()});
+  EXPECT_EQ(fromFile.status, kExitBadUsage);
+  EXPECT_LT(fromFile.err.size(), file.path().size() + 200) << fromFile.err.substr(0, 300);
+  const std::string option = "--B=" + value + "x";
+  const Outcome fromCommandLine = RunTable({option});
+  EXPECT_EQ(fromCommandLine.status, kExitBadUsage);
+  EXPECT_TRUE(fromCommandLine.err.starts_with("melovir-table: --B: '" + std::string(60, '9') +
+                                              "...' is not a valid floating point value\n"))
+      << fromCommandLine.err.substr(0, 300);
+}
+
 TEST(MelovirTable, ParamsFileThatCannotBeRead) {
   const std::string folder = std::filesystem::temp_directory_path().string();
   const Outcome run = RunTable({"--params", folder});
@@ -440,6 +523,23 @@ TEST(MelovirTable, ParamsFileThatCannotBeRead) {
   EXPECT_EQ(RunTable({"--params", huge.path()}).err,
             "melovir-table: " + huge.path() + ": larger than 1 MiB; not a parameter file\n");
 }
+
+#ifndef _WIN32
+// A FIFO without a writer and a device are refused unopened: reading would never end (or,
+// for /dev/null, give nothing that was meant).
+TEST(MelovirTable, ParamsFromAFifoOrADeviceAreRefused) {
+  const ParamsFile placeholder("");
+  const std::string fifo = placeholder.path() + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  for (const std::string& path : {fifo, std::string("/dev/null")}) {
+    const Outcome run = RunTable({"--params", path});
+    EXPECT_EQ(run.status, kExitBadUsage);
+    EXPECT_EQ(run.err, "melovir-table: " + path +
+                           ": not a regular file (a FIFO or a device); not a parameter file\n");
+  }
+  std::filesystem::remove(fifo);
+}
+#endif
 
 // The "# name=value" lines of --header, stripped of their "# ", make the same table again.
 TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {

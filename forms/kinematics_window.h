@@ -1,0 +1,44 @@
+// The window "Кинематика тела": the rolling body's angular velocity and acceleration with
+// their parts, and the tracked point's velocity and acceleration with theirs, at the time
+// the main window shows, in the results panel's number format. Non-modal; closing it only
+// hides it. The whole table copies as tab-separated text (Ctrl+C or the button).
+#pragma once
+
+#include <QWidget>
+
+#include "model/motion_model.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class TKinematicsWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TKinematicsWindow(QWidget* parent);
+
+  // The state the model holds now, of the tracked point the point list names pointName.
+  void ShowState(const melovir::MotionModel& m, const QString& pointName);
+  // What the window shows as text, the cells of a line separated by tabs: the time with its
+  // unit, the point, then the table with its header.
+  QString TableText() const;
+  // TableText() to the clipboard.
+  void CopyTable();
+
+  QLabel* TimeLabel = nullptr;
+  QLabel* PointLabel = nullptr;
+  QLabel* UnitsLabel = nullptr;
+  QTableWidget* Table = nullptr;
+  QPushButton* CopyButton = nullptr;
+
+ private:
+  void CreateRows();
+  void SetTime(const QString& time);
+  void SetPoint(const QString& pointName);
+  // One value cell: its text, and the text a screen reader reads, with its name.
+  void SetValue(int row, int column, double value);
+
+  QString time_;   // the time shown, as the panel writes it
+  QString point_;  // the name of the point shown
+};

@@ -1,0 +1,472 @@
+// The "Время" menu and the window "Кинематика тела", driven by key presses and mouse
+// clicks: a step forward and back shows again what was shown, a move to a time shows what
+// melovir-table prints for it, a bad time keeps the dialog and the run as they were, and the
+// kinematics window follows the time shown.
+#include <qcustomplot.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "forms/go_to_time_dialog.h"
+#include "forms/kinematics_window.h"
+#include "forms/plots_window.h"
+#include "message_catcher.h"
+#include "model/motion_model.h"
+#include "tools/melovir_table.h"
+
+namespace {
+
+// The result fields in the order of melovir-table's default columns after "step".
+QStringList PanelTexts(const TForm1& form) {
+  QStringList texts;
+  for (const QLineEdit* field :
+       {form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16, form.Edit17, form.Edit18,
+        form.Edit22, form.Edit19, form.Edit20, form.Edit21, form.Edit23}) {
+    texts << field->text();
+  }
+  return texts;
+}
+
+// What `melovir-table --at T --format panel` prints for the default run, without the step.
+QStringList ToolPanelAt(std::string_view time) {
+  const std::string_view args[] = {"--at", time, "--format", "panel"};
+  std::ostringstream out, err;
+  if (melovir::table::Run(args, out, err) != melovir::table::kExitOk) return {};
+  const QStringList lines = QString::fromStdString(out.str()).split(u'\n');
+  if (lines.size() < 2) return {};
+  return lines[1].split(u';').mid(1);
+}
+
+// The path of the run's first steps made apart from the window, up to time t.
+std::vector<melovir::TPoint3> SteppedPath(double t) {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  melovir::CreateTrajectory(m);
+  while (melovir::StepTime(m, m.CurTime) <= t) melovir::StepMotion(m);
+  return m.Trajectory.Entries;
+}
+
+// Runs action with the dialog once it shows modally.
+void WhenDialogShown(std::function<void(TGoToTimeDialog*)> action) {
+  QTimer::singleShot(0, [action] {
+    auto* dialog = qobject_cast<TGoToTimeDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && QApplication::activeWindow() == dialog) {
+      action(dialog);
+    } else {
+      WhenDialogShown(action);
+    }
+  });
+}
+
+// The row of the kinematics table whose name starts with name.
+int KinematicsRow(const QTableWidget* table, const QString& name) {
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (table->item(row, 0)->data(Qt::AccessibleTextRole).toString().startsWith(name)) return row;
+  }
+  return -1;
+}
+
+constexpr int kModulusColumn = 4;
+
+}  // namespace
+
+class TestUnit1Time : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void menusOpenFromTheKeyboard_data();
+  void menusOpenFromTheKeyboard();
+  void shortcutsLeaveTheViewKeys();
+  void stepForwardAndBackShowWhatWasShown();
+  void stepBackReachesTheStartAndStops();
+  void stepBackReopensAFinishedRun();
+  void goToTimeShowsWhatTheToolPrints();
+  void runGoesOnFromTheTimeMovedTo();
+  void badTimeKeepsTheDialogAndTheRun_data();
+  void badTimeKeepsTheDialogAndTheRun();
+  void kinematicsWindowFollowsAndCopies();
+  void plotsCursorMovesTheStoppedRun();
+
+ private:
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(form_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+  }
+  // Alt and a Cyrillic letter, as a Russian keyboard sends it.
+  void PressAlt(char16_t letter) {
+    const auto key = static_cast<Qt::Key>(letter);
+    const QString text(QChar{letter});
+    for (const QTest::KeyAction action : {QTest::Press, QTest::Release}) {
+      QTest::sendKeyEvent(action, form_->windowHandle(), key, text, Qt::AltModifier);
+    }
+  }
+  // The main window made the active one, where its shortcuts work.
+  bool ActivateForm() {
+    form_->activateWindow();
+    return QTest::qWaitFor([this] { return QApplication::activeWindow() == form_.get(); });
+  }
+  void ClickButton1() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
+  // The dialog opened with Ctrl+G, text typed into its field and ОК clicked; then check runs
+  // while it is still open (a message was shown) or nothing, and Отмена ends it.
+  void GoTo(const QString& text, std::function<void(TGoToTimeDialog*)> check = nullptr);
+  // The kinematics window opened from the keyboard-opened "Анализ" menu by a click.
+  TKinematicsWindow* OpenKinematics();
+
+  std::unique_ptr<TForm1> form_;
+};
+
+void TestUnit1Time::init() {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  form_ = std::make_unique<TForm1>();
+  form_->show();
+  QVERIFY(ActivateForm());
+}
+
+void TestUnit1Time::cleanup() {
+  form_.reset();
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+  }
+}
+
+void TestUnit1Time::GoTo(const QString& text, std::function<void(TGoToTimeDialog*)> check) {
+  bool checked = false;
+  WhenDialogShown([&](TGoToTimeDialog* dialog) {
+    dialog->TimeEdit->clear();
+    QTest::keyClicks(dialog->TimeEdit, text);
+    QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
+    if (check) {
+      check(dialog);
+      QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+    }
+    checked = true;
+  });
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_G, Qt::ControlModifier);
+  QVERIFY(checked);
+  QVERIFY(!form_->GoToTimeDialog->isVisible());
+}
+
+TKinematicsWindow* TestUnit1Time::OpenKinematics() {
+  if (!ActivateForm()) return nullptr;
+  PressAlt(u'А');
+  QMenu* menu = form_->AnalysisMenu;
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return nullptr;
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->KinematicsItem).center());
+  TKinematicsWindow* window = form_->KinematicsWindow;
+  if (window == nullptr || !QTest::qWaitForWindowExposed(window)) return nullptr;
+  return window;
+}
+
+void TestUnit1Time::menusOpenFromTheKeyboard_data() {
+  QTest::addColumn<int>("letter");
+  QTest::addColumn<QString>("menu");
+  QTest::newRow("Alt+А") << int{u'А'} << "AnalysisMenu";
+  QTest::newRow("Alt+В") << int{u'В'} << "TimeMenu";
+}
+
+// "Время" stands between "Анализ" and "Справка"; Alt and the underlined letter opens each.
+void TestUnit1Time::menusOpenFromTheKeyboard() {
+  QFETCH(int, letter);
+  QFETCH(QString, menu);
+  const QList<QAction*> bar = form_->MainMenu1->actions();
+  QCOMPARE(bar.size(), 3);
+  QCOMPARE(bar[1], form_->TimeMenu->menuAction());
+  QCOMPARE(form_->TimeMenu->title(), QStringLiteral("&Время"));
+  QCOMPARE(form_->AnalysisMenu->title(), QStringLiteral("&Анализ"));
+  PressAlt(static_cast<char16_t>(letter));
+  QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+  QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+// Each item has its shortcut, which is none of the keys the 3D view answers.
+void TestUnit1Time::shortcutsLeaveTheViewKeys() {
+  QStringList captions;
+  for (const QAction* item : form_->TimeMenu->actions()) captions << item->text();
+  QCOMPARE(captions, QStringList({QStringLiteral("Шаг вперёд"), QStringLiteral("Шаг назад"),
+                                  QStringLiteral("Перейти к моменту…")}));
+  QCOMPARE(form_->StepForwardItem->shortcut(), QKeySequence(Qt::Key_F8));
+  QCOMPARE(form_->StepBackItem->shortcut(), QKeySequence(Qt::Key_F7));
+  QCOMPARE(form_->GoToTimeItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  const int viewKeys[] = {Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape, Qt::Key_End,
+                          Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,
+                          Qt::Key_Down,   Qt::Key_Insert, Qt::Key_Delete};
+  for (const QAction* item : form_->TimeMenu->actions()) {
+    const int key = item->shortcut()[0].key();
+    QVERIFY(std::find(std::begin(viewKeys), std::end(viewKeys), key) == std::end(viewKeys));
+  }
+}
+
+// F8 stops the run as Button1 does and makes one step as a tick does; F7 goes back one
+// step at a time to exactly the texts and the path each step showed first, the tick's
+// included; F8 then makes the same steps again, which the record keeps.
+void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
+  QTRY_VERIFY(form_->Model.TrajCount() > 3);
+  ClickButton1();  // stopped at a step a tick made
+  QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
+  std::vector<QStringList> shown{PanelTexts(*form_)};
+  std::vector<std::vector<melovir::TPoint3>> paths{form_->Model.Trajectory.Entries};
+  ClickButton1();  // going again
+  Press(Qt::Key_F8);
+  QVERIFY(!form_->Running);
+  QVERIFY(!form_->Timer1->isActive());
+  QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
+  QVERIFY(form_->Button1->isEnabled());
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()),
+           form_->RunRecord->Samples().size() + 1);
+  // Ticks may have come before F8: back to the step the run was stopped at first.
+  while (form_->Model.Trajectory.Entries.size() > paths[0].size()) Press(Qt::Key_F7);
+  QCOMPARE(PanelTexts(*form_), shown[0]);
+  QCOMPARE(form_->Model.Trajectory.Entries, paths[0]);
+  for (int k = 0; k < 4; ++k) {
+    const double before = form_->Model.CurTime;
+    Press(Qt::Key_F8);
+    QCOMPARE(form_->Model.CurTime, melovir::StepTime(form_->Model, before));
+    QCOMPARE(form_->Model.Trajectory.Entries.size(), paths.back().size() + 1);
+    shown.push_back(PanelTexts(*form_));
+    paths.push_back(form_->Model.Trajectory.Entries);
+  }
+  const std::size_t samples = form_->RunRecord->Samples().size();
+  for (std::size_t k = shown.size() - 1; k-- > 0;) {
+    Press(Qt::Key_F7);
+    QCOMPARE(PanelTexts(*form_), shown[k]);
+    QCOMPARE(form_->Model.Trajectory.Entries, paths[k]);
+  }
+  QCOMPARE(form_->RunRecord->Samples().size(), samples);
+  for (std::size_t k = 1; k < shown.size(); ++k) {
+    Press(Qt::Key_F8);
+    QCOMPARE(PanelTexts(*form_), shown[k]);
+    QCOMPARE(form_->Model.Trajectory.Entries, paths[k]);
+  }
+  QCOMPARE(form_->RunRecord->Samples().size(), samples);
+  QVERIFY(!form_->Timer1->isActive());
+}
+
+// Back from the first step is t = 0 with the path's start entry alone and the panel
+// showing the state at t = 0 as melovir-table does; there F7 does nothing, and F8 makes
+// the first step again.
+void TestUnit1Time::stepBackReachesTheStartAndStops() {
+  QTRY_VERIFY(form_->Model.TrajCount() >= 3);
+  Press(Qt::Key_F7);
+  while (form_->Model.TrajCount() > 2) Press(Qt::Key_F7);
+  const QStringList firstStep = PanelTexts(*form_);
+  const std::vector<melovir::TPoint3> firstPath = form_->Model.Trajectory.Entries;
+  Press(Qt::Key_F7);
+  QCOMPARE(form_->Model.CurTime, 0.0);
+  QCOMPARE(form_->Model.TrajCount(), 1);
+  QCOMPARE(form_->Model.Trajectory.Entries.front(), firstPath.front());
+  const QStringList start = PanelTexts(*form_);
+  QCOMPARE(start, ToolPanelAt("0"));
+  Press(Qt::Key_F7);
+  QCOMPARE(PanelTexts(*form_), start);
+  QCOMPARE(form_->Model.TrajCount(), 1);
+  Press(Qt::Key_F8);
+  QCOMPARE(PanelTexts(*form_), firstStep);
+  QCOMPARE(form_->Model.Trajectory.Entries, firstPath);
+}
+
+// A finished run stepped back is a stopped one: Button1 offers "Запустить" and goes on.
+void TestUnit1Time::stepBackReopensAFinishedRun() {
+  form_->Edit10->setText(QStringLiteral("0,1"));
+  form_->Button2Click();
+  QTRY_VERIFY(!form_->Button1->isEnabled());
+  const QStringList last = PanelTexts(*form_);
+  Press(Qt::Key_F8);  // at the end: nothing
+  QCOMPARE(PanelTexts(*form_), last);
+  QVERIFY(!form_->Button1->isEnabled());
+  Press(Qt::Key_F7);
+  QVERIFY(form_->Button1->isEnabled());
+  QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
+  ClickButton1();
+  QTRY_VERIFY(!form_->Button1->isEnabled());
+  QCOMPARE(PanelTexts(*form_), last);
+}
+
+// At 1,25 of the default run, between two steps: the panel shows what melovir-table prints
+// for --at 1.25, the path is the run's steps before 1,25 and then the point at 1,25, and the
+// kinematics window shows |ω| and |ε| there.
+void TestUnit1Time::goToTimeShowsWhatTheToolPrints() {
+  GoTo(QStringLiteral("1,25"));
+  QVERIFY(!form_->Running);
+  QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
+  QCOMPARE(form_->Model.CurTime, 1.25);
+  const QStringList tool = ToolPanelAt("1.25");
+  QCOMPARE(tool.size(), 12);
+  QCOMPARE(PanelTexts(*form_), tool);
+  std::vector<melovir::TPoint3> path = SteppedPath(1.25);
+  QCOMPARE(path.size(), std::size_t{63});  // the start and the steps 0,02 .. 1,24
+  path.push_back(melovir::CurrentPosition(form_->Model));
+  QCOMPARE(form_->Model.Trajectory.Entries, path);
+
+  TKinematicsWindow* window = OpenKinematics();
+  QVERIFY(window != nullptr);
+  const QTableWidget* table = window->Table;
+  const int omega = KinematicsRow(table, QStringLiteral("Угловая скорость ω"));
+  const int epsilon = KinematicsRow(table, QStringLiteral("Угловое ускорение ε"));
+  QVERIFY(omega >= 0 && epsilon >= 0);
+  QCOMPARE(table->item(omega, kModulusColumn)->text(), QStringLiteral("11,4520"));
+  QCOMPARE(table->item(epsilon, kModulusColumn)->text(), QStringLiteral("34,2603"));
+  QVERIFY(window->TimeLabel->text().contains(QStringLiteral("1,2500")));
+  window->close();
+}
+
+// "Запустить" goes on from the time moved to in steps of Дельта t; the record then holds the
+// steps before it, the time itself and the steps after.
+void TestUnit1Time::runGoesOnFromTheTimeMovedTo() {
+  GoTo(QStringLiteral("1,25"));
+  ClickButton1();
+  QTRY_VERIFY(form_->Model.TrajCount() >= 66);
+  ClickButton1();
+  const melovir::MotionModel& m = form_->Model;
+  const auto& samples = form_->RunRecord->Samples();
+  QCOMPARE(samples.size(), static_cast<std::size_t>(m.TrajCount() - 1));
+  QCOMPARE(samples[61].Time, melovir::StepTime(m, 1.22));
+  QCOMPARE(samples[62].Time, 1.25);
+  QCOMPARE(samples[63].Time, melovir::StepTime(m, 1.25));
+  QCOMPARE(samples[64].Time, melovir::StepTime(m, samples[63].Time));
+}
+
+void TestUnit1Time::badTimeKeepsTheDialogAndTheRun_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << "";
+  QTest::newRow("not-a-number") << "1,2,5";
+  QTest::newRow("letters") << "t";
+  QTest::newRow("point-under-a-comma-locale") << "1.25";
+  QTest::newRow("zero") << "0";
+  QTest::newRow("negative") << "-0,5";
+  QTest::newRow("past-the-duration") << "10,81";
+  QTest::newRow("beyond-every-number") << "1e99999";
+}
+
+// A message names the times allowed; the dialog stays open with the text as typed, and the
+// run goes on as it went.
+void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
+  QFETCH(QString, text);
+  QTRY_VERIFY(form_->Model.TrajCount() > 1);
+  MessageCatcher catcher;
+  GoTo(text, [&](TGoToTimeDialog* dialog) {
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts[0].contains(QStringLiteral("0 < t ≤ 10,8")),
+             qPrintable(catcher.texts[0]));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->TimeEdit->text(), text);
+  });
+  QVERIFY(form_->Running);
+  QVERIFY(form_->Timer1->isActive());
+  QCOMPARE(form_->Button1->text(), QStringLiteral("Остановить"));
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()),
+           form_->RunRecord->Samples().size() + 1);
+  QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().back().Time);
+}
+
+// Opened from the "Анализ" menu, the window follows every tick, copies its table with
+// Ctrl+C or the button, names each value for a screen reader, and closing only hides it.
+void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
+  TKinematicsWindow* window = OpenKinematics();
+  QVERIFY(window != nullptr);
+  QTRY_VERIFY(window->TimeLabel->text().contains(form_->Edit12->text()) &&
+              form_->Model.TrajCount() > 3);
+  ClickButton1();
+  QVERIFY(window->TimeLabel->text().contains(form_->Edit12->text()));
+  const QTableWidget* table = window->Table;
+  const int speed = KinematicsRow(table, QStringLiteral("Скорость точки v"));
+  QCOMPARE(table->item(speed, 1)->text(), form_->Edit16->text());
+  QCOMPARE(table->item(speed, kModulusColumn)->text(), form_->Edit22->text());
+
+  QApplication::clipboard()->clear();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QApplication::clipboard()->text();
+  QCOMPARE(copied, window->TableText());
+  const QStringList lines = copied.split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 3 + table->rowCount());
+  QVERIFY(lines[0].startsWith(QStringLiteral("Время t\t") + form_->Edit12->text()));
+  for (int k = 2; k < lines.size(); ++k) QCOMPARE(lines[k].count(u'\t'), 5);
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(window->CopyButton, Qt::LeftButton);
+  QCOMPARE(QApplication::clipboard()->text(), copied);
+
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(window->Table);
+  QVERIFY(access != nullptr && access->tableInterface() != nullptr);
+  QAccessibleInterface* cell = access->tableInterface()->cellAt(speed, kModulusColumn);
+  QVERIFY(cell != nullptr);
+  const QString read = cell->text(QAccessible::Name);
+  QVERIFY2(
+      read.contains(QStringLiteral("Скорость точки v")) && read.contains(form_->Edit22->text()),
+      qPrintable(read));
+
+  window->close();
+  QVERIFY(!window->isVisible());
+  QCOMPARE(OpenKinematics(), window);
+  window->close();
+}
+
+// While the run is stopped, Left and Right on the plot and a click on it move the window to
+// the sample's time, showing what that step showed; while it goes they move the cursor only.
+void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
+  form_->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  QTRY_VERIFY(form_->Model.TrajCount() > 4);
+  ClickButton1();
+  const std::size_t steps = form_->RunRecord->Samples().size();
+  const QStringList newest = PanelTexts(*form_);
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_F7);
+  Press(Qt::Key_F7);
+  const QStringList twoBack = PanelTexts(*form_);
+  QVERIFY(twoBack != newest);
+  Press(Qt::Key_F8);
+  Press(Qt::Key_F8);
+  QCOMPARE(PanelTexts(*form_), newest);
+  QCOMPARE(plots->CursorTime(), form_->Model.CurTime);
+
+  plots->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(plots));
+  plots->Plot->setFocus();
+  QTest::keyClick(plots->Plot, Qt::Key_Left);
+  QTest::keyClick(plots->Plot, Qt::Key_Left);
+  QCOMPARE(PanelTexts(*form_), twoBack);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()), steps - 1);
+  QCOMPARE(form_->RunRecord->Samples().size(), steps);
+  QTest::keyClick(plots->Plot, Qt::Key_Right);
+  QTest::keyClick(plots->Plot, Qt::Key_Right);
+  QCOMPARE(PanelTexts(*form_), newest);
+  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()), steps + 1);
+
+  const QRect area = plots->Plot->axisRect()->rect();
+  QTest::mouseClick(plots->Plot, Qt::LeftButton, {}, QPoint(area.left() + 1, area.center().y()));
+  QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().front().Time);
+  QCOMPARE(form_->Model.TrajCount(), 2);
+
+  ClickButton1();  // going: the cursor no longer moves the window
+  const double going = form_->Model.CurTime;
+  QTest::keyClick(plots->Plot, Qt::Key_Left);
+  QVERIFY(form_->Model.CurTime >= going);
+  plots->close();
+}
+
+QTEST_MAIN(TestUnit1Time)
+#include "test_Unit1_time.moc"
