@@ -168,6 +168,7 @@ void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
+    PlotsWindow->addActions(TimeMenu->actions());
     const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
     const QRect place =
         TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());
