@@ -542,8 +542,11 @@ void TPlotsWindow::ArrangePanels() {
   for (int k = 0; k < kSeriesCount; ++k) shown[kSeries[k].panel] |= SeriesBoxes[k]->isChecked();
   const bool any = std::find(shown.begin(), shown.end(), true) != shown.end();
   QCPLayoutGrid* layout = Plot->plotLayout();
-  for (QCPAxisRect* panel : panels_) layout->take(panel);
-  layout->take(legendRow_);
+  const std::array<QCPLayoutElement*, kPanelCount + 1> elements{legendRow_, panels_[0], panels_[1],
+                                                                panels_[2], panels_[3]};
+  for (QCPLayoutElement* element : elements) {
+    if (element->layout() == layout) layout->take(element);
+  }
   layout->simplify();
   int row = 0;
   legendRow_->setVisible(any);
