@@ -26,7 +26,8 @@ TGoToTimeDialog::TGoToTimeDialog(TimeCheck check, QWidget* parent)
   TimeEdit = new QLineEdit(this);
   TimeEdit->setObjectName(QStringLiteral("TimeEdit"));
   TimeEdit->setAccessibleName(TimeLabel->text());
-  TimeEdit->setMinimumWidth(160);
+  // Wide enough for the whole caption in the title bar.
+  TimeEdit->setMinimumWidth(240);
   TimeLabel->setBuddy(TimeEdit);
 
   auto* buttons = new QDialogButtonBox(this);

@@ -170,6 +170,7 @@ void TKinematicsWindow::CreateRows() {
   for (int row = 0; row < kRowCount; ++row) {
     const QString plain = QString::fromUtf8(kRows[row].plain);
     auto* name = new QLabel(QString::fromUtf8(kRows[row].name));
+    name->setTextFormat(Qt::RichText);
     name->setAccessibleName(plain);
     name->setContentsMargins(4, 0, 4, 0);
     auto* nameItem = new QTableWidgetItem;

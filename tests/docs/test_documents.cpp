@@ -124,6 +124,20 @@ class TestDocuments : public QObject {
                        "зелёная",
                        "пурпурная",
                        "melovir-<дата-время>.png"};
+    QTest::newRow("help-time-menu") << "help.rtf"
+                                    << QStringList{"Меню «Время»",
+                                                   "Alt+А",
+                                                   "Alt+В",
+                                                   "F8 — «Шаг вперёд»",
+                                                   "F7 — «Шаг назад»",
+                                                   "Ctrl+G — «Перейти к моменту…»",
+                                                   "«t =»",
+                                                   "0 < t ≤ Длительность",
+                                                   "melovir-table --at t --format panel",
+                                                   "«Кинематика тела…»",
+                                                   "ε_2 = ω_e × ω",
+                                                   "«Копировать таблицу»",
+                                                   "Ctrl+C"};
   }
   void documentsUseTheProgramsTexts() {
     QFETCH(QString, name);
