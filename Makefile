@@ -1,7 +1,7 @@
 # Melovir: `make run` builds and starts the program, `make test` builds and runs every test,
 # `make bench` builds and runs the benchmarks, `make fuzz` builds and runs the fuzz targets,
 # `make package` builds the Debian package,
-# `make windows` cross-builds the Windows package and `make test-windows` runs every test of it
+# `make windows` cross-builds the Windows zip and MSI and `make test-windows` runs every test of them
 # under Wine. Each first installs what is missing.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -12,6 +12,10 @@ XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_TARGETS := number_text rtf_reader
 WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
+# In the builds that the tests run (test, test-sanitize, windows and test-windows, and the
+# build they need) a compiler warning is an error; `make run` and the others only warn.
+WERROR ?= OFF
+test test-sanitize windows test-windows: WERROR := ON
 # Jobs of the one-time build of Qt for MinGW-w64 (it needs about 1 GB of memory per 6 jobs).
 QT_JOBS ?= $(shell n=$$(nproc); echo $$((n < 6 ? n : 6)))
 
@@ -23,7 +27,7 @@ deps:
 	./scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELOVIR_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -34,7 +38,8 @@ test: build test-sanitize
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DMELOVIR_SANITIZE=ON -DMELOVIR_BENCHMARKS=OFF
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DMELOVIR_SANITIZE=ON -DMELOVIR_BENCHMARKS=OFF \
+	  -DMELOVIR_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(XVFB) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
@@ -80,13 +85,18 @@ windows-deps:
 # folder, and only the folder, on its standard output.
 windows: windows-deps
 	qt=$$(JOBS=$(QT_JOBS) ./scripts/windows/cached-build mingw-qt) && \
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" && \
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMELOVIR_WERROR=$(WERROR) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" \
+	  -DMELOVIR_LINUX_BUILD=$(CURDIR)/$(BUILD_DIR) && \
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) && \
-	./scripts/windows/make-zip $(WINDOWS_DIR) "$$qt"
+	./scripts/windows/make-zip $(WINDOWS_DIR) "$$qt" && \
+	./scripts/windows/make-msi $(WINDOWS_DIR)
 
-test-windows: windows
-	$(XVFB) ./scripts/windows/with-window-manager \
+# The tests run under Wine with its X11 driver mended (built once into the cache, like the Qt),
+# and compare the Windows build's view with the Linux build's.
+test-windows: windows build
+	wine=$$(JOBS=$(QT_JOBS) ./scripts/windows/cached-build wine-x11) && \
+	$(XVFB) ./scripts/windows/with-mended-wine "$$wine" ./scripts/windows/with-window-manager \
 	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 clean:

@@ -169,11 +169,10 @@ void TForm1::SaveImageItemClick() {
 }
 
 bool TForm1::SaveViewImage(const QString& path, int factor) {
-  QString problem;
   // The frame as the view draws it (shifted or not), factor times as many pixels.
   const QImage image = FView->FrameImage(Model, Frame, factor);
-  if (image.isNull()) problem = QStringLiteral("изображение не удалось построить");
-  if (problem.isEmpty()) problem = platform::SavePngFile(path, image);
+  const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
+                                         : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(
       platform::ErrorReportText(

@@ -3,7 +3,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QScreen>
 #include <QString>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -40,20 +47,58 @@ inline bool UnderWine() {
 #endif
 }
 
-// False under Wine, where what a child window presents with OpenGL cannot be read back (see
-// below); the test's output says that the check was left out.
+// Whether what a child window draws with OpenGL reaches the screen: a window above the others
+// whose child, a native window as the 3D view is, is cleared to one colour with OpenGL, then
+// that part of the screen read back.
+inline bool ChildWindowGlReachesScreen() {
+  const QColor colour(40, 160, 220);
+  QWidget top;
+  top.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  top.setGeometry(40, 40, 96, 96);
+  auto* child = new QWindow;
+  child->setSurfaceType(QSurface::OpenGLSurface);
+  QWidget* container = QWidget::createWindowContainer(child, &top);
+  container->setGeometry(16, 16, 64, 64);
+  top.show();
+  QOpenGLContext context;
+  if (!QTest::qWaitForWindowExposed(child) || !context.create()) return false;
+  return QTest::qWaitFor(
+      [&] {
+        if (!context.makeCurrent(child)) return false;
+        QOpenGLFunctions* gl = context.functions();
+        gl->glClearColor(colour.redF(), colour.greenF(), colour.blueF(), 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        context.swapBuffers(child);
+        const QPoint at = container->mapToGlobal(container->rect().center());
+        const QImage shown = child->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+        return !shown.isNull() && shown.pixelColor(0, 0) == colour;
+      },
+      5000);
+}
+
+inline constexpr char kChildWindowGlNotShown[] =
+    "Wine does not show OpenGL drawing in child windows on this display";
+
+// False under a Wine whose display does not show what a child window draws with OpenGL, as
+// Debian's Wine 8 with its own X11 driver (`make test-windows` runs Wine with a mended one),
+// found out once by looking at a drawing. Windows itself always shows it.
+inline bool ChildWindowGlShown() {
+  static const bool shown = !UnderWine() || ChildWindowGlReachesScreen();
+  return shown;
+}
+
+// ChildWindowGlShown(), saying in the test's output when the check that needs it is left out.
 inline bool ChildWindowGlIsPresented() {
-  if (!UnderWine()) return true;
-  qInfo("Wine does not present OpenGL drawing in child windows on this display: check left out");
+  if (ChildWindowGlShown()) return true;
+  qInfo("%s: check left out", kChildWindowGlNotShown);
   return false;
 }
 
 }  // namespace test_platform
 
 // Ends a Qt test as skipped, with the reason, where what follows reads back the OpenGL drawing
-// of a child window: Wine on a virtual display does not present it (real Windows does).
-#define SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE()                                    \
-  do {                                                                                \
-    if (test_platform::UnderWine())                                                   \
-      QSKIP("Wine does not present OpenGL drawing in child windows on this display"); \
+// of a child window and this Wine does not show it.
+#define SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE()                                          \
+  do {                                                                                      \
+    if (!test_platform::ChildWindowGlShown()) QSKIP(test_platform::kChildWindowGlNotShown); \
   } while (false)

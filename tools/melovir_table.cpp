@@ -368,10 +368,10 @@ MotionModel BuildModel(const Options& options) {
 // The spacing of doubles just below the duration, the widest the time crosses in a run.
 double GapBelow(double duration) { return duration - std::nextafter(duration, 0.0); }
 
-// Why the stepped run would never reach its duration, or nothing when it ends.
+// Why the stepped run would never reach its duration, or nothing when it ends. The duration
+// is finite: the options refuse any other.
 std::optional<std::string_view> NeverEnds(const MotionModel& m) {
   if (!(m.TimeStep > 0)) return "--step must be greater than 0";
-  if (!std::isfinite(m.Duration)) return "--duration must be a finite number";
   // Time grows by rounded additions. Below the duration the spacing of doubles is at most
   // the gap under it; a step of more than half that gap always moves the time on, a
   // smaller one leaves it standing once it gets there.

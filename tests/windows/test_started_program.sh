@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The packed Windows program started as its users start it, under Wine, each time in a Wine
+# prefix of its own:
+#   folder  unpacked into a folder named as on a Russian desktop, with spaces
+#           ("…\Рабочий стол\Мои программы\melovir 2.0"), started from there as Explorer does;
+#   msi     installed silently from the MSI package, started through its Start-menu entry
+#           «Тарвиль», then removed silently, which must leave no file of it.
+# Each start must find the documents (the main window opens and no error report does) and tick
+# (the main window's picture changes).
+#
+#   test_started_program.sh <wine-run> <build folder> folder|msi
+set -euo pipefail
+[[ $# -eq 3 ]] || { echo "usage: $0 <wine-run> <build folder> folder|msi" >&2; exit 2; }
+wine_run=$1 build=$2 mode=$3
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+scratch=$(mktemp -d)
+export MELOVIR_WINEPREFIX="$scratch/prefix"
+export WINEPREFIX=$MELOVIR_WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+main_title='^Качение конуса по конусу \(без проскальзывания\)$'
+report_title='^Тарвиль$'
+
+# Waits for the main window, checks that no error report opened, and that the window's picture
+# changes; then ends the prefix's programs.
+check_started() {
+  local window="" picture changed=false
+  for _ in $(seq 120); do
+    xdotool search --name "$report_title" >/dev/null 2>&1 && fail "$1: an error report opened"
+    window=$(xdotool search --name "$main_title" 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+    sleep 0.5
+  done
+  [[ -n $window ]] || fail "$1: no main window"
+  import -window "$window" "$scratch/first.png"
+  for _ in $(seq 40); do
+    import -window "$window" "$scratch/now.png"
+    picture=$(compare -metric AE "$scratch/first.png" "$scratch/now.png" null: 2>&1) || true
+    [[ $picture != 0 ]] && changed=true && break
+    sleep 0.25
+  done
+  $changed || fail "$1: the main window does not change"
+  xdotool search --name "$report_title" >/dev/null 2>&1 && fail "$1: an error report opened"
+  wineserver -k
+  wineserver -w
+  echo "$1: started, documents found, ticking"
+}
+
+case $mode in
+  folder)
+    folder="$scratch/Рабочий стол/Мои программы/melovir $version"
+    mkdir -p "$folder"
+    cp -r "$build/melovir-$version-windows-x64/." "$folder/"
+    (cd "$folder" && "$wine_run" melovir.exe >/dev/null 2>&1 &)
+    check_started "melovir.exe started in $folder"
+    ;;
+  msi)
+    msi="$build/melovir-$version-x64.msi"
+    installed="$WINEPREFIX/drive_c/Program Files/Melovir"
+    "$wine_run" msiexec /i "$msi" /qn || fail "silent install exited with $?"
+    [[ -f "$installed/melovir.exe" && -f "$installed/View.rtf" ]] || fail "nothing installed in $installed"
+    # The entry lies in the start menu of all users or, as Wine installs it, of the user.
+    entry=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Тарвиль.lnk')
+    [[ -n $entry ]] || fail "no Start-menu entry «Тарвиль»"
+    "$wine_run" start /wait /b /unix "$entry" >/dev/null 2>&1 &
+    check_started "the Start-menu entry «Тарвиль»"
+    "$wine_run" msiexec /x "$msi" /qn || fail "silent removal exited with $?"
+    left=$(find "$installed" "$entry" 2>/dev/null || true)
+    [[ -z $left ]] || fail "left after removal: $left"
+    echo "installed and removed silently; nothing left"
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
