@@ -13,7 +13,9 @@
 #include <iterator>
 #include <utility>
 
+#include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
+#include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
@@ -254,6 +256,8 @@ void TForm1::CreateControls() {
   client->resize(kClientWidth, kClientHeight);
   GroupBox1 = CreatePanel(client, "GroupBox1", "Настройка", kSettingsPanelWidth);
   GroupBox2 = CreatePanel(client, "GroupBox2", "Управление и результаты", kResultsPanelWidth);
+  SettingsScroller = new TPanelScroller(GroupBox1, kClientHeight, "SettingsScrollBar");
+  ResultsScroller = new TPanelScroller(GroupBox2, kClientHeight, "ResultsScrollBar");
   CreateRows(*this, kGroups);
   CreateRows(*this, kEdits);
   CreateRows(*this, kLabels);
@@ -321,6 +325,7 @@ void TForm1::CreateView() {
   });
   connect(FView, &view::TSceneView::mouseReleased, this, &TForm1::FormMouseUp);
   connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::RouteWheel);
+  ArrowLegend = new TArrowLegend(FView);
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.

@@ -11,6 +11,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -21,6 +22,7 @@ class QTimer;
 class TArrowLegend;
 class TGoToTimeDialog;
 class TKinematicsWindow;
+class TPanelScroller;
 class TPlotsWindow;
 namespace view {
 class TSceneView;
@@ -49,6 +51,8 @@ class TForm1 : public QMainWindow {
   QAction* PointVectorsItem = nullptr;       // v and a at the tracked point
   QAction* AccelerationPartsItem = nullptr;  // the parts of a; enabled with the item above
   QAction* InstantAxisItem = nullptr;        // the instantaneous axis, omega and epsilon
+  QAction* MomentScaleItem = nullptr;        // each kind's largest arrow now is the generatrix
+  QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
   QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
@@ -60,6 +64,9 @@ class TForm1 : public QMainWindow {
 
   // Settings panel.
   QGroupBox* GroupBox1 = nullptr;
+  // The panels' scroll bars, shown while the client area is shorter than the layout.
+  TPanelScroller* SettingsScroller = nullptr;
+  TPanelScroller* ResultsScroller = nullptr;
   QGroupBox* GroupBox3 = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit2 = nullptr;
@@ -95,7 +102,6 @@ class TForm1 : public QMainWindow {
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   QLabel* Image1 = nullptr;
-  TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, below Image1
 
   // Control and results panel.
   QGroupBox* GroupBox2 = nullptr;
@@ -140,6 +146,7 @@ class TForm1 : public QMainWindow {
   // The 3D view: a native OpenGL window in the strip between the two panels.
   view::TSceneView* FView = nullptr;
   QWidget* FViewContainer = nullptr;
+  TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, in the view's corner
 
   // View state: everything a frame of the view reads besides the model (the view angles
   // and shift, FovY, FViewWidth, the viewport's pan, the draw style, the trajectory check
@@ -225,9 +232,13 @@ class TForm1 : public QMainWindow {
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   bool SaveViewImage(const QString& path, int factor);
+  // The arrow legend, as the view shows it, painted onto the view's picture at factor.
+  void PaintLegendOnto(QImage& image, int factor) const;
   // The run's parameters as a line, as the titles of saved plots show them.
   QString RunParametersText() const;
-  // The arrows the analysis items choose now, with the run's scales.
+  // The scales the arrows are drawn to now: the moment's or the run's, as chosen.
+  melovir::RunScales ArrowScales() const;
+  // The arrows the analysis items choose now, with their scales.
   view::TAnalysisArrows ShownArrows() const;
 
  protected:
@@ -265,7 +276,9 @@ class TForm1 : public QMainWindow {
   void AnalysisStepped();
   // An arrow item toggled: the dependent item, the scales, the legend, the frame.
   void ArrowsChanged();
-  // The arrow scales of the run under way, when an arrow is shown and they are not yet taken.
+  // The arrow scales of the frame to come, while an arrow is shown: the moment's, or the
+  // run's, taken again when the model's parameters or point differ from those they were
+  // taken from; before every frame.
   void TakeArrowScalesIfShown();
   // The "Время" menu and the last item of "Анализ" (Unit1_time.cpp).
   void CreateTimeMenu();

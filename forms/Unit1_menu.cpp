@@ -2,12 +2,14 @@
 // when it closes; the window's result is not used. "Анализ": the arrows over the scene,
 // the plots window and saving the 3D view.
 #include <QAction>
+#include <QActionGroup>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 
 #include "forms/About.h"
@@ -76,6 +78,15 @@ void TForm1::CreateAnalysisMenu() {
   AnalysisMenu->setToolTipsVisible(true);
   InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
   AnalysisMenu->addSeparator();
+  // One of the two at a time; the moment's scale first.
+  MomentScaleItem =
+      AddCheckItem(AnalysisMenu, "MomentScaleItem", "Масштаб стрелок по текущему моменту");
+  RunScaleItem = AddCheckItem(AnalysisMenu, "RunScaleItem", "Масштаб стрелок по всему прогону");
+  auto* scaleChoice = new QActionGroup(AnalysisMenu);
+  scaleChoice->addAction(MomentScaleItem);
+  scaleChoice->addAction(RunScaleItem);
+  MomentScaleItem->setChecked(true);
+  AnalysisMenu->addSeparator();
   PlotsItem = AnalysisMenu->addAction(QStringLiteral("Графики…"));
   PlotsItem->setObjectName(QStringLiteral("PlotsItem"));
   SaveImageItem = AnalysisMenu->addAction(QStringLiteral("Сохранить изображение…"));
@@ -83,14 +94,11 @@ void TForm1::CreateAnalysisMenu() {
   connect(PointVectorsItem, &QAction::triggered, this, &TForm1::PointVectorsItemClick);
   connect(AccelerationPartsItem, &QAction::triggered, this, &TForm1::AccelerationPartsItemClick);
   connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);
+  connect(scaleChoice, &QActionGroup::triggered, this, &TForm1::ArrowsChanged);
   connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
 
   RunRecord->SetDescriber([this] { return RunParametersText(); });
-
-  // Below the axis legend, as wide as the panel allows.
-  ArrowLegend = new TArrowLegend(GroupBox1);
-  ArrowLegend->move(Image1->x(), Image1->y() + Image1->height() + 4);
 }
 
 QString TForm1::RunParametersText() const {
@@ -108,7 +116,8 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.PointVectors = PointVectorsItem->isChecked();
   arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
   arrows.InstantAxis = InstantAxisItem->isChecked();
-  arrows.Scales = RunRecord->Scales();
+  arrows.Scales = ArrowScales();
+  arrows.WholeRunScale = RunScaleItem->isChecked();
   return arrows;
 }
 
@@ -125,10 +134,16 @@ void TForm1::ArrowsChanged() {
   FormPaint();
 }
 
-// The scales cost a sampling of the whole run: taken once per run, and only for arrows shown.
+// The run's scales cost a sampling of the whole run: taken again only when the run's
+// parameters or point changed (a restart, Длительность, Дельта t), and only for arrows shown.
 void TForm1::TakeArrowScalesIfShown() {
-  if (RunRecord->ScalesTaken() || !ShownArrows().Any()) return;
-  RunRecord->TakeScales(Model);
+  if (!PointVectorsItem->isChecked() && !InstantAxisItem->isChecked()) return;
+  if (RunScaleItem->isChecked() && !RunRecord->ScalesStandFor(Model)) RunRecord->TakeScales(Model);
+  Frame.Arrows.Scales = ArrowScales();
+}
+
+melovir::RunScales TForm1::ArrowScales() const {
+  return RunScaleItem->isChecked() ? RunRecord->Scales() : melovir::MomentScales(Model);
 }
 
 void TForm1::AnalysisRestarted() {
@@ -145,6 +160,7 @@ void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
+    PlotsWindow->addActions(TimeMenu->actions());
     const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
     const QRect place =
         TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());
@@ -168,9 +184,25 @@ void TForm1::SaveImageItemClick() {
   SaveViewImage(path, kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))].factor);
 }
 
+// The arrow legend where the view shows it, factor times as large.
+void TForm1::PaintLegendOnto(QImage& image, int factor) const {
+  if (!ArrowLegend->isVisible()) return;
+  // Drawn first as the legend's own window draws itself, in the screen's pixel format.
+  const qreal scale = factor * FView->devicePixelRatio();
+  QImage legend(ArrowLegend->size() * scale, QImage::Format_RGB32);
+  legend.setDevicePixelRatio(scale);
+  QPainter legendPainter(&legend);
+  ArrowLegend->Paint(legendPainter);
+  legendPainter.end();
+  legend.setDevicePixelRatio(1);
+  QPainter(&image).drawImage(ArrowLegend->position() * scale, legend);
+}
+
 bool TForm1::SaveViewImage(const QString& path, int factor) {
   // The frame as the view draws it (shifted or not), factor times as many pixels.
-  const QImage image = FView->FrameImage(Model, Frame, factor);
+  TakeArrowScalesIfShown();
+  QImage image = FView->FrameImage(Model, Frame, factor);
+  if (!image.isNull()) PaintLegendOnto(image, factor);
   const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
                                          : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;

@@ -58,6 +58,7 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeyS
 
 }  // namespace
 
+// The items' keys work in the main window and in the windows that follow its time.
 void TForm1::CreateTimeMenu() {
   TimeMenu = new QMenu(QStringLiteral("&Время"), MainMenu1);
   TimeMenu->setObjectName(QStringLiteral("TimeMenu"));
@@ -196,9 +197,10 @@ void TForm1::ShowRunAt(double t) {
   ShowMovedState(melovir::CurrentPosition(Model));
 }
 
-// The panel shows the state at t = 0 with the point where it starts.
+// The panel shows the state at t = 0 with the point where it starts, each power of t taken
+// as its limit there, as melovir-table's --at 0 does.
 void TForm1::ShowRunStart() {
-  const melovir::MotionState start = melovir::MotionAt(Model, 0);
+  const melovir::MotionState start = melovir::MotionLimitAt(Model, 0);
   melovir::TruncateTrajectory(Model, 0);
   melovir::RecordMotion(Model, start);
   melovir::TruncateTrajectory(Model, 1);
@@ -227,7 +229,10 @@ void TForm1::PlotsCursorMoved(double t) {
 }
 
 void TForm1::KinematicsItemClick() {
-  if (KinematicsWindow == nullptr) KinematicsWindow = new TKinematicsWindow(this);
+  if (KinematicsWindow == nullptr) {
+    KinematicsWindow = new TKinematicsWindow(this);
+    KinematicsWindow->addActions(TimeMenu->actions());
+  }
   KinematicsWindow->show();
   KinematicsWindow->raise();
   KinematicsWindow->activateWindow();

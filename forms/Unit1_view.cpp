@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "forms/Unit1.h"
+#include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
 #include "view/scene_view.h"
 
@@ -38,8 +39,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::LayoutClientArea() {
   const int height = ClientHeight();
-  GroupBox1->setGeometry(0, 0, GroupBox1->width(), height);
-  GroupBox2->setGeometry(ClientWidth() - GroupBox2->width(), 0, GroupBox2->width(), height);
+  SettingsScroller->Layout(0, height);
+  ResultsScroller->Layout(ClientWidth() - GroupBox2->width(), height);
   const int stripWidth = std::max(0, GroupBox2->x() - GroupBox1->width());
   FViewContainer->setGeometry(GroupBox1->width(), 0, stripWidth, height);
 }
@@ -52,7 +53,10 @@ void TForm1::FormResize() {
   if (FView->ApplyView(Frame)) FView->RequestRepaint();
 }
 
-void TForm1::FormPaint() { FView->PresentFrame(Model, Frame); }
+void TForm1::FormPaint() {
+  TakeArrowScalesIfShown();
+  FView->PresentFrame(Model, Frame);
+}
 
 // Keys reach the window only while none of its controls holds the focus; the window does
 // not take them from the controls, which keep Home, End, the arrows and the rest. Nor does

@@ -1,8 +1,12 @@
 #include "forms/arrow_legend.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <algorithm>
 
+#include "forms/form_fonts.h"
 #include "view/scene_colors.h"
 
 namespace {
@@ -14,7 +18,10 @@ constexpr int kWidth = 229;
 constexpr int kRowHeight = 15;
 constexpr int kPadding = 4;
 constexpr int kArrowLength = 26;
+constexpr int kArrowLeft = 6;
 constexpr int kTextLeft = 38;
+// From the view's left and bottom edges.
+constexpr int kMargin = 8;
 
 QColor ColorOf(const float* rgb) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
 
@@ -33,10 +40,16 @@ void DrawArrow(QPainter& painter, int x, int y, const QColor& color, bool dashed
 
 }  // namespace
 
-TArrowLegend::TArrowLegend(QWidget* parent) : QWidget(parent) {
+TArrowLegend::TArrowLegend(QWindow* view) : QRasterWindow(view) {
   setObjectName(QStringLiteral("ArrowLegend"));
-  setFocusPolicy(Qt::NoFocus);
+  setFlags(flags() | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+  connect(view, &QWindow::heightChanged, this, &TArrowLegend::Place);
   ShowArrows({});
+}
+
+void TArrowLegend::Place() {
+  const QWindow* view = parent();
+  setPosition(kMargin, std::max(0, view->height() - height() - kMargin));
 }
 
 void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
@@ -58,23 +71,36 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
     rows_.push_back(
         {view::kAngularAccelerationColor, false, QStringLiteral("ε — угловое ускорение")});
   }
-  // Without rows the legend has no height either: hidden, it takes no room in the panel.
-  const int rows = static_cast<int>(rows_.size());
-  resize(kWidth, rows == 0 ? 0 : 2 * kPadding + kRowHeight * rows);
-  setVisible(!rows_.empty());
-  update();
+  if (rows_.empty()) {
+    hide();
+    return;
+  }
+  scaleCaption_ = arrows.WholeRunScale ? QStringLiteral("Масштаб стрелок: по всему прогону")
+                                       : QStringLiteral("Масштаб стрелок: по текущему моменту");
+  resize(kWidth, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
+  Place();
+  show();
+  requestUpdate();
 }
 
 void TArrowLegend::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), kBackground);
+  Paint(painter);
+}
+
+void TArrowLegend::Paint(QPainter& painter) const {
+  painter.fillRect(QRect(QPoint(0, 0), size()), kBackground);
+  painter.setFont(forms::SansSerifFont(11));
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+  painter.drawText(QRect(kArrowLeft, kPadding, kWidth - kArrowLeft, kRowHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, scaleCaption_);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
-    const int top = kPadding + kRowHeight * static_cast<int>(k);
+    const int top = kPadding + kRowHeight * static_cast<int>(k + 1);
     const int middle = top + kRowHeight / 2;
-    DrawArrow(painter, 6, middle, ColorOf(rows_[k].color), rows_[k].dashed);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(kTextLeft, top, width() - kTextLeft, kRowHeight),
+    DrawArrow(painter, kArrowLeft, middle, ColorOf(rows_[k].color), rows_[k].dashed);
+    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    painter.drawText(QRect(kTextLeft, top, kWidth - kTextLeft, kRowHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, rows_[k].caption);
   }
 }

@@ -1,17 +1,21 @@
-// The legend of the analysis arrows' colours in the settings panel: one row per arrow shown,
-// a short coloured arrow and what it stands for, drawn like the axis legend above it.
+// The legend of the analysis arrows' colours: the scale in force, then one row per arrow
+// shown, a short coloured arrow and what it stands for, drawn like the axis legend. It is a window
+// of its own in the 3D view's lower left corner, above the picture, so that it shows whole wherever
+// the view does, and lets the mouse through to the view.
 #pragma once
 
-#include <QWidget>
+#include <QPainter>
+#include <QRasterWindow>
 #include <vector>
 
 #include "view/analysis_arrows.h"
 
-class TArrowLegend : public QWidget {
+class TArrowLegend : public QRasterWindow {
   Q_OBJECT
 
  public:
-  explicit TArrowLegend(QWidget* parent);
+  // view: the 3D view's window, which the legend stands in.
+  explicit TArrowLegend(QWindow* view);
 
   // One row of the legend: the arrow's colour, whether it is dashed, its caption.
   struct Row {
@@ -23,10 +27,16 @@ class TArrowLegend : public QWidget {
   // The rows for the arrows shown; the legend is visible while there is any.
   void ShowArrows(const view::TAnalysisArrows& arrows);
   const std::vector<Row>& Rows() const { return rows_; }
+  // The legend as it shows, its top left corner at the painter's origin.
+  void Paint(QPainter& painter) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Into the view's lower left corner, as the view is now.
+  void Place();
+
   std::vector<Row> rows_;
+  QString scaleCaption_;  // which scale the arrows are drawn to
 };

@@ -57,8 +57,13 @@ void TRunRecord::SetSamples(std::vector<KinematicsSample> samples) {
   emit SamplesReset();
 }
 
+bool TRunRecord::ScalesStandFor(const melovir::MotionModel& model) const {
+  return scalesTaken_ && scaleInputs_ == melovir::ScaleInputsOf(model);
+}
+
 void TRunRecord::TakeScales(const melovir::MotionModel& model) {
   scales_ = melovir::SampleRunScales(model);
+  scaleInputs_ = melovir::ScaleInputsOf(model);
   scalesTaken_ = true;
 }
 

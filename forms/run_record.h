@@ -42,9 +42,10 @@ class TRunRecord : public QObject {
   // time shown, or stepped on to one); the scales stay.
   void Rewrite(std::vector<melovir::KinematicsSample> samples);
 
-  // The arrow scales of the run under way, once taken.
+  // The arrow scales of the run under way, once taken. They stand for model while it has
+  // the parameters and the point they were taken from.
   const melovir::RunScales& Scales() const { return scales_; }
-  bool ScalesTaken() const { return scalesTaken_; }
+  bool ScalesStandFor(const melovir::MotionModel& model) const;
   void TakeScales(const melovir::MotionModel& model);
 
   // The run's parameters as a line of text, for the titles of saved pictures, as describe
@@ -71,6 +72,7 @@ class TRunRecord : public QObject {
   double duration_ = 0;
   melovir::RunScales scales_;
   bool scalesTaken_ = false;
+  melovir::RunScaleInputs scaleInputs_;  // what scales_ were taken from
   std::function<QString()> describe_;
   std::unique_ptr<PlotData> plotData_;
 };

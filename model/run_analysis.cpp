@@ -1,6 +1,7 @@
 #include "model/run_analysis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -16,13 +17,32 @@ void Widen(double& scale, double magnitude) {
   if (std::isfinite(magnitude)) scale = std::max(scale, magnitude);
 }
 
+void Widen(RunScales& scales, const RunScales& moment) {
+  Widen(scales.Speed, moment.Speed);
+  Widen(scales.Acceleration, moment.Acceleration);
+  Widen(scales.AngularSpeed, moment.AngularSpeed);
+  Widen(scales.AngularAcceleration, moment.AngularAcceleration);
+}
+
+// The largest magnitude of each kind in a state with these |v|, |a| and body kinematics.
+RunScales KindsOf(double speed, double acceleration, const BodyKinematics& body) {
+  RunScales scales;
+  Widen(scales.Speed, speed);
+  for (const double part :
+       {acceleration, body.RotationalAccelerationModule, body.AxipetalAccelerationModule}) {
+    Widen(scales.Acceleration, part);
+  }
+  for (const double part : {body.AngularSpeed, Norm(body.TransportAngularVelocity),
+                            Norm(body.RelativeAngularVelocity)}) {
+    Widen(scales.AngularSpeed, part);
+  }
+  Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
+  return scales;
+}
+
 void WidenAt(const MotionModel& m, double t, RunScales& scales) {
   const RunValues state = MotionAt(m, t).Values;
-  const BodyKinematics body = CalcBodyKinematics(m, state);
-  Widen(scales.Speed, state.VelModule);
-  Widen(scales.Acceleration, state.AccModule);
-  Widen(scales.AngularSpeed, body.AngularSpeed);
-  Widen(scales.AngularAcceleration, body.AngularAccelerationModule);
+  Widen(scales, KindsOf(state.VelModule, state.AccModule, CalcBodyKinematics(m, state)));
 }
 
 // Whether the run has more steps than states are sampled.
@@ -48,6 +68,22 @@ RunScales SampleRunScales(const MotionModel& m) {
     WidenAt(m, t, scales);
   }
   return scales;
+}
+
+RunScales MomentScales(const MotionModel& m) {
+  return KindsOf(m.VelModule, m.AccModule, CalcBodyKinematics(m));
+}
+
+RunScaleInputs ScaleInputsOf(const MotionModel& m) {
+  const double inputs[] = {m.ConeHeight, m.HalfAngle, m.Slope,    m.CoefA,     m.CoefB,
+                           m.PowerN,     m.Duration,  m.TimeStep, m.DrawScale, m.PointDepth,
+                           m.PointX,     m.PointY,    m.PointZ};
+  RunScaleInputs key;
+  static_assert(std::size(inputs) == std::tuple_size_v<decltype(key.Bits)>);
+  for (std::size_t k = 0; k < std::size(inputs); ++k) {
+    key.Bits[k] = std::bit_cast<std::uint64_t>(inputs[k]);
+  }
+  return key;
 }
 
 KinematicsSample SampleOf(const MotionModel& m) {

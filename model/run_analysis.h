@@ -2,6 +2,8 @@
 // the arrows (the run's largest magnitudes) and the samples of the time plots.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <ostream>
 #include <span>
 
@@ -10,12 +12,15 @@
 
 namespace melovir {
 
-// The largest finite magnitudes over a run; 0 when the run has none above zero.
+// The largest finite magnitudes of each kind of arrow: over a run, or at one moment; 0 when
+// there is none above zero. A kind holds a quantity and the parts it is drawn with.
 struct RunScales {
-  double Speed = 0;                // max |v|; length/time
-  double Acceleration = 0;         // max |a|; length/time^2
-  double AngularSpeed = 0;         // max |omega|; rad/time
+  double Speed = 0;         // max |v|; length/time
+  double Acceleration = 0;  // max of |a|, |epsilon x r|, |omega x (omega x r)|; length/time^2
+  double AngularSpeed = 0;  // max of |omega|, |psi' e_z|, |fi' k|; rad/time
   double AngularAcceleration = 0;  // max |epsilon|; rad/time^2
+
+  bool operator==(const RunScales&) const = default;
 };
 
 // Most states a scale is taken from.
@@ -27,6 +32,19 @@ inline constexpr int kScaleSamples = 10000;
 // evenly spread over (0, Duration]. Non-finite magnitudes are left out. The model is not
 // changed.
 RunScales SampleRunScales(const MotionModel& m);
+
+// The magnitudes of each kind in the state the model holds now.
+RunScales MomentScales(const MotionModel& m);
+
+// What the scales of a run are computed from: its parameters and its tracked point, bit for
+// bit. Scales taken from one model stand for another while their inputs compare equal.
+struct RunScaleInputs {
+  std::array<std::uint64_t, 13> Bits{};
+
+  bool operator==(const RunScaleInputs&) const = default;
+};
+
+RunScaleInputs ScaleInputsOf(const MotionModel& m);
 
 // One sample of the time plots: the state the model holds now.
 struct KinematicsSample {

@@ -1,6 +1,10 @@
 #include "view/analysis_arrows.h"
 
+#include <GL/glu.h>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/body_kinematics.h"
 
@@ -17,6 +21,11 @@ constexpr double kHeadLength = 0.045;
 constexpr double kHeadShare = 0.3;
 constexpr double kHeadRadiusShare = 0.35;
 constexpr int kHeadFacets = 12;
+// Arrows are shortened together, down to this share at most, to keep every tip this many
+// pixels inside the viewport; and an arrow of a nonzero vector is at least this long.
+constexpr double kLeastFit = 0.25;
+constexpr double kTipRoom = 6;  // view pixels
+constexpr double kLeastPixels = 20;
 // The axis line reaches this many generatrix lengths to each side of the apex.
 constexpr double kAxisReach = 1.2;
 // Dashes of the axis line: 6 pixels on, 6 off.
@@ -45,21 +54,104 @@ Vector3 Across(const Vector3& d) {
   return (1 / Norm(c)) * c;
 }
 
-// The arrow of the vector q (its own units) from the scene point start: a shaft in the
-// current line width and a cone head.
-void DrawArrow(const Vector3& start, const Vector3& q, const Scale& scale,
-               const GLfloat (&color)[3], GLfloat width) {
+// One arrow to draw: where it starts and its vector in scene units, as its scale makes it.
+struct Arrow {
+  Vector3 start;
+  Vector3 span;
+  const GLfloat* color;
+  GLfloat width;
+};
+
+// The arrow of the vector q (its own units) from the scene point start, if it has a length.
+void AddArrow(std::vector<Arrow>& arrows, const Vector3& start, const Vector3& q,
+              const Scale& scale, const GLfloat (&color)[3], GLfloat width) {
   const double magnitude = Norm(q);
   if (scale.perUnit == 0 || !std::isfinite(magnitude) || magnitude <= scale.zeroBelow) return;
-  const double length = magnitude * scale.perUnit;
-  const Vector3 d = (1 / magnitude) * q;
-  const Vector3 tip = start + length * d;
+  arrows.push_back({start, scale.perUnit * q, color, width});
+}
+
+// Scene points to window pixels through the current matrices and viewport.
+class Projector {
+ public:
+  Projector() {
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+    // The camera's right-hand direction in the scene: the first row of the turn.
+    right_ = Vector3{modelView_[0], modelView_[4], modelView_[8]};
+  }
+
+  // The window point of p; false behind the eye.
+  bool Project(const Vector3& p, double& x, double& y) const {
+    double z = 0;
+    return gluProject(p.X, p.Y, p.Z, modelView_, projection_, viewport_, &x, &y, &z) == GL_TRUE &&
+           z > 0 && z < 1;
+  }
+
+  // Whether p lies in the viewport, room pixels clear of its edges.
+  bool Inside(const Vector3& p, double room) const {
+    double x = 0, y = 0;
+    return Project(p, x, y) && x >= viewport_[0] + room &&
+           x <= viewport_[0] + viewport_[2] - room && y >= viewport_[1] + room &&
+           y <= viewport_[1] + viewport_[3] - room;
+  }
+
+  // Pixels per scene unit across the line of sight at p; 0 where it cannot be told.
+  double PixelsPerUnit(const Vector3& p) const {
+    const double rightLength = Norm(right_);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!(rightLength > 0) || !Project(p, x0, y0) ||
+        !Project(p + (1 / rightLength) * right_, x1, y1))
+      return 0;
+    return std::hypot(x1 - x0, y1 - y0);
+  }
+
+ private:
+  GLdouble modelView_[16] = {};
+  GLdouble projection_[16] = {};
+  GLint viewport_[4] = {};
+  Vector3 right_;
+};
+
+// The largest share of its span, up to 1, that keeps the arrow's tip inside the viewport;
+// 1 for an arrow that starts outside it.
+double FitOf(const Arrow& arrow, const Projector& view) {
+  if (!view.Inside(arrow.start, kTipRoom)) return 1;
+  if (view.Inside(arrow.start + arrow.span, kTipRoom)) return 1;
+  double inside = 0, outside = 1;
+  for (int k = 0; k < 24; ++k) {
+    const double middle = (inside + outside) / 2;
+    (view.Inside(arrow.start + middle * arrow.span, kTipRoom) ? inside : outside) = middle;
+  }
+  return inside;
+}
+
+// All arrows shortened together so that each tip stays in the view (by at most kLeastFit),
+// then each one lengthened to at least kLeastPixels of the screen (pixelScale of the view's
+// pixels to one of the screen's).
+void FitToView(std::vector<Arrow>& arrows, const Projector& view, int pixelScale) {
+  const double leastPixels = kLeastPixels * pixelScale;
+  double fit = 1;
+  for (const Arrow& arrow : arrows) fit = std::min(fit, FitOf(arrow, view));
+  fit = std::max(fit, kLeastFit);
+  for (Arrow& arrow : arrows) {
+    arrow.span = fit * arrow.span;
+    const double pixels = Norm(arrow.span) * view.PixelsPerUnit(arrow.start);
+    if (pixels > 0 && pixels < leastPixels) arrow.span = (leastPixels / pixels) * arrow.span;
+  }
+}
+
+// An arrow: a shaft in its line width and a cone head.
+void DrawArrow(const Arrow& arrow) {
+  const double length = Norm(arrow.span);
+  const Vector3 d = (1 / length) * arrow.span;
+  const Vector3 tip = arrow.start + arrow.span;
   const double headLength = std::min(kHeadLength, kHeadShare * length);
   const Vector3 headBase = tip - headLength * d;
-  glColor3fv(color);
-  glLineWidth(width);
+  glColor3fv(arrow.color);
+  glLineWidth(arrow.width);
   glBegin(GL_LINES);
-  Vertex(start);
+  Vertex(arrow.start);
   Vertex(headBase);
   glEnd();
 
@@ -112,26 +204,30 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
   glDisable(GL_LINE_SMOOTH);
   glDisable(GL_CULL_FACE);
 
+  std::vector<Arrow> shown;
   if (arrows.InstantAxis) {
     const Scale angular = ScaleFor(arrows.Scales.AngularSpeed, generatrix);
-    DrawAxisLine(apex, body.AngularVelocity, generatrix, pixelScale);
-    DrawArrow(apex, body.TransportAngularVelocity, angular, kAngularPartsColor, part);
-    DrawArrow(apex, body.RelativeAngularVelocity, angular, kAngularPartsColor, part);
-    DrawArrow(apex, body.AngularVelocity, angular, kAngularVelocityColor, shaft);
-    DrawArrow(apex, body.AngularAcceleration,
-              ScaleFor(arrows.Scales.AngularAcceleration, generatrix), kAngularAccelerationColor,
-              shaft);
+    AddArrow(shown, apex, body.TransportAngularVelocity, angular, kAngularPartsColor, part);
+    AddArrow(shown, apex, body.RelativeAngularVelocity, angular, kAngularPartsColor, part);
+    AddArrow(shown, apex, body.AngularVelocity, angular, kAngularVelocityColor, shaft);
+    AddArrow(shown, apex, body.AngularAcceleration,
+             ScaleFor(arrows.Scales.AngularAcceleration, generatrix), kAngularAccelerationColor,
+             shaft);
   }
   if (arrows.PointVectors) {
     const Scale acceleration = ScaleFor(arrows.Scales.Acceleration, generatrix);
     if (arrows.AccelerationParts) {
-      DrawArrow(point, body.RotationalAcceleration, acceleration, kRotationalPartColor, part);
-      DrawArrow(point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor, part);
+      AddArrow(shown, point, body.RotationalAcceleration, acceleration, kRotationalPartColor, part);
+      AddArrow(shown, point, body.AxipetalAcceleration, acceleration, kAxipetalPartColor, part);
     }
-    DrawArrow(point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor, shaft);
-    DrawArrow(point, {m.VelX, m.VelY, m.VelZ}, ScaleFor(arrows.Scales.Speed, generatrix),
-              kVelocityColor, shaft);
+    AddArrow(shown, point, {m.AccX, m.AccY, m.AccZ}, acceleration, kAccelerationColor, shaft);
+    AddArrow(shown, point, {m.VelX, m.VelY, m.VelZ}, ScaleFor(arrows.Scales.Speed, generatrix),
+             kVelocityColor, shaft);
   }
+  FitToView(shown, Projector(), pixelScale);
+
+  if (arrows.InstantAxis) DrawAxisLine(apex, body.AngularVelocity, generatrix, pixelScale);
+  for (const Arrow& arrow : shown) DrawArrow(arrow);
 
   glPopAttrib();
 }

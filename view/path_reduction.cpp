@@ -59,7 +59,8 @@ bool TPathReduction::KeepSegment(const TWindowPoint& a, const TWindowPoint& b) {
   const double dx = b.X - a.X;
   const double dy = b.Y - a.Y;
   const double reach = std::max(std::abs(dx), std::abs(dy));
-  if (!std::isfinite(reach)) return true;
+  // Longer than the cells' rectangle is wide and high together: kept without sampling.
+  if (!(reach <= width_ + height_)) return true;
   const auto samples = static_cast<std::int64_t>(std::ceil(reach / kSampleStep)) + 1;
   bool adds = false;
   for (std::int64_t k = 0; k < samples && !adds; ++k) {

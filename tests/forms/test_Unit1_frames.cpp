@@ -57,9 +57,12 @@ void TestUnit1Frames::init() {
   QVERIFY(QTest::qWaitForWindowExposed(alone_.get()));
   QVERIFY(alone_->CreateContext());
   quadric_ = gluNewQuadric();
-  QVERIFY(screen.contains(shownView));
-  QVERIFY(screen.contains(alone_->geometry()));
-  QVERIFY(!alone_->geometry().intersects(shownView));
+  // Wine's window manager places the windows its own way; its frames are not read back.
+  if (!test_platform::UnderWine()) {
+    QVERIFY(screen.contains(shownView));
+    QVERIFY(screen.contains(alone_->geometry()));
+    QVERIFY(!alone_->geometry().intersects(shownView));
+  }
   Settle();
 }
 

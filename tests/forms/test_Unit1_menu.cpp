@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
+#include "platform/locale_numbers.h"
 #include "secondary_window_helpers.h"
 #include "tests/save_checks.h"
 #include "view/analysis_arrows.h"
@@ -46,6 +48,7 @@ class TestUnit1Menu : public QObject {
   void analysisMenuLeftOfHelp();
   void arrowItemsToggle_data();
   void arrowItemsToggle();
+  void scalesFollowDurationAndStep();
   void plotsWindowBesideTheRun();
   void restartClearsThePlots();
   void plotsWindowOwnedAndKeepsItsPlace();
@@ -151,18 +154,21 @@ void TestUnit1Menu::analysisMenuLeftOfHelp() {
   for (const QAction* item : Form1->AnalysisMenu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
-  QCOMPARE(
-      captions,
-      QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
-                   QStringLiteral("Составляющие ускорения"),
-                   QStringLiteral("Мгновенная ось, ω и ε"), QStringLiteral("Графики…"),
-                   QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
+  QCOMPARE(captions,
+           QStringList(
+               {QStringLiteral("Векторы скорости и ускорения точки"),
+                QStringLiteral("Составляющие ускорения"), QStringLiteral("Мгновенная ось, ω и ε"),
+                QStringLiteral("Масштаб стрелок по текущему моменту"),
+                QStringLiteral("Масштаб стрелок по всему прогону"), QStringLiteral("Графики…"),
+                QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
        {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
   }
   QVERIFY(!Form1->AccelerationPartsItem->isEnabled());
+  QVERIFY(Form1->MomentScaleItem->isChecked());
+  QVERIFY(!Form1->RunScaleItem->isChecked());
   QVERIFY(!Form1->ArrowLegend->isVisible());
 }
 
@@ -194,7 +200,7 @@ void TestUnit1Menu::arrowItemsToggle_data() {
 
 // Each click toggles its item; the parts item is enabled only while the vectors item is
 // checked and counts only then. The legend lists the arrows shown and is hidden without
-// any; the arrows are drawn to the run's scales, taken when the first arrow is shown.
+// any; the arrows are drawn to the moment's scales, or to the run's when chosen.
 void TestUnit1Menu::arrowItemsToggle() {
   QFETCH(QString, clicks);
   QFETCH(bool, partsEnabled);
@@ -218,10 +224,46 @@ void TestUnit1Menu::arrowItemsToggle() {
   QCOMPARE(Form1->ArrowLegend->isVisible(), legendRows > 0);
   QCOMPARE(static_cast<int>(Form1->ArrowLegend->Rows().size()), legendRows);
   if (arrows.Any()) {
-    const melovir::RunScales wanted = melovir::SampleRunScales(Form1->Model);
-    QCOMPARE(arrows.Scales.Speed, wanted.Speed);
-    QCOMPARE(arrows.Scales.AngularAcceleration, wanted.AngularAcceleration);
+    // The moment's scales by default; the run's once chosen, and the moment's again.
+    QCOMPARE(arrows.Scales, melovir::MomentScales(Form1->Model));
+    QVERIFY(!arrows.WholeRunScale);
+    Form1->RunScaleItem->trigger();
+    QVERIFY(!Form1->MomentScaleItem->isChecked());
+    QCOMPARE(Form1->ShownArrows().Scales, melovir::SampleRunScales(Form1->Model));
+    QVERIFY(Form1->ShownArrows().WholeRunScale);
+    Form1->MomentScaleItem->trigger();
+    QVERIFY(!Form1->RunScaleItem->isChecked());
+    QCOMPARE(Form1->ShownArrows().Scales, melovir::MomentScales(Form1->Model));
   }
+  UncheckArrowItems();
+}
+
+// Длительность and Дельта t change the run's largest values without a restart: the next
+// frame is drawn to the scales of the run as it is now.
+void TestUnit1Menu::scalesFollowDurationAndStep() {
+  UncheckArrowItems();
+  Form1->Button2Click();
+  Form1->RunScaleItem->trigger();
+  Form1->PointVectorsItem->trigger();
+  Form1->InstantAxisItem->trigger();
+  const melovir::RunScales before = Form1->RunRecord->Scales();
+  QCOMPARE(before, melovir::SampleRunScales(Form1->Model));
+  const QString separator = platform::DecimalSeparator();
+  Form1->Edit10->setText(QStringLiteral("20"));
+  Form1->Edit11->setText(u"0"_qs + separator + u"1"_qs);
+  QCOMPARE(Form1->Model.Duration, 20.0);
+  QCOMPARE(Form1->Model.TimeStep, 0.1);
+  Form1->FormPaint();
+  const melovir::RunScales after = Form1->RunRecord->Scales();
+  QCOMPARE(after, melovir::SampleRunScales(Form1->Model));
+  QVERIFY(after.Acceleration > 2 * before.Acceleration);
+  QVERIFY(after.AngularAcceleration > before.AngularAcceleration);
+  Form1->Edit10->setText(u"10"_qs + separator + u"8"_qs);
+  Form1->Edit11->setText(u"0"_qs + separator + u"02"_qs);
+  Form1->FormPaint();
+  QCOMPARE(Form1->RunRecord->Scales(), before);
+  QCOMPARE(Form1->Frame.Arrows.Scales, before);
+  Form1->MomentScaleItem->trigger();
   UncheckArrowItems();
 }
 

@@ -1,6 +1,7 @@
 // The results panel on the screen: its fields look exactly as plain edit fields over the
 // same panels would, also after the palette, the style or the window size changed, and a
-// tick repaints the fields whose text changed and nothing behind them.
+// tick repaints the fields whose text changed and nothing behind them; at any scale factor
+// (test_Unit1_results_scaled runs it at 1.25).
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>

@@ -162,7 +162,7 @@ void TestUnit1Time::GoTo(const QString& text, std::function<void(TGoToTimeDialog
   });
   QVERIFY(ActivateForm());
   Press(Qt::Key_G, Qt::ControlModifier);
-  QVERIFY(checked);
+  QTRY_VERIFY(checked);  // where keys arrive through the event queue, the dialog opens later
   QVERIFY(!form_->GoToTimeDialog->isVisible());
 }
 
@@ -172,9 +172,9 @@ TKinematicsWindow* TestUnit1Time::OpenKinematics() {
   QMenu* menu = form_->AnalysisMenu;
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return nullptr;
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->KinematicsItem).center());
+  if (!QTest::qWaitFor([this] { return form_->KinematicsWindow != nullptr; })) return nullptr;
   TKinematicsWindow* window = form_->KinematicsWindow;
-  if (window == nullptr || !QTest::qWaitForWindowExposed(window)) return nullptr;
-  return window;
+  return QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
 void TestUnit1Time::menusOpenFromTheKeyboard_data() {
@@ -349,26 +349,43 @@ void TestUnit1Time::runGoesOnFromTheTimeMovedTo() {
 
 void TestUnit1Time::badTimeKeepsTheDialogAndTheRun_data() {
   QTest::addColumn<QString>("text");
-  QTest::newRow("empty") << "";
-  QTest::newRow("not-a-number") << "1,2,5";
-  QTest::newRow("letters") << "t";
-  QTest::newRow("point-under-a-comma-locale") << "1.25";
-  QTest::newRow("zero") << "0";
-  QTest::newRow("negative") << "-0,5";
-  QTest::newRow("past-the-duration") << "10,81";
-  QTest::newRow("beyond-every-number") << "1e99999";
+  QTest::addColumn<QString>("step");     // Дельта t typed first, or none
+  QTest::addColumn<QString>("message");  // what the message says, among the rest
+  const QString range = QStringLiteral("0 < t ≤ 10,8");
+  QTest::newRow("empty") << ""
+                         << "" << range;
+  QTest::newRow("not-a-number") << "1,2,5"
+                                << "" << range;
+  QTest::newRow("letters") << "t"
+                           << "" << range;
+  QTest::newRow("point-under-a-comma-locale") << "1.25"
+                                              << "" << range;
+  QTest::newRow("zero") << "0"
+                        << "" << range;
+  QTest::newRow("negative") << "-0,5"
+                            << "" << range;
+  QTest::newRow("past-the-duration") << "10,81"
+                                     << "" << range;
+  QTest::newRow("beyond-every-number") << "1e99999"
+                                       << "" << range;
+  QTest::newRow("millions-of-steps-ahead") << "5"
+                                           << "0,000001" << QStringLiteral("больше миллиона шагов");
 }
 
-// A message names the times allowed; the dialog stays open with the text as typed, and the
-// run goes on as it went.
+// A message names the times allowed (or why the time is too far ahead); the dialog stays
+// open with the text as typed, and the run goes on as it went.
 void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
   QFETCH(QString, text);
+  QFETCH(QString, step);
+  QFETCH(QString, message);
+  if (!step.isEmpty()) form_->Edit11->setText(step);
   QTRY_VERIFY(form_->Model.TrajCount() > 1);
   MessageCatcher catcher;
   GoTo(text, [&](TGoToTimeDialog* dialog) {
+    // One message (a box still closing may be seen twice).
+    catcher.texts.removeDuplicates();
     QCOMPARE(catcher.texts.size(), 1);
-    QVERIFY2(catcher.texts[0].contains(QStringLiteral("0 < t ≤ 10,8")),
-             qPrintable(catcher.texts[0]));
+    QVERIFY2(catcher.texts[0].contains(message), qPrintable(catcher.texts[0]));
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->TimeEdit->text(), text);
   });
@@ -416,6 +433,14 @@ void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
   QVERIFY2(
       read.contains(QStringLiteral("Скорость точки v")) && read.contains(form_->Edit22->text()),
       qPrintable(read));
+
+  // The time keys work in this window too, and it follows them.
+  const double stopped = form_->Model.CurTime;
+  QTest::keyClick(window, Qt::Key_F7);
+  QVERIFY(form_->Model.CurTime < stopped);
+  QVERIFY(window->TimeLabel->text().contains(form_->Edit12->text()));
+  QTest::keyClick(window, Qt::Key_F8);
+  QCOMPARE(form_->Model.CurTime, stopped);
 
   window->close();
   QVERIFY(!window->isVisible());

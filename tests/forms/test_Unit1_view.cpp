@@ -177,8 +177,8 @@ void TestUnit1View::projectionAtStart() {
   QCOMPARE(modelView[14], -8.0);
 }
 
-// Resizing moves the right panel and follows the client height; the viewport keeps its
-// width, and the picture follows.
+// Resizing moves the right panel; the viewport keeps its width and follows the client
+// height, and the picture follows.
 void TestUnit1View::resizeKeepsViewportWidth() {
   form_->Button1->click();
   form_->show();
@@ -186,8 +186,9 @@ void TestUnit1View::resizeKeepsViewportWidth() {
   const int menuHeight = form_->height() - form_->ClientHeight();
   form_->resize(800, 500 + menuHeight);
   QTRY_COMPARE(form_->ClientHeight(), 500);
-  QCOMPARE(form_->GroupBox2->geometry(), QRect(800 - 166, 0, 166, 500));
-  QCOMPARE(form_->GroupBox1->height(), 500);
+  // Shorter than the layout, the panels keep their laid-out height and scroll.
+  QCOMPARE(form_->GroupBox2->geometry(), QRect(800 - 166, 0, 166, 684));
+  QCOMPARE(form_->GroupBox1->height(), 684);
   QCOMPARE(form_->FViewContainer->geometry(), QRect(249, 0, 800 - 249 - 166, 500));
   QCOMPARE(Viewport(*form_), StripViewport(*form_));
   QCOMPARE(form_->Frame.FViewWidth, 557);

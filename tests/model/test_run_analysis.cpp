@@ -2,6 +2,7 @@
 // against the model's own values, and the samples' csv read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -26,7 +27,8 @@ MotionModel Defaults() {
   return m;
 }
 
-// The largest finite magnitudes over at most maxSteps steps of the run, by StepMotion.
+// The largest finite magnitudes of each kind (a quantity and its parts) over at most
+// maxSteps steps of the run, by StepMotion.
 RunScales SteppedScales(MotionModel m, int maxSteps) {
   RunScales s;
   const auto widen = [](double& scale, double value) {
@@ -37,7 +39,11 @@ RunScales SteppedScales(MotionModel m, int maxSteps) {
     const BodyKinematics body = CalcBodyKinematics(m);
     widen(s.Speed, m.VelModule);
     widen(s.Acceleration, m.AccModule);
+    widen(s.Acceleration, body.RotationalAccelerationModule);
+    widen(s.Acceleration, body.AxipetalAccelerationModule);
     widen(s.AngularSpeed, body.AngularSpeed);
+    widen(s.AngularSpeed, Norm(body.TransportAngularVelocity));
+    widen(s.AngularSpeed, Norm(body.RelativeAngularVelocity));
     widen(s.AngularAcceleration, body.AngularAccelerationModule);
   }
   return s;
@@ -111,6 +117,49 @@ TEST(RunScales, LeaveTheModelAlone) {
   EXPECT_EQ(m.Psi, psi);
   EXPECT_EQ(m.TrajCount(), 8);
   EXPECT_EQ(m.Trajectory.Entries, entries);
+}
+
+// The moment's scales: each kind's largest magnitude now.
+TEST(RunScales, MomentIsTheLargestOfEachKindNow) {
+  MotionModel m = Defaults();
+  for (int k = 0; k < 40; ++k) StepMotion(m);
+  const BodyKinematics body = CalcBodyKinematics(m);
+  const RunScales s = MomentScales(m);
+  EXPECT_EQ(s.Speed, m.VelModule);
+  EXPECT_EQ(s.Acceleration, std::max({m.AccModule, Norm(body.RotationalAcceleration),
+                                      Norm(body.AxipetalAcceleration)}));
+  EXPECT_EQ(s.AngularSpeed, std::max({body.AngularSpeed, Norm(body.TransportAngularVelocity),
+                                      Norm(body.RelativeAngularVelocity)}));
+  EXPECT_EQ(s.AngularAcceleration, body.AngularAccelerationModule);
+}
+
+// The inputs of the scales follow every parameter of the run, duration and step included,
+// and none of the run's state: a step leaves them equal.
+TEST(RunScales, InputsFollowTheRunsParameters) {
+  const MotionModel defaults = Defaults();
+  MotionModel stepped = defaults;
+  StepMotion(stepped);
+  EXPECT_EQ(ScaleInputsOf(stepped), ScaleInputsOf(defaults));
+  const std::function<void(MotionModel&)> changes[] = {
+      [](MotionModel& m) { m.Duration = 20; },
+      [](MotionModel& m) { m.TimeStep = 0.1; },
+      [](MotionModel& m) { m.CoefA = 2; },
+      [](MotionModel& m) { m.CoefB = 0; },
+      [](MotionModel& m) { m.PowerN = 1; },
+      [](MotionModel& m) { SetConeHeight(m, 40, 100); },
+      [](MotionModel& m) { SetHalfAngle(m, 30); },
+      [](MotionModel& m) { SetSlope(m, 40); },
+      [](MotionModel& m) { PlaceBaseCenter(m); },
+      [](MotionModel& m) { m.CoefA = kNaN; },
+  };
+  for (const auto& change : changes) {
+    MotionModel changed = defaults;
+    change(changed);
+    EXPECT_NE(ScaleInputsOf(changed), ScaleInputsOf(defaults));
+  }
+  MotionModel nan = defaults;
+  nan.CoefA = kNaN;
+  EXPECT_EQ(ScaleInputsOf(nan), ScaleInputsOf(nan));
 }
 
 TEST(KinematicsSample, IsTheModelsStateNow) {

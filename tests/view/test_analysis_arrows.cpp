@@ -97,6 +97,10 @@ class TestAnalysisArrows : public QObject {
   void vectorLiesAlongItsProjection();
   void vectorWithoutLengthIsAbsent_data();
   void vectorWithoutLengthIsAbsent();
+  void arrowsStayInTheView_data();
+  void arrowsStayInTheView();
+  void shortArrowsStayVisible_data();
+  void shortArrowsStayVisible();
 
  private:
   QImage frame(const melovir::MotionModel& m, const view::TSceneFrame& values);
@@ -271,6 +275,96 @@ void TestAnalysisArrows::vectorWithoutLengthIsAbsent() {
   const QImage image = frame(m, values);
   QCOMPARE(Count(image, ColorOf(view::kVelocityColor)), 0);
   QCOMPARE(Count(image, ColorOf(view::kAccelerationColor)) > 0, accelerationShown);
+}
+
+void TestAnalysisArrows::arrowsStayInTheView_data() {
+  QTest::addColumn<double>("aspect");  // the view strip's width to height
+  QTest::addColumn<double>("power");   // n of the spin law
+  QTest::addColumn<double>("time");
+  const std::pair<const char*, double> screens[] = {
+      {"1920x1080", 1505.0 / 1000}, {"1024x768", 609.0 / 700}, {"150%-of-1920x1080", 865.0 / 600}};
+  for (const auto& [screen, aspect] : screens) {
+    QTest::addRow("%s-run-end", screen) << aspect << 2.0 << 10.82;
+    QTest::addRow("%s-midway", screen) << aspect << 2.0 << 5.0;
+    QTest::addRow("%s-early", screen) << aspect << 2.0 << 1.24;
+    QTest::addRow("%s-uniform-spin", screen) << aspect << 1.0 << 7.3;
+  }
+}
+
+// At the default view, with every arrow on and the run's scales, no arrow reaches the edge
+// of a viewport of the view strip's shape; the arrows are there.
+void TestAnalysisArrows::arrowsStayInTheView() {
+  QFETCH(double, aspect);
+  QFETCH(double, power);
+  QFETCH(double, time);
+  const int width = aspect >= 1 ? kViewSize : qRound(kViewSize * aspect);
+  const int height = aspect >= 1 ? qRound(kViewSize / aspect) : kViewSize;
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.PowerN = power;
+  melovir::CreateTrajectory(m);
+  melovir::EvaluateMotionAt(m, time);
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
+  values.Arrows.Scales = melovir::SampleRunScales(m);
+
+  QVERIFY(view_->BeginFrame());
+  glViewport(0, 0, width, height);
+  view::SetProjection(kFovY, static_cast<double>(width) / height);
+  view::DrawScene(m, values, quadric_);
+  QImage image(width, height, QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  view_->EndFrame();
+  glViewport(0, 0, kViewSize, kViewSize);
+  view::SetProjection(kFovY, 1.0);
+
+  const GLfloat(*const colors[])[3] = {&view::kVelocityColor,           &view::kAccelerationColor,
+                                       &view::kRotationalPartColor,     &view::kAxipetalPartColor,
+                                       &view::kAngularVelocityColor,    &view::kAngularPartsColor,
+                                       &view::kAngularAccelerationColor};
+  int drawn = 0;
+  for (const auto* rgb : colors) {
+    const QColor color = ColorOf(*rgb);
+    drawn += Count(image, color);
+    for (int x = 0; x < width; ++x) {
+      for (const int y : {0, 1, height - 2, height - 1}) {
+        QVERIFY2(!Near(image.pixelColor(x, y), color), qPrintable(color.name()));
+      }
+    }
+    for (int y = 0; y < height; ++y) {
+      for (const int x : {0, 1, width - 2, width - 1}) {
+        QVERIFY2(!Near(image.pixelColor(x, y), color), qPrintable(color.name()));
+      }
+    }
+  }
+  QVERIFY(drawn > 100);
+}
+
+void TestAnalysisArrows::shortArrowsStayVisible_data() {
+  QTest::addColumn<double>("time");
+  QTest::addColumn<bool>("wholeRun");
+  // Early in the default run |a| is below 1/50 of the run's largest.
+  QTest::newRow("run-scale-at-0.6") << 0.6 << true;
+  QTest::newRow("run-scale-at-1.24") << 1.24 << true;
+  QTest::newRow("moment-scale-at-0.6") << 0.6 << false;
+}
+
+// An arrow of a nonzero vector is at least 20 pixels long, 4 wide: at least 40 pixels of its
+// colour show, whatever its scale makes of it.
+void TestAnalysisArrows::shortArrowsStayVisible() {
+  QFETCH(double, time);
+  QFETCH(bool, wholeRun);
+  const melovir::MotionModel m = StateAt(0, time);
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = true;
+  values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  if (wholeRun) QVERIFY(m.AccModule < 0.02 * values.Arrows.Scales.Acceleration);
+  const QImage image = frame(m, values);
+  for (const auto* rgb : {&view::kVelocityColor, &view::kAccelerationColor}) {
+    const int count = Count(image, ColorOf(*rgb));
+    QVERIFY2(count >= 40, qPrintable(QString::number(count)));
+  }
 }
 
 QTEST_MAIN(TestAnalysisArrows)

@@ -16,6 +16,7 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "shown_view.h"
+#include "view/path_reduction.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -126,6 +127,8 @@ class TestSceneDrawing : public QObject {
   void enlargedFrameScalesWidths();
   void longPathWithinAPixel_data();
   void longPathWithinAPixel();
+  void reductionKeepsWhatItCannotPlace_data();
+  void reductionKeepsWhatItCannotPlace();
 
  private:
   // Draws one frame and reads it back before presenting it.
@@ -431,8 +434,10 @@ void TestSceneDrawing::longPathWithinAPixel() {
   values_.DrawPoints = points;
   values_.DrawLines = lines;
   frame();  // the depth test on, as for every frame after the first
-  const QImage whole = frame(std::numeric_limits<std::int64_t>::max());
-  const QImage drawn = frame();
+  // As the window shows them: the coverage that smoothing writes into alpha plays no part.
+  const QImage whole =
+      frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = frame().convertToFormat(QImage::Format_RGB32);
   QVERIFY(CountColor(whole, Qt::red) > 1000);
   if (entries <= view::kWholePathEntries) {
     QCOMPARE(drawn, whole);
@@ -440,6 +445,34 @@ void TestSceneDrawing::longPathWithinAPixel() {
     QCOMPARE(FartherThanAPixel(drawn, whole), 0);
     QCOMPARE(FartherThanAPixel(whole, drawn), 0);
   }
+}
+
+void TestSceneDrawing::reductionKeepsWhatItCannotPlace_data() {
+  QTest::addColumn<double>("x");
+  QTest::addColumn<double>("y");
+  QTest::addColumn<bool>("ahead");
+  QTest::addColumn<bool>("kept");
+  const double inf = std::numeric_limits<double>::infinity();
+  QTest::newRow("inside-again") << 10.5 << 20.5 << true << false;
+  QTest::newRow("behind-the-eye") << 10.5 << 20.5 << false << true;
+  QTest::newRow("not-a-number") << std::nan("") << 20.5 << true << true;
+  QTest::newRow("infinite") << inf << 20.5 << true << true;
+  QTest::newRow("far-beyond") << 1e300 << -1e300 << true << true;
+  QTest::newRow("a-new-pixel-at-the-right-edge") << 99.5 << 20.5 << true << true;
+}
+
+// A segment from a point already covered to the given end: the same pixel again adds nothing;
+// an end the cells cannot hold is sent as it is, without sampling its way there.
+void TestSceneDrawing::reductionKeepsWhatItCannotPlace() {
+  QFETCH(double, x);
+  QFETCH(double, y);
+  QFETCH(bool, ahead);
+  QFETCH(bool, kept);
+  view::TPathReduction reduction(100, 100, 5);
+  const view::TWindowPoint start{10.5, 20.5, 0.5, true};
+  QVERIFY(reduction.KeepSegment(start, start));
+  QVERIFY(!reduction.KeepSegment(start, start));
+  QCOMPARE(reduction.KeepSegment(start, {x, y, 0.5, ahead}), kept);
 }
 
 QTEST_MAIN(TestSceneDrawing)
