@@ -197,9 +197,10 @@ void TForm1::ShowRunAt(double t) {
   ShowMovedState(melovir::CurrentPosition(Model));
 }
 
-// The panel shows the state at t = 0 with the point where it starts.
+// The panel shows the state at t = 0 with the point where it starts, each power of t taken
+// as its limit there, as melovir-table's --at 0 does.
 void TForm1::ShowRunStart() {
-  const melovir::MotionState start = melovir::MotionAt(Model, 0);
+  const melovir::MotionState start = melovir::MotionLimitAt(Model, 0);
   melovir::TruncateTrajectory(Model, 0);
   melovir::RecordMotion(Model, start);
   melovir::TruncateTrajectory(Model, 1);

@@ -37,4 +37,12 @@ ConePose DrawnPose(const MotionModel& m) {
   return PoseAt(m, m.FiDeg * Pi / 180, m.PsiDeg * Pi / 180);
 }
 
+ConeFramePoint RimPointAt(const MotionModel& m, Extended angle, Extended fi) {
+  // The material angle that the spin fi carries to `angle` from the contact generatrix.
+  const auto [sinMaterial, cosMaterial] = SinCos(angle - fi);
+  const Extended radius = Tan(m.HalfAngle) * m.ConeHeight;
+  return {static_cast<double>(radius * cosMaterial), static_cast<double>(radius * sinMaterial),
+          m.ConeHeight};
+}
+
 }  // namespace melovir

@@ -40,4 +40,16 @@ ConePose PoseOf(const MotionModel& m, const RunValues& v);
 // The pose the drawing shows: the drawing angles FiDeg and PsiDeg.
 ConePose DrawnPose(const MotionModel& m);
 
+// A point in the cone frame: its offset (X, Y) from the axis and its depth below the apex.
+struct ConeFramePoint {
+  double X = 0, Y = 0, Depth = 0;  // length
+};
+
+// The point of the base circle that, while the spin is fi, is `angle` (radians) from the
+// point touching the fixed cone, measured about the cone's axis in the sense in which fi
+// grows (the way the base turns while fi' > 0: counter-clockwise seen from the apex side).
+// At angle 0 it is the contact point; at pi the point opposite it. The radius is
+// tan(alpha) H, as the surface rules take it.
+ConeFramePoint RimPointAt(const MotionModel& m, Extended angle, Extended fi);
+
 }  // namespace melovir

@@ -138,7 +138,21 @@ void RestartRun(MotionModel& m) {
   ClearTrajectory(m);
 }
 
-MotionState MotionAt(const MotionModel& m, double t) {
+namespace {
+
+// The term c * t^k of the spin law, formed as c * exp(k ln t). At t = 0 the limit from
+// t > 0 is taken when asked for: 0 for a vanishing coefficient or k > 0, c for k = 0 (t^0 = 1),
+// an infinity of c's sign for k < 0; NaN stays NaN.
+Extended PowerTerm(Extended c, Extended k, Extended time, Extended lnTime, bool limitAtZero) {
+  if (limitAtZero && time == 0 && !std::isnan(c) && !std::isnan(k)) {
+    if (c == 0 || k > 0) return 0;
+    if (k == 0) return c;
+    return c * std::numeric_limits<Extended>::infinity();
+  }
+  return c * Exp(k * lnTime);
+}
+
+RunValues Spin(const MotionModel& m, double t, bool limitAtZero) {
   RunValues spin;
   spin.CurTime = t;
 
@@ -148,10 +162,10 @@ MotionState MotionAt(const MotionModel& m, double t) {
   const Extended a = m.CoefA;
   const Extended b = m.CoefB;
   const Extended n = m.PowerN;
-  spin.Fi = static_cast<double>(b * Exp(n * lnTime) + a * time);
+  spin.Fi = static_cast<double>(PowerTerm(b, n, time, lnTime, limitAtZero) + a * time);
   spin.FiDeg = static_cast<float>(spin.Fi * Extended{180} / Pi);
-  spin.FiDot = static_cast<double>(b * n * Exp((n - 1) * lnTime) + a);
-  spin.FiDDot = static_cast<double>(b * n * (n - 1) * Exp((n - 2) * lnTime));
+  spin.FiDot = static_cast<double>(PowerTerm(b * n, n - 1, time, lnTime, limitAtZero) + a);
+  spin.FiDDot = static_cast<double>(PowerTerm(b * n * (n - 1), n - 2, time, lnTime, limitAtZero));
 
   // Rolling without slipping: psi = fi * sin(alpha) / cos(beta).
   const Extended sinAlpha = m.SinHalfAngle;
@@ -160,8 +174,21 @@ MotionState MotionAt(const MotionModel& m, double t) {
   spin.PsiDeg = static_cast<double>(spin.Psi * Extended{180} / Pi);
   spin.PsiDot = static_cast<double>(sinAlpha * spin.FiDot / cosBeta);
   spin.PsiDDot = static_cast<double>(sinAlpha * spin.FiDDot / cosBeta);
+  return spin;
+}
 
-  return PointMotionAt(m, spin, m.PointX, m.PointY, m.PointDepth);
+}  // namespace
+
+RunValues SpinAt(const MotionModel& m, double t) { return Spin(m, t, false); }
+
+RunValues SpinLimitAt(const MotionModel& m, double t) { return Spin(m, t, true); }
+
+MotionState MotionAt(const MotionModel& m, double t) {
+  return PointMotionAt(m, SpinAt(m, t), m.PointX, m.PointY, m.PointDepth);
+}
+
+MotionState MotionLimitAt(const MotionModel& m, double t) {
+  return PointMotionAt(m, SpinLimitAt(m, t), m.PointX, m.PointY, m.PointDepth);
 }
 
 MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,

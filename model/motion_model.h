@@ -144,9 +144,18 @@ struct MotionState {
   TPoint3 Entry;  // position / DrawScale, float32; scene units
 };
 
-// The state at time t in closed form for the tracked point: the spin law, the precession,
-// then the point's motion. Changes nothing.
+// The spin law and the precession at time t: CurTime and Fi .. PsiDeg (the point's values
+// left zero). Changes nothing.
+RunValues SpinAt(const MotionModel& m, double t);
+// The same, but at t = 0, where ln t is -infinity, each power of t is its limit from t > 0:
+// t^0 = 1, t^k = 0 for k > 0, infinite for k < 0, and a term of coefficient 0 is 0. So
+// a uniform spin (B = 0) or n = 1 has its values at the start; a run never steps to t = 0.
+RunValues SpinLimitAt(const MotionModel& m, double t);
+// The state at time t in closed form for the tracked point: SpinAt, then the point's
+// motion. Changes nothing.
 MotionState MotionAt(const MotionModel& m, double t);
+// The same with SpinLimitAt: at t = 0 the limits from t > 0, as melovir-table's --at gives.
+MotionState MotionLimitAt(const MotionModel& m, double t);
 // The motion of the cone-frame point (x, y, -d) for the spin and precession in `spin`
 // (the time, angles and their derivatives are taken from it). Changes nothing.
 MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,

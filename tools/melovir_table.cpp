@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/body_kinematics.h"
+#include "model/cone_pose.h"
 #include "model/motion_model.h"
 #include "numtext/number_text.h"
 #include "tools/melovir_table_columns.h"
@@ -40,9 +41,21 @@ constexpr std::string_view kUsage =
     "  --step DT            time step (0.02)\n"
     "  --point RULE         tracked point: default (as the defaults and the cone options\n"
     "                       leave it), contact (base rim on the contact generatrix),\n"
-    "                       center (base centre) or surface (at --percent)\n"
+    "                       center (base centre), surface (at --percent) or rim\n"
     "  --percent P          depth of the point in percent of the height from the apex,\n"
     "                       used by --height and --point surface (100)\n"
+    "In the problem's own terms (each instead of the option it sets):\n"
+    "  --fixed-half-angle DEG  the fixed cone's half-angle: the slope is 90 - DEG (90 - DEG\n"
+    "                       must agree with --slope when both are given)\n"
+    "  --radius R           the moving cone's base radius: the half-angle is atan(R / H)\n"
+    "  --precession-rate W  a uniform precession psi' = W (rad per unit of time): the spin\n"
+    "                       law A = W cos(slope) / sin(half-angle), B = 0\n"
+    "  --spin-rate S        a uniform spin fi' = S: A = S, B = 0\n"
+    "  --point rim --rim-angle DEG\n"
+    "                       at every moment the point of the base circle DEG degrees from\n"
+    "                       the point touching the fixed cone, measured about the cone's axis\n"
+    "                       the way the base turns while fi' > 0 (180: the point opposite)\n"
+    "A negative half-angle is a cone rolling inside the fixed cone.\n"
     "Output:\n"
     "  --format FORMAT      csv: every value to 17 significant digits, fields separated\n"
     "                       by ',' (the default); panel: every value as the results panel\n"
@@ -50,7 +63,8 @@ constexpr std::string_view kUsage =
     "  --columns LIST       the columns to print, comma-separated, in that order, or all\n"
     "                       (default step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a)\n"
     "  --header             first a '# name=value' line for every model option in force\n"
-    "  --at T               one row: the state at exactly t = T, without stepping\n"
+    "  --at T1,T2,...       one row per moment: the state at exactly t = T, without\n"
+    "                       stepping; at t = 0 each power of t is its limit (t^0 = 1)\n"
     "  --max-rows N         the most rows a run may write (1000000000)\n"
     "  --params FILE        options from FILE, one 'name = value' a line (names without\n"
     "                       the dashes, '#' comments); the command line overrides them\n"
@@ -79,13 +93,15 @@ class UsageError : public std::runtime_error {
 // Runs are refused beyond this many rows unless --max-rows allows more.
 constexpr std::int64_t kDefaultMaxRows = 1'000'000'000;
 
-enum class PointRule { Default, Contact, Center, Surface };
+enum class PointRule { Default, Contact, Center, Surface, Rim };
 enum class Format { Csv, Panel };
 
 struct Options {
   std::optional<long double> height, halfAngle, slope, percent;
   std::optional<long double> coefA, coefB, powerN, duration, timeStep;
-  std::optional<long double> at;
+  // The problem's own terms, turned into the ones above by BuildModel.
+  std::optional<long double> fixedHalfAngle, radius, precessionRate, spinRate, rimAngle;
+  std::optional<std::vector<long double>> at;  // the moments of --at, in order
   PointRule point = PointRule::Default;
   Format format = Format::Csv;
   std::vector<const Column*> columns;  // empty: the default columns
@@ -122,7 +138,11 @@ constexpr std::array kNumberOptions{
     NumberOption{"--n", &Options::powerN, Stored::Double},
     NumberOption{"--duration", &Options::duration, Stored::Double},
     NumberOption{"--step", &Options::timeStep, Stored::Double},
-    NumberOption{"--at", &Options::at, Stored::Double, true},
+    NumberOption{"--fixed-half-angle", &Options::fixedHalfAngle, Stored::Float},
+    NumberOption{"--radius", &Options::radius, Stored::Double},
+    NumberOption{"--precession-rate", &Options::precessionRate, Stored::Double},
+    NumberOption{"--spin-rate", &Options::spinRate, Stored::Double},
+    NumberOption{"--rim-angle", &Options::rimAngle, Stored::Double},
 };
 
 template <typename Choice>
@@ -136,6 +156,7 @@ constexpr std::array kPointRules{
     ChoiceName<PointRule>{"contact", PointRule::Contact},
     ChoiceName<PointRule>{"center", PointRule::Center},
     ChoiceName<PointRule>{"surface", PointRule::Surface},
+    ChoiceName<PointRule>{"rim", PointRule::Rim},
 };
 
 constexpr std::array kFormats{
@@ -227,6 +248,18 @@ std::vector<const Column*> ReadColumns(std::string_view option, std::string_view
   return columns;
 }
 
+// The comma-separated moments of --at, each a time of the run.
+std::vector<long double> ReadMoments(std::string_view option, std::string_view text) {
+  constexpr NumberOption kMoment{"--at", nullptr, Stored::Double, true};
+  std::vector<long double> moments;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    moments.push_back(ReadValue(option, text.substr(start, end - start), kMoment));
+    start = end + 1;
+  }
+  return moments;
+}
+
 std::int64_t ReadRowCount(std::string_view option, std::string_view text) {
   const long double count = ReadNumber(option, text);
   if (!(count >= 0 && count <= 0x1p62L && count == std::floor(count))) {
@@ -242,7 +275,7 @@ bool IsValueOption(std::string_view option) {
     if (number.name == option) return true;
   }
   return option == "--point" || option == "--format" || option == "--columns" ||
-         option == "--max-rows";
+         option == "--max-rows" || option == "--at";
 }
 
 // label names the option in a message: as typed on the command line or in the file.
@@ -255,6 +288,35 @@ void ReadOption(std::string_view option, std::string_view label, std::string_vie
   if (option == "--format") options.format = ReadChoice(label, text, kFormats);
   if (option == "--columns") options.columns = ReadColumns(label, text);
   if (option == "--max-rows") options.maxRows = ReadRowCount(label, text);
+  if (option == "--at") options.at = ReadMoments(label, text);
+}
+
+// The options that say one thing twice or in two ways, refused.
+void CheckProblemTerms(const Options& options) {
+  if (options.radius && options.halfAngle) {
+    throw UsageError("--radius and --half-angle both set the half-angle; give one of them");
+  }
+  if (options.radius && !(*options.radius > 0 && std::isfinite(*options.radius))) {
+    throw UsageError("--radius must be a finite number greater than 0");
+  }
+  if (options.fixedHalfAngle && options.slope &&
+      static_cast<float>(90 - *options.fixedHalfAngle) != static_cast<float>(*options.slope)) {
+    throw UsageError(
+        "--slope and --fixed-half-angle disagree: the slope is 90 degrees less "
+        "the fixed cone's half-angle");
+  }
+  const bool lawGiven = options.coefA || options.coefB || options.powerN;
+  if (options.precessionRate && (lawGiven || options.spinRate)) {
+    throw UsageError(
+        "--precession-rate sets the spin law: it cannot go with --A, --B, --n or "
+        "--spin-rate");
+  }
+  if (options.spinRate && lawGiven) {
+    throw UsageError("--spin-rate sets the spin law: it cannot go with --A, --B or --n");
+  }
+  if ((options.point == PointRule::Rim) != options.rimAngle.has_value()) {
+    throw UsageError("--point rim and --rim-angle go together");
+  }
 }
 
 // The options of a parameter file, each line in turn; a name given twice is warned of, and
@@ -330,6 +392,7 @@ Options ParseOptions(std::span<const std::string_view> args) {
     }
     throw UsageError("--percent is used only with --height or --point surface");
   }
+  CheckProblemTerms(options);
   return options;
 }
 
@@ -340,12 +403,24 @@ MotionModel BuildModel(const Options& options) {
   const Extended percent = options.percent.value_or(100);
   if (options.height) SetConeHeight(m, *options.height, percent);
   if (options.halfAngle) SetHalfAngle(m, *options.halfAngle);
+  // tan(alpha) = R / H, with the height in force.
+  if (options.radius) SetHalfAngle(m, std::atan(*options.radius / m.ConeHeight) * 180 / Pi);
   if (options.slope) SetSlope(m, *options.slope);
+  if (options.fixedHalfAngle) SetSlope(m, 90 - *options.fixedHalfAngle);
   const auto assign = [](double& target, const std::optional<long double>& value) {
     if (value) target = static_cast<double>(*value);
   };
   assign(m.CoefA, options.coefA);
   assign(m.CoefB, options.coefB);
+  // A uniform precession psi' = W is the uniform spin fi' = W cos(beta) / sin(alpha).
+  if (options.precessionRate) {
+    m.CoefA = static_cast<double>(*options.precessionRate * m.CosSlope / m.SinHalfAngle);
+    m.CoefB = 0;
+  }
+  if (options.spinRate) {
+    m.CoefA = static_cast<double>(*options.spinRate);
+    m.CoefB = 0;
+  }
   assign(m.PowerN, options.powerN);
   assign(m.Duration, options.duration);
   assign(m.TimeStep, options.timeStep);
@@ -360,6 +435,8 @@ MotionModel BuildModel(const Options& options) {
       break;
     case PointRule::Surface:
       PlaceSurfacePoint(m, percent);
+      break;
+    case PointRule::Rim:  // placed anew at every moment
       break;
   }
   return m;
@@ -431,7 +508,8 @@ std::string ExactText(Number value) {
 
 // The model options in force, as "# name=value" lines a parameter file accepts once each
 // line's leading "# " is taken away.
-std::string HeaderLines(const Options& options) {
+// A value set through the problem's terms is written as the model holds it.
+std::string HeaderLines(const Options& options, const MotionModel& m) {
   MotionModel defaults;
   SetDefaults(defaults);
   const auto number = [](std::string_view name, const std::optional<long double>& given,
@@ -439,17 +517,25 @@ std::string HeaderLines(const Options& options) {
     return "# " + std::string(name) + "=" + (given ? ExactText(*given) : ExactText(fallback)) +
            "\n";
   };
-  std::string lines = number("height", options.height, defaults.ConeHeight) +
-                      number("half-angle", options.halfAngle, defaults.HalfAngleDeg) +
-                      number("slope", options.slope, defaults.SlopeDeg) +
-                      number("A", options.coefA, defaults.CoefA) +
-                      number("B", options.coefB, defaults.CoefB) +
-                      number("n", options.powerN, defaults.PowerN) +
-                      number("duration", options.duration, defaults.Duration) +
-                      number("step", options.timeStep, defaults.TimeStep);
+  const auto held = [](bool derived, double value, const std::optional<long double>& given) {
+    return derived ? std::optional<long double>{value} : given;
+  };
+  const bool rate = options.precessionRate || options.spinRate;
+  std::string lines =
+      number("height", options.height, defaults.ConeHeight) +
+      number("half-angle", held(options.radius.has_value(), m.HalfAngleDeg, options.halfAngle),
+             defaults.HalfAngleDeg) +
+      number("slope", held(options.fixedHalfAngle.has_value(), m.SlopeDeg, options.slope),
+             defaults.SlopeDeg) +
+      number("A", held(rate, m.CoefA, options.coefA), defaults.CoefA) +
+      number("B", held(rate, m.CoefB, options.coefB), defaults.CoefB) +
+      number("n", options.powerN, defaults.PowerN) +
+      number("duration", options.duration, defaults.Duration) +
+      number("step", options.timeStep, defaults.TimeStep);
   for (const auto& [name, rule] : kPointRules) {
     if (rule == options.point) lines += "# point=" + std::string(name) + "\n";
   }
+  if (options.rimAngle) lines += number("rim-angle", options.rimAngle, 0);
   return lines + number("percent", options.percent, 100);
 }
 
@@ -465,7 +551,7 @@ int WriteAll(std::ostream& out, std::string_view text) {
 // Rows of the table into a buffer that goes out in large blocks.
 class TableWriter {
  public:
-  TableWriter(std::ostream& out, const Options& options)
+  TableWriter(std::ostream& out, const Options& options, const MotionModel& m)
       : out_(out),
         form_(options.format == Format::Csv ? numtext::TableForm::Csv : numtext::TableForm::Panel),
         separator_(numtext::FieldSeparator(form_)) {
@@ -475,7 +561,7 @@ class TableWriter {
       columns_ = options.columns;
     }
     for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics;
-    if (options.header) buffer_ += HeaderLines(options);
+    if (options.header) buffer_ += HeaderLines(options, m);
   }
 
   void Header() {
@@ -530,13 +616,48 @@ class TableWriter {
 };
 
 // The run the window makes: the stop test before each step, as the timer does.
-bool WriteRun(const MotionModel& m, TableWriter& writer) {
+// The tracked point's state for the spin of one moment; a rim point is taken anew from the
+// contact point of that moment.
+MotionState PointState(const MotionModel& m, const Options& options, const RunValues& spin) {
+  if (options.point != PointRule::Rim) {
+    return PointMotionAt(m, spin, m.PointX, m.PointY, m.PointDepth);
+  }
+  const ConeFramePoint rim = RimPointAt(m, *options.rimAngle * Pi / 180, spin.Fi);
+  return PointMotionAt(m, spin, rim.X, rim.Y, rim.Depth);
+}
+
+bool WriteRun(const MotionModel& m, const Options& options, TableWriter& writer) {
   double time = m.CurTime;
   for (std::int64_t step = 1; !RunFinishedAt(m, time); ++step) {
     time = StepTime(m, time);
-    if (!writer.Row(step, m, MotionAt(m, time))) return false;
+    if (!writer.Row(step, m, PointState(m, options, SpinAt(m, time)))) return false;
   }
   return writer.Flush();
+}
+
+// The moments of --at, with the limits from t > 0 at t = 0.
+bool WriteMoments(const MotionModel& m, const Options& options, TableWriter& writer) {
+  for (const long double t : *options.at) {
+    const RunValues spin = SpinLimitAt(m, static_cast<double>(t));
+    if (!writer.Row(std::nullopt, m, PointState(m, options, spin))) return false;
+  }
+  return writer.Flush();
+}
+
+// Inputs that make a table, but not of a cone rolling as the problem means it.
+std::vector<std::string> Warnings(const MotionModel& m) {
+  std::vector<std::string> warnings;
+  if (std::abs(std::remainder(Extended{m.SlopeDeg} - 90, 180)) <= 1e-6L) {
+    warnings.emplace_back(
+        "the slope is within 1e-6 degrees of 90, so cos(slope) is about 0: "
+        "the precession grows without bound");
+  }
+  if (Extended{m.AxisAngleDeg} + std::abs(Extended{m.HalfAngleDeg}) > 180) {
+    warnings.emplace_back(
+        "the moving cone reaches past the vertical above the apex (the axis "
+        "angle and the half-angle add up to more than 180 degrees)");
+  }
+  return warnings;
 }
 
 // The output failed: quiet when the reader has closed the pipe (its normal end, as after
@@ -566,11 +687,16 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   }
 
   const MotionModel m = BuildModel(options);
-  TableWriter writer(out, options);
+  if (options.precessionRate && m.SinHalfAngle == 0) {
+    err << kProgram << "--precession-rate needs a half-angle other than 0: a cone of half-angle 0 "
+        << "does not roll\n";
+    return kExitBadUsage;
+  }
+  for (const std::string& warning : Warnings(m)) err << kProgram << "warning: " << warning << '\n';
+  TableWriter writer(out, options, m);
   if (options.at) {
     writer.Header();
-    writer.Row(std::nullopt, m, MotionAt(m, static_cast<double>(*options.at)));
-    return writer.Flush() ? kExitOk : OutputFailed(err, writer.Error());
+    return WriteMoments(m, options, writer) ? kExitOk : OutputFailed(err, writer.Error());
   }
   if (const auto reason = NeverEnds(m)) {
     err << kProgram << "the run would never end: " << *reason << '\n';
@@ -582,7 +708,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return kExitBadUsage;
   }
   writer.Header();
-  return WriteRun(m, writer) ? kExitOk : OutputFailed(err, writer.Error());
+  return WriteRun(m, options, writer) ? kExitOk : OutputFailed(err, writer.Error());
 }
 
 }  // namespace melovir::table

@@ -64,6 +64,78 @@ TEST(ConePose, KeepsTheApexTheAxisAndTheContactGeneratrix) {
   }
 }
 
+double Deg(double degrees) { return degrees * M_PI / 180; }
+
+// The rim points: the contact point rests (it is on the instantaneous axis), the point
+// opposite is L sin(2 alpha) from the contact line, and the points just ahead of the
+// contact in the sense of turning are leaving the fixed cone while those behind approach it.
+// Inside the fixed cone (a negative half-angle) the same holds.
+TEST(RimPointAt, MeasuresFromTheContactPointTheWayTheBaseTurns) {
+  for (double alpha : {20.0, 8.0, -15.0}) {
+    for (double t : {0.3, 1.1, 2.9}) {
+      SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", t " << t);
+      MotionModel m;
+      SetDefaults(m);
+      SetHalfAngle(m, alpha);
+      const RunValues spin = SpinAt(m, t);
+      ASSERT_GT(spin.FiDot, 0);
+      const auto at = [&](double degrees) {
+        const ConeFramePoint p = RimPointAt(m, Deg(degrees), spin.Fi);
+        return PointMotionAt(m, spin, p.X, p.Y, p.Depth).Values;
+      };
+      const auto velocity = [](const RunValues& v) { return Vector3{v.VelX, v.VelY, v.VelZ}; };
+      const double slant = m.ConeHeight / std::cos(m.HalfAngle);
+      const double speedScale = spin.FiDot * slant;
+      EXPECT_LE(at(0).VelModule, 1e-13 * speedScale);
+      EXPECT_LE(at(360).VelModule, 1e-13 * speedScale);
+
+      // The contact line, from the apex to the fixed rim at azimuth psi + pi, and the fixed
+      // cone's outward normal along it.
+      const double beta = m.Slope, psi = spin.Psi;
+      const Vector3 line{-std::cos(beta) * std::cos(psi), -std::cos(beta) * std::sin(psi),
+                         -std::sin(beta)};
+      const Vector3 outward{-std::sin(beta) * std::cos(psi), -std::sin(beta) * std::sin(psi),
+                            std::cos(beta)};
+      const RunValues opposite = at(180);
+      const Vector3 fromApex{opposite.PosX, opposite.PosY, opposite.PosZ - m.FixedHeight};
+      EXPECT_NEAR(Norm(Cross(fromApex, line)), slant * std::abs(std::sin(2 * m.HalfAngle)),
+                  1e-12 * slant);
+      // Away from the fixed cone: outward, or inward for a cone rolling inside it.
+      const double away = alpha > 0 ? 1 : -1;
+      EXPECT_GT(away * Dot(velocity(at(10)), outward), 0);
+      EXPECT_LT(away * Dot(velocity(at(-10)), outward), 0);
+    }
+  }
+}
+
+// With a negative half-angle the moving cone lies inside the fixed one, touching it along
+// the contact line: every point of its base circle is at most the fixed cone's half-angle
+// from the downward vertical; with a positive one it lies outside, at least that far.
+TEST(ConePose, NegativeHalfAngleRollsInsideTheFixedCone) {
+  for (double alpha : {-15.0, -35.0, 15.0}) {
+    SCOPED_TRACE(testing::Message() << "alpha " << alpha);
+    MotionModel m;
+    SetDefaults(m);
+    SetHalfAngle(m, alpha);
+    const double fixedHalfAngle = M_PI / 2 - m.Slope;
+    const RunValues spin = SpinAt(m, 0.7);
+    for (double degrees = 0; degrees < 360; degrees += 15) {
+      const ConeFramePoint p = RimPointAt(m, Deg(degrees), spin.Fi);
+      const RunValues v = PointMotionAt(m, spin, p.X, p.Y, p.Depth).Values;
+      const Vector3 fromApex{v.PosX, v.PosY, v.PosZ - m.FixedHeight};
+      const double fromVertical = std::acos(-fromApex.Z / Norm(fromApex));
+      if (alpha < 0) {
+        EXPECT_LE(fromVertical, fixedHalfAngle + 1e-7) << degrees;
+      } else {
+        EXPECT_GE(fromVertical, fixedHalfAngle - 1e-7) << degrees;
+      }
+      if (degrees == 0) {
+        EXPECT_NEAR(fromVertical, fixedHalfAngle, 1e-7);
+      }
+    }
+  }
+}
+
 // The drawing's pose reads the drawing angles in degrees.
 TEST(ConePose, DrawnPoseTakesTheDrawingAngles) {
   MotionModel m;

@@ -560,6 +560,51 @@ TEST(MotionAt, IsWhatTheStepRecordsAndChangesNothing) {
   }
 }
 
+// At t = 0 the limits from t > 0, where they exist; elsewhere the same values as SpinAt.
+TEST(SpinLimitAt, TakesThePowersOfTAtTheStartAsTheirLimits) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double a, b, n;
+    double fi, fiDot, fiDDot;  // at t = 0
+  };
+  for (const Case& c :
+       {Case{"defaults: t + 3 t^2", 1, 3, 2, 0, 1, 6}, Case{"n = 1: t^0 = 1", 1, 3, 1, 0, 4, 0},
+        Case{"uniform spin, B = 0", 2.5, 0, 2, 0, 2.5, 0},
+        Case{"uniform spin, B = 0, n = 0.5", 2.5, 0, 0.5, 0, 2.5, 0},
+        Case{"n = 3", 1, -2, 3, 0, 1, 0},
+        Case{"n = 1.5: fi'' has no finite limit", 1, 3, 1.5, 0, 1, kInf},
+        Case{"n = 0.5, B < 0: fi' and fi'' have none", 1, -3, 0.5, 0, -kInf, kInf},
+        Case{"n = 0: fi = B", 1, 3, 0, 3, 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    MotionModel m = Defaults();
+    m.CoefA = c.a;
+    m.CoefB = c.b;
+    m.PowerN = c.n;
+    const RunValues spin = SpinLimitAt(m, 0);
+    EXPECT_EQ(spin.Fi, c.fi);
+    EXPECT_EQ(spin.FiDot, c.fiDot);
+    EXPECT_EQ(spin.FiDDot, c.fiDDot);
+    const double ratio = std::sin(m.HalfAngle) / std::cos(m.Slope);
+    if (std::isfinite(c.fiDot)) {
+      EXPECT_NEAR(spin.PsiDot, c.fiDot * ratio, 1e-15 * std::abs(c.fiDot));
+    } else {
+      EXPECT_EQ(spin.PsiDot, c.fiDot);
+    }
+    // Away from 0 nothing changes; at 0 the run's own evaluation keeps ln 0 = -infinity.
+    for (double t : {1e-300, 0.02, 3.5, -1.0}) {
+      const std::array<double, 3> limit{SpinLimitAt(m, t).Fi, SpinLimitAt(m, t).FiDot,
+                                        SpinLimitAt(m, t).FiDDot};
+      const std::array<double, 3> run{SpinAt(m, t).Fi, SpinAt(m, t).FiDot, SpinAt(m, t).FiDDot};
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(limit[i] == run[i] || (std::isnan(limit[i]) && std::isnan(run[i])));
+      }
+    }
+  }
+  MotionModel m = Defaults();
+  EXPECT_TRUE(std::isnan(SpinAt(m, 0).FiDDot));  // 0 * ln 0 in the exponent
+}
+
 // The stop test and the restart that the window's tick and buttons use.
 TEST(Run, FinishesAtTheDurationAndRestartsAtTimeZero) {
   MotionModel m = Defaults();

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/body_kinematics.h"
@@ -113,7 +116,7 @@ TEST(MelovirTable, AtGivesTheStateTheRunReachesAtThatTime) {
 TEST(MelovirTable, AtIgnoresARunThatWouldNeverEnd) {
   const Outcome at = RunTable({"--step", "0", "--at", "0"});
   EXPECT_EQ(at.status, kExitOk);
-  EXPECT_EQ(Lines(at.out).size(), 2u);  // t = 0 gives non-finite values, not a failure
+  EXPECT_EQ(Lines(at.out).size(), 2u);  // the state at t = 0, not a failure
 }
 
 // The options applied as the window applies its fields: defaults, height with percent,
@@ -194,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"beyond_range", {"--B", "1e5000"}, "--B: '1e5000' is not", true},
         Refusal{"unknown_point",
                 {"--point", "apex"},
-                "--point: 'apex' is not one of default, contact, center, surface",
+                "--point: 'apex' is not one of default, contact, center, surface, rim",
                 true},
         Refusal{"unknown_format", {"--format=tsv"}, "--format: 'tsv' is not one of", true},
         Refusal{"help_with_value", {"--help=yes"}, "--help takes no value", true},
@@ -268,7 +271,42 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--max-rows", "1.5"},
                 "--max-rows: '1.5' is not a whole number of rows",
                 true},
-        Refusal{"negative_row_count", {"--max-rows=-1"}, "--max-rows: '-1' is not", true}),
+        Refusal{"negative_row_count", {"--max-rows=-1"}, "--max-rows: '-1' is not", true},
+        Refusal{"radius_and_half_angle",
+                {"--radius", "5", "--half-angle", "10"},
+                "--radius and --half-angle both set the half-angle",
+                true},
+        Refusal{"zero_radius", {"--radius", "0"}, "--radius must be a finite number greater", true},
+        Refusal{"negative_radius", {"--radius=-3"}, "--radius must be a finite number", true},
+        Refusal{"slope_and_fixed_half_angle_disagree",
+                {"--fixed-half-angle", "40", "--slope", "45"},
+                "--slope and --fixed-half-angle disagree",
+                true},
+        Refusal{"precession_rate_with_a_spin_law",
+                {"--precession-rate", "1", "--A", "2"},
+                "--precession-rate sets the spin law",
+                true},
+        Refusal{"precession_rate_with_spin_rate",
+                {"--precession-rate", "1", "--spin-rate", "2"},
+                "--precession-rate sets the spin law",
+                true},
+        Refusal{"spin_rate_with_a_power",
+                {"--spin-rate", "1", "--n", "1"},
+                "--spin-rate sets the spin law",
+                true},
+        Refusal{"rim_without_an_angle",
+                {"--point", "rim", "--at", "1"},
+                "--point rim and --rim-angle go together",
+                true},
+        Refusal{"rim_angle_without_rim",
+                {"--rim-angle", "90"},
+                "--point rim and --rim-angle go together",
+                true},
+        Refusal{"empty_moment", {"--at", "1,,2"}, "--at: '' is not a valid floating point", true},
+        Refusal{"precession_of_a_cone_of_half_angle_0",
+                {"--precession-rate", "1", "--half-angle", "0"},
+                "--precession-rate needs a half-angle other than 0",
+                false}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(MelovirTable, HelpPrintsTheUsage) {
@@ -367,12 +405,219 @@ TEST(MelovirTable, AllColumnsAreTheModelsValues) {
             "1,2500;11,4520;34,2603;1002,2300;1345,6700;82,9444;531,4450;25,9808;10,2606\n");
 }
 
+// The rows of a csv table as name -> value, one map a row (the step left out).
+std::vector<std::map<std::string, double>> NamedRows(const Outcome& run) {
+  const std::vector<std::string> lines = Lines(run.out);
+  std::vector<std::map<std::string, double>> rows;
+  if (lines.empty()) return rows;
+  const std::vector<std::string> names = Split(lines[0], ',');
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], ',');
+    std::map<std::string, double> row;
+    for (std::size_t k = 0; k < names.size() && k < fields.size(); ++k) {
+      if (names[k] == "step") continue;
+      std::from_chars(fields[k].data(), fields[k].data() + fields[k].size(), row[names[k]]);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+Vector3 Column3(const std::map<std::string, double>& row, const std::string& prefix) {
+  return {row.at(prefix + "x"), row.at(prefix + "y"), row.at(prefix + "z")};
+}
+
+double Deg(double degrees) { return degrees * std::numbers::pi / 180; }
+
+// A book's problem: a cone of base radius R = 10 and height H = 30 rolls on a fixed cone of
+// half-angle gamma = 30 degrees, the precession uniform at W = 2 rad/T; the highest point
+// of the base at t1 = 1.5. Every value is worked out here from the problem's geometry: the
+// axis at theta = gamma + alpha from the vertical, omega = W e_z + fi' k along the contact
+// line, epsilon = W e_z x omega, the point on the generatrix opposite the contact.
+TEST(MelovirTable, ProblemTermsGiveTheBooksValues) {
+  const double radius = 10, height = 30, gamma = Deg(30), w = 2, t1 = 1.5;
+  const Outcome run =
+      RunTable({"--radius", "10", "--fixed-half-angle", "30", "--precession-rate", "2", "--point",
+                "rim", "--rim-angle", "180", "--at", "0,1.5", "--columns", "all"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto rows = NamedRows(run);
+  ASSERT_EQ(rows.size(), 2u);
+
+  const double alpha = std::atan(radius / height), theta = gamma + alpha;
+  const double slant = std::hypot(radius, height);
+  const double fiDot = w * std::sin(gamma) / std::sin(alpha);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    const double t = i == 0 ? 0 : t1, psi = w * t;
+    SCOPED_TRACE(testing::Message() << "t " << t);
+    const auto near = [](double actual, double expected, const char* name) {
+      EXPECT_NEAR(actual, expected, 1e-6 * (1 + std::abs(expected))) << name;
+    };
+    EXPECT_EQ(row.at("t"), t);
+    EXPECT_NEAR(row.at("psi_t"), w, 1e-14);
+    EXPECT_EQ(row.at("psi_tt"), 0);
+    near(row.at("fi_t"), fiDot, "fi'");
+    near(row.at("w"), w * std::sin(theta) / std::sin(alpha), "|omega|");
+    near(row.at("e"), w * fiDot * std::sin(theta), "|epsilon|");
+    EXPECT_EQ(row.at("e1"), 0);
+    near(row.at("e2"), row.at("e"), "|epsilon_2|");
+
+    const Vector3 apex{0, 0, slant * std::cos(gamma)};
+    const Vector3 axis{std::sin(theta) * std::cos(psi), std::sin(theta) * std::sin(psi),
+                       std::cos(theta)};
+    const double far = theta + alpha;  // the opposite generatrix from the downward vertical
+    const Vector3 r = slant * Vector3{-std::sin(far) * std::cos(psi),
+                                      -std::sin(far) * std::sin(psi), -std::cos(far)};
+    const Vector3 omega = Vector3{0, 0, w} + fiDot * axis;
+    const Vector3 epsilon = Cross(Vector3{0, 0, w}, omega);
+    const Vector3 v = Cross(omega, r);
+    const Vector3 a = Cross(epsilon, r) + Cross(omega, Cross(omega, r));
+    const Vector3 position = apex + r;
+    for (const auto& [name, actual, expected] :
+         {std::tuple{"p", Column3(row, "p"), position}, std::tuple{"w", Column3(row, "w"), omega},
+          std::tuple{"e", Column3(row, "e"), epsilon}, std::tuple{"v", Column3(row, "v"), v},
+          std::tuple{"a", Column3(row, "a"), a}}) {
+      EXPECT_LE(Norm(actual - expected), 1e-6 * (1 + Norm(expected))) << name;
+    }
+    near(row.at("h"), slant * std::sin(2 * alpha), "h");
+    near(row.at("v"), Norm(omega) * slant * std::sin(2 * alpha), "v = |omega| h");
+    // The highest point of the base: above its centre by R sin(theta).
+    near(row.at("pz") - (apex.Z - height * std::cos(theta)), radius * std::sin(theta), "height");
+  }
+}
+
+// The options that stand for others give what those give, and the limits at t = 0.
+TEST(MelovirTable, ProblemTermsStandForTheWindowsOptions) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> terms, window;
+  };
+  for (Case c : {
+           Case{"fixed half-angle", {"--fixed-half-angle", "40"}, {"--slope", "50"}},
+           Case{"fixed half-angle that agrees",
+                {"--fixed-half-angle", "40", "--slope", "50"},
+                {"--slope", "50"}},
+           Case{"a plane", {"--fixed-half-angle", "90"}, {"--slope", "0"}},
+           Case{"uniform spin", {"--spin-rate", "2.5"}, {"--A", "2.5", "--B", "0"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    for (std::vector<std::string_view>* args : {&c.terms, &c.window}) {
+      args->insert(args->end(), {"--at", "0.02,1.25", "--columns", "all"});
+    }
+    const Outcome terms = RunTable(c.terms), window = RunTable(c.window);
+    ASSERT_EQ(terms.status, kExitOk) << terms.err;
+    EXPECT_EQ(terms.out, window.out);
+  }
+
+  // The rim point at angle 0 is the contact point of each moment: at t = 0 (fi = 0) the
+  // window's contact point, later no longer that material point, which has turned away.
+  const auto rim = NamedRows(
+      RunTable({"--point", "rim", "--rim-angle", "0", "--at", "0,1.25", "--columns", "px,v,w"}));
+  const auto contact =
+      NamedRows(RunTable({"--point", "contact", "--at", "0,1.25", "--columns", "px,v,w"}));
+  ASSERT_EQ(rim.size(), 2u);
+  ASSERT_EQ(contact.size(), 2u);
+  EXPECT_NEAR(rim[0].at("px"), contact[0].at("px"), 1e-5);  // R from tan(alpha) H, not float
+  EXPECT_LE(rim[1].at("v"), 1e-12 * rim[1].at("w") * 30);
+  EXPECT_GT(contact[1].at("v"), 1);
+
+  // tan(alpha) = R / H with the height in force.
+  const auto rows = NamedRows(RunTable(
+      {"--height", "60", "--radius", "20", "--at", "1", "--columns", "fi_t,psi_t,psi_tt"}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].at("psi_t") / rows[0].at("fi_t"),
+              std::sin(std::atan(20.0 / 60)) / std::cos(Deg(50)), 1e-7);
+
+  // At t = 0: a uniform spin and t^0 = 1 for n = 1 have their values; n = 0.5 has none.
+  struct Start {
+    std::vector<std::string_view> args;
+    double fi, fiDot, fiDDot;
+  };
+  for (const Start& c :
+       {Start{{}, 0, 1, 6}, Start{{"--n", "1"}, 0, 4, 0}, Start{{"--spin-rate", "3"}, 0, 3, 0},
+        Start{{"--n", "0.5"},
+              0,
+              std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity()}}) {
+    std::vector<std::string_view> args = c.args;
+    args.insert(args.end(), {"--at", "0", "--columns", "t,fi,fi_t,fi_tt"});
+    const auto start = NamedRows(RunTable(args));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].at("fi"), c.fi);
+    EXPECT_EQ(start[0].at("fi_t"), c.fiDot);
+    EXPECT_EQ(start[0].at("fi_tt"), c.fiDDot);
+  }
+}
+
+// epsilon_1 + epsilon_2 = epsilon, epsilon_1 along omega with |epsilon_1| = |fi''| sin(theta) /
+// cos(beta) (the change of |omega| = fi' sin(theta) / cos(beta)), epsilon_2 across it with
+// |epsilon_2| = psi' fi' sin(theta); over moments of a law with fi'' of both signs.
+TEST(MelovirTable, EpsilonsPartsAddUpAlongAndAcrossOmega) {
+  const auto rows = NamedRows(RunTable({"--A", "4", "--B", "-1.5", "--n", "2.5", "--half-angle",
+                                        "-12", "--at", "0.1,0.7,1.9,3.3", "--columns", "all"}));
+  ASSERT_EQ(rows.size(), 4u);
+  const double theta = Deg(90 - 50 - 12), cosBeta = std::cos(Deg(50));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "t " << row.at("t"));
+    const Vector3 e1 = Column3(row, "e1"), e2 = Column3(row, "e2"), w = Column3(row, "w");
+    const double e = row.at("e");
+    EXPECT_LE(Norm(e1 + e2 - Column3(row, "e")), 1e-14 * e);
+    EXPECT_LE(Norm(Cross(e1, w)), 1e-14 * Norm(e1) * Norm(w));
+    EXPECT_LE(std::abs(Dot(e2, w)), 1e-14 * Norm(e2) * Norm(w));
+    EXPECT_NEAR(row.at("e1"), std::abs(row.at("fi_tt")) * std::sin(theta) / cosBeta,
+                1e-6 * row.at("e1"));
+    EXPECT_NEAR(row.at("e2"), std::abs(row.at("psi_t") * row.at("fi_t")) * std::sin(theta),
+                1e-6 * row.at("e2"));
+    EXPECT_NEAR(row.at("e1"), Norm(e1), 1e-15 * e);
+    EXPECT_NEAR(row.at("e2"), Norm(e2), 1e-15 * e);
+  }
+}
+
+// Odd inputs still make a table, with a warning on standard error.
+TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> args;
+    const char* warning;  // nullptr: none
+  };
+  for (const Case& c : {
+           Case{"defaults", {}, nullptr},
+           Case{"slope 90", {"--slope", "90"}, "the slope is within 1e-6 degrees of 90"},
+           Case{"slope a rounding off 90", {"--slope", "89.9999999"}, "the slope is within"},
+           Case{"fixed cone of half-angle 0", {"--fixed-half-angle", "0"}, "the slope is within"},
+           Case{"slope 89.99", {"--slope", "89.99"}, nullptr},
+           Case{"wide cone on a flat fixed cone",
+                {"--half-angle", "80", "--slope", "10"},
+                "the moving cone reaches past the vertical"},
+           Case{"cone reaching just to the vertical",
+                {"--half-angle", "70", "--slope", "50"},
+                nullptr},
+           Case{"cone inside the fixed cone", {"--half-angle", "-30"}, nullptr},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string_view> args = c.args;
+    args.insert(args.end(), {"--at", "1", "--columns", "t,psi_t"});
+    const Outcome run = RunTable(args);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(Lines(run.out).size(), 2u);
+    if (c.warning == nullptr) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_TRUE(run.err.starts_with("melovir-table: warning: " + std::string(c.warning)))
+          << run.err;
+      EXPECT_EQ(Lines(run.err).size(), 1u);
+    }
+  }
+}
+
 // Undefined values print as "nan" (never "-nan"), whatever sign the NaN carries.
 TEST(MelovirTable, UndefinedValuesPrintAsNan) {
-  // At t = 0 the powers of t are undefined; the apex never moves.
+  // The contact point rests; at t = 0 the powers of t with n < 1 have no finite limit; the
+  // apex never moves.
   for (const std::vector<std::string_view>& args :
        {std::vector<std::string_view>{"--columns", "all", "--at", "0"},
-        {"--columns", "all", "--at", "0", "--point", "center"},
+        {"--columns", "all", "--at", "0", "--point", "center", "--n", "0.5"},
         {"--columns", "at,an,rho,h", "--at", "1", "--point", "surface", "--percent", "0"}}) {
     const Outcome run = RunTable(args);
     ASSERT_EQ(run.status, kExitOk);
@@ -448,7 +693,7 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
       {"empty value", "A =\n", "1: A: '' is not a valid floating point value"},
       {"comma decimal", "step = 0,01\n", "1: step: '0,01' is not a valid floating point value"},
       {"bad choice", "point = apex\n",
-       "1: point: 'apex' is not one of default, contact, center, surface"},
+       "1: point: 'apex' is not one of default, contact, center, surface, rim"},
       {"bad column", "columns = t,omega\n", "1: columns: unknown column 'omega'"},
       {"NUL byte", std::string("A = 1\0 2\n", 9), "1: a NUL byte in the line"},
       {"beyond a double", "A = 1e309\n",
@@ -461,11 +706,11 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
       {"second byte order mark",
        "point = \xEF\xBB\xBF"
        "apex\n",
-       "1: point: '\\uFEFFapex' is not one of default, contact, center, surface"},
+       "1: point: '\\uFEFFapex' is not one of default, contact, center, surface, rim"},
       {"not UTF-8",
        "point = ap\xC0\x80"
        "ex\n",
-       "1: point: 'ap\\xC0\\x80ex' is not one of default, contact, center, surface"},
+       "1: point: 'ap\\xC0\\x80ex' is not one of default, contact, center, surface, rim"},
       {"long value", "B = " + std::string(100, '7') + "x\n",
        "1: B: '" + std::string(60, '7') + "...' is not a valid floating point value"},
   };
@@ -569,6 +814,24 @@ TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {
             "# height=30\n# half-angle=20\n# slope=50\n# A=1\n# B=3\n# n=2\n"
             "# duration=10.8\n# step=0.02\n# point=default\n# percent=100\n"
             "t\n1\n");
+}
+
+// The header of a run given in the problem's terms holds the model's values, and reads back
+// as a parameter file to the same table.
+TEST(MelovirTable, HeaderOfProblemTermsRoundTrips) {
+  const Outcome made =
+      RunTable({"--header", "--radius", "10", "--fixed-half-angle", "30", "--precession-rate", "2",
+                "--point", "rim", "--rim-angle", "135", "--at", "0.5,1.5", "--columns", "all"});
+  ASSERT_EQ(made.status, kExitOk) << made.err;
+  std::string params, table;
+  for (const std::string& line : Lines(made.out)) {
+    (line.starts_with("# ") ? params : table) +=
+        (line.starts_with("# ") ? line.substr(2) : line) + "\n";
+  }
+  EXPECT_NE(params.find("rim-angle=135\n"), std::string::npos) << params;
+  EXPECT_NE(params.find("B=0\n"), std::string::npos) << params;
+  const ParamsFile file(params);
+  EXPECT_EQ(RunTable({"--params", file.path(), "--at", "0.5,1.5", "--columns", "all"}).out, table);
 }
 
 // A run of exactly --max-rows rows is written, one row more is refused, however the time's
