@@ -157,9 +157,9 @@ void TestUnit1Layout::everyControlReachable() {
       bar->setValue(control->mapTo(panel, QPoint(0, 0)).y());
       QVERIFY2(WhollyShown(control, *form_), qPrintable(control->objectName()));
       if (!control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)) continue;
-      for (const int far : {bar->minimum(), bar->maximum()}) {
+      for (const int end : {bar->minimum(), bar->maximum()}) {
         form_->setFocus();
-        bar->setValue(far);
+        bar->setValue(end);
         control->setFocus(Qt::TabFocusReason);
         QVERIFY2(WhollyShown(control, *form_), qPrintable(control->objectName()));
       }
@@ -189,7 +189,7 @@ void TestUnit1Layout::legendInsideTheView() {
   form_->AccelerationPartsItem->trigger();
   form_->InstantAxisItem->trigger();
   const TArrowLegend* legend = form_->ArrowLegend;
-  QCOMPARE(legend->Rows().size(), std::size_t{8});
+  QCOMPARE(legend->Rows().size(), std::size_t{9});
   QTRY_VERIFY(legend->isExposed());
   const QRect view(QPoint(0, 0), form_->FView->size());
   QVERIFY2(view.contains(legend->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
