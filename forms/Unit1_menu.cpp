@@ -118,6 +118,7 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.InstantAxis = InstantAxisItem->isChecked();
   arrows.Scales = ArrowScales();
   arrows.WholeRunScale = RunScaleItem->isChecked();
+  arrows.LabelScale = FView->devicePixelRatio();
   return arrows;
 }
 

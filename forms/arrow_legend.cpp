@@ -67,7 +67,10 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
   if (arrows.InstantAxis) {
     rows_.push_back({view::kInstantAxisColor, true, QStringLiteral("мгновенная ось вращения")});
     rows_.push_back({view::kAngularVelocityColor, false, QStringLiteral("ω — угловая скорость")});
-    rows_.push_back({view::kAngularPartsColor, false, QStringLiteral("ψ′·e_z и φ′·k — части ω")});
+    rows_.push_back(
+        {view::kTransportPartColor, false, QStringLiteral("ψ′·e_z — переносная часть ω")});
+    rows_.push_back(
+        {view::kRelativePartColor, false, QStringLiteral("φ′·k — относительная часть ω")});
     rows_.push_back(
         {view::kAngularAccelerationColor, false, QStringLiteral("ε — угловое ускорение")});
   }

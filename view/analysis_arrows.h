@@ -18,6 +18,7 @@ struct TAnalysisArrows {
   bool InstantAxis = false;        // the axis line, omega with its two parts, epsilon
   melovir::RunScales Scales;       // the largest |v|, |a|, |omega|, |epsilon|, with their parts
   bool WholeRunScale = false;      // Scales are the whole run's (else the moment's)
+  double LabelScale = 1;           // device pixels per pixel of the screen, for the labels
 
   bool Any() const { return PointVectors || InstantAxis; }
 };
@@ -27,13 +28,14 @@ inline constexpr GLfloat kArrowLineWidth = 4;
 inline constexpr GLfloat kPartArrowLineWidth = 2;
 inline constexpr GLfloat kInstantAxisLineWidth = 2;
 
-// The arrows the choice asks for, inside the camera matrix, over everything drawn before
-// (no depth test), each with a cone for its head. The largest magnitude of each kind (the
-// scale) is drawn as long as the moving cone's generatrix; where a tip would then leave the
-// viewport, every arrow is shortened in the same proportion (to a quarter at most), and an
-// arrow shorter than 20 screen pixels across the line of sight is drawn 20 pixels long. A
-// vector that is zero (at the model's precision), NaN or infinite, or a quantity whose scale
-// is 0, draws nothing. Line widths, the axis line's dashes and the 20 pixels are pixelScale
+// The arrows the choice asks for, inside the camera matrix, after the scene: each a shaft and
+// a shaded cone head inside a dark outline, with a short label beyond its tip; what lies
+// behind a cone is drawn stippled (dashed shafts), the rest over the scene. The largest magnitude
+// of each kind (the scale) is drawn as long as the moving cone's generatrix; where a tip would then
+// leave the viewport, every arrow is shortened in the same proportion (to a quarter at most), and
+// an arrow shorter than 20 screen pixels across the line of sight is drawn 20 pixels long. A vector
+// that is zero (at the model's precision), NaN or infinite, or a quantity whose scale is 0, draws
+// nothing. Line widths, outlines, labels, the axis line's dashes and the 20 pixels are pixelScale
 // times the screen's. Every GL state the arrows change is restored; the matrices are left
 // untouched.
 void DrawAnalysisArrows(const melovir::MotionModel& model, const TAnalysisArrows& arrows,

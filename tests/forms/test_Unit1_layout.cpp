@@ -189,7 +189,7 @@ void TestUnit1Layout::legendInsideTheView() {
   form_->AccelerationPartsItem->trigger();
   form_->InstantAxisItem->trigger();
   const TArrowLegend* legend = form_->ArrowLegend;
-  QCOMPARE(legend->Rows().size(), std::size_t{8});
+  QCOMPARE(legend->Rows().size(), std::size_t{9});
   QTRY_VERIFY(legend->isExposed());
   const QRect view(QPoint(0, 0), form_->FView->size());
   QVERIFY2(view.contains(legend->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")

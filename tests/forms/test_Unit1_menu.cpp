@@ -193,8 +193,8 @@ void TestUnit1Menu::arrowItemsToggle_data() {
   QTest::newRow("parts-unchecked-again") << "vpp" << true << 2;
   QTest::newRow("vectors-off-disables-parts") << "vpv" << false << 0;
   QTest::newRow("parts-kept-for-the-next-vectors") << "vpvv" << true << 4;
-  QTest::newRow("axis") << "o" << false << 4;
-  QTest::newRow("everything") << "vpo" << true << 8;
+  QTest::newRow("axis") << "o" << false << 5;
+  QTest::newRow("everything") << "vpo" << true << 9;
   QTest::newRow("everything-off-again") << "vpoov" << false << 0;
 }
 

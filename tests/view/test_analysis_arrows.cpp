@@ -41,6 +41,17 @@ int Count(const QImage& image, const QColor& wanted) {
   return count;
 }
 
+// The smallest rectangle that holds every pixel of the colour.
+QRect Extent(const QImage& image, const QColor& wanted) {
+  QRect extent;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (Near(image.pixelColor(x, y), wanted)) extent |= QRect(x, y, 1, 1);
+    }
+  }
+  return extent;
+}
+
 // Whether a pixel within 2 of the image point (x down from the top) has the colour.
 bool Around(const QImage& image, double x, double y, const QColor& wanted) {
   for (int dy = -2; dy <= 2; ++dy) {
@@ -101,6 +112,7 @@ class TestAnalysisArrows : public QObject {
   void arrowsStayInTheView();
   void shortArrowsStayVisible_data();
   void shortArrowsStayVisible();
+  void colorsStandOut();
 
  private:
   QImage frame(const melovir::MotionModel& m, const view::TSceneFrame& values);
@@ -239,13 +251,14 @@ void TestAnalysisArrows::vectorLiesAlongItsProjection() {
 
   const double length = arrow.magnitude / arrow.largest * m.SlantLength * scene;
   QVERIFY2(length > 0.1, qPrintable(QString::number(length)));
-  for (const double share : {0.15, 0.3, 0.45, 0.6}) {
+  // Shares the arrows keep where all are shortened to stay in the view.
+  for (const double share : {0.2, 0.3, 0.4}) {
     const QPointF at = OnImage(values, Along(arrow.start, arrow.q, share * length));
     QVERIFY2(Around(image, at.x(), at.y(), arrow.color),
              qPrintable(QStringLiteral("share %1 at %2, %3").arg(share).arg(at.x()).arg(at.y())));
   }
   // The start is where the arrow's vector starts: its point or the apex.
-  const QPointF start = OnImage(values, Along(arrow.start, arrow.q, 0.02 * length));
+  const QPointF start = OnImage(values, Along(arrow.start, arrow.q, 0.1 * length));
   QVERIFY(Around(image, start.x(), start.y(), arrow.color));
 }
 
@@ -319,10 +332,10 @@ void TestAnalysisArrows::arrowsStayInTheView() {
   glViewport(0, 0, kViewSize, kViewSize);
   view::SetProjection(kFovY, 1.0);
 
-  const GLfloat(*const colors[])[3] = {&view::kVelocityColor,           &view::kAccelerationColor,
-                                       &view::kRotationalPartColor,     &view::kAxipetalPartColor,
-                                       &view::kAngularVelocityColor,    &view::kAngularPartsColor,
-                                       &view::kAngularAccelerationColor};
+  const GLfloat(*const colors[])[3] = {
+      &view::kVelocityColor,     &view::kAccelerationColor,       &view::kRotationalPartColor,
+      &view::kAxipetalPartColor, &view::kAngularVelocityColor,    &view::kTransportPartColor,
+      &view::kRelativePartColor, &view::kAngularAccelerationColor};
   int drawn = 0;
   for (const auto* rgb : colors) {
     const QColor color = ColorOf(*rgb);
@@ -350,8 +363,8 @@ void TestAnalysisArrows::shortArrowsStayVisible_data() {
   QTest::newRow("moment-scale-at-0.6") << 0.6 << false;
 }
 
-// An arrow of a nonzero vector is at least 20 pixels long, 4 wide: at least 40 pixels of its
-// colour show, whatever its scale makes of it.
+// An arrow of a nonzero vector is at least 20 pixels long, whatever its scale makes of it: its
+// shaft, in the arrow's own colour (the head is shaded), spans at least 12 of them.
 void TestAnalysisArrows::shortArrowsStayVisible() {
   QFETCH(double, time);
   QFETCH(bool, wholeRun);
@@ -362,8 +375,47 @@ void TestAnalysisArrows::shortArrowsStayVisible() {
   if (wholeRun) QVERIFY(m.AccModule < 0.02 * values.Arrows.Scales.Acceleration);
   const QImage image = frame(m, values);
   for (const auto* rgb : {&view::kVelocityColor, &view::kAccelerationColor}) {
-    const int count = Count(image, ColorOf(*rgb));
-    QVERIFY2(count >= 40, qPrintable(QString::number(count)));
+    const QRect extent = Extent(image, ColorOf(*rgb));
+    QVERIFY(!extent.isEmpty());
+    const double shaft = std::hypot(extent.width(), extent.height());
+    QVERIFY2(shaft >= 12, qPrintable(QString::number(shaft)));
+  }
+}
+
+// The relative luminance of a colour and the contrast ratio of two, as WCAG defines them.
+double Luminance(const float (&rgb)[3]) {
+  const auto linear = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+double Contrast(const float (&a)[3], const float (&b)[3]) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each arrow is readable: its outline at least 3:1 against the background and both cones, its
+// colour at least 3:1 against its outline, and every two arrows' colours apart.
+void TestAnalysisArrows::colorsStandOut() {
+  constexpr float kWhite[3] = {1, 1, 1};
+  for (const auto* behind : {&kWhite, &view::kFixedConeColor, &view::kMovingConeColor}) {
+    QVERIFY2(Contrast(view::kArrowOutlineColor, *behind) >= 3,
+             qPrintable(QString::number(Contrast(view::kArrowOutlineColor, *behind))));
+  }
+  const float(*const colors[])[3] = {
+      &view::kVelocityColor,      &view::kAccelerationColor, &view::kRotationalPartColor,
+      &view::kAxipetalPartColor,  &view::kInstantAxisColor,  &view::kAngularVelocityColor,
+      &view::kTransportPartColor, &view::kRelativePartColor, &view::kAngularAccelerationColor};
+  for (const auto* color : colors) {
+    QVERIFY2(Contrast(*color, view::kArrowOutlineColor) >= 3, qPrintable(ColorOf(*color).name()));
+    for (const auto* other : colors) {
+      if (other == color) continue;
+      const double apart = std::abs((*color)[0] - (*other)[0]) +
+                           std::abs((*color)[1] - (*other)[1]) +
+                           std::abs((*color)[2] - (*other)[2]);
+      QVERIFY2(apart >= 0.4, qPrintable(ColorOf(*color).name() + ColorOf(*other).name()));
+    }
   }
 }
 

@@ -394,7 +394,8 @@ void TestSceneDrawing::enlargedFrameScalesWidths() {
       {"omega x (omega x r)", ColorOf(view::kAxipetalPartColor)},
       {"instantaneous axis", ColorOf(view::kInstantAxisColor)},
       {"omega", ColorOf(view::kAngularVelocityColor)},
-      {"parts of omega", ColorOf(view::kAngularPartsColor)},
+      {"psi' e_z", ColorOf(view::kTransportPartColor)},
+      {"fi' k", ColorOf(view::kRelativePartColor)},
       {"epsilon", ColorOf(view::kAngularAccelerationColor)},
   };
   const double area = pixelScale * pixelScale;
