@@ -59,6 +59,7 @@ class TestUnit1Menu : public QObject {
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
+  void captionedViewSave();
 #ifdef Q_OS_LINUX
   void viewSaveFailedPartWayKeepsTheOldFile();
 #endif
@@ -514,6 +515,35 @@ void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
            qPrintable(second.file));
 }
 #endif
+
+// Chosen in the dialog, the time and the run's parameters stand in the picture's upper left
+// corner on the legend's background; without the choice that corner is the picture's own.
+void TestUnit1Menu::captionedViewSave() {
+  Form1->Button2Click();
+  Form1->Button1Click();  // paused: both pictures are of one frame
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  Form1->FormPaint();  // the depth test on, as for every frame after the first
+  QTemporaryDir folder;
+  const QString plainPath = folder.filePath(QStringLiteral("plain.png"));
+  const QString captionedPath = folder.filePath(QStringLiteral("captioned.png"));
+  QVERIFY(Form1->SaveViewImage(plainPath, 2));
+  QVERIFY(Form1->SaveViewImage(captionedPath, 2, true));
+  const QImage plain(plainPath), captioned(captionedPath);
+  QCOMPARE(captioned.size(), plain.size());
+  const QColor background(224, 223, 227);
+  const auto inCorner = [&](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 300; ++x) count += image.pixelColor(x, y) == background;
+    }
+    return count;
+  };
+  QCOMPARE(inCorner(plain), 0);
+  QVERIFY(inCorner(captioned) > 2000);
+  QCOMPARE(captioned.copy(0, plain.height() / 2, plain.width(), plain.height() / 2),
+           plain.copy(0, plain.height() / 2, plain.width(), plain.height() / 2));
+  Form1->Button1Click();
+}
 
 QTEST_MAIN(TestUnit1Menu)
 #include "test_Unit1_menu.moc"
