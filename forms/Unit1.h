@@ -231,9 +231,12 @@ class TForm1 : public QMainWindow {
   QString TimeProblem(double t) const;
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
-  bool SaveViewImage(const QString& path, int factor);
+  // With captioned, the time and the run's parameters are written in its upper left corner.
+  bool SaveViewImage(const QString& path, int factor, bool captioned = false);
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
+  // The time and the run's parameters, painted onto the view's picture at factor.
+  void PaintCaptionOnto(QImage& image, int factor) const;
   // The run's parameters as a line, as the titles of saved plots show them.
   QString RunParametersText() const;
   // The scales the arrows are drawn to now: the moment's or the run's, as chosen.

@@ -17,12 +17,14 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/arrow_legend.h"
+#include "forms/form_fonts.h"
 #include "forms/plots_window.h"
 #include "forms/secondary_window.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "view/scene_colors.h"
 #include "view/scene_view.h"
 
 void TForm1::N2Click() { Form2->exec(); }
@@ -31,15 +33,20 @@ void TForm1::N4Click() { AboutBox->exec(); }
 
 namespace {
 
-// The sizes a saved view may have, as the file dialog offers them.
+// The sizes (and whether the time and the run's parameters are written over the picture) a
+// saved view may have, as the file dialog offers them.
 struct ImageSize {
   const char* filter;
   int factor;
+  bool captioned;
 };
 const ImageSize kImageSizes[] = {
-    {"PNG, размер окна (*.png)", 1},
-    {"PNG, вдвое больше (*.png)", 2},
-    {"PNG, вчетверо больше (*.png)", 4},
+    {"PNG, размер окна (*.png)", 1, false},
+    {"PNG, вдвое больше (*.png)", 2, false},
+    {"PNG, вчетверо больше (*.png)", 4, false},
+    {"PNG, размер окна, с временем и параметрами (*.png)", 1, true},
+    {"PNG, вдвое больше, с временем и параметрами (*.png)", 2, true},
+    {"PNG, вчетверо больше, с временем и параметрами (*.png)", 4, true},
 };
 
 // A parameter's value as short as it reads exactly enough for a title: "30", "0,02".
@@ -182,7 +189,29 @@ void TForm1::SaveImageItemClick() {
                                            filters, &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += u".png";
-  SaveViewImage(path, kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))].factor);
+  const ImageSize& size = kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))];
+  SaveViewImage(path, size.factor, size.captioned);
+}
+
+// The time and the run's parameters in the picture's upper left corner, on the legend's
+// background, factor times as large as the screen would show them.
+void TForm1::PaintCaptionOnto(QImage& image, int factor) const {
+  const qreal scale = factor * FView->devicePixelRatio();
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  painter.setFont(forms::SansSerifFont(11));
+  const QString text =
+      QStringLiteral("t = %1\n%2").arg(platform::FloatToStrF(Model.CurTime), RunParametersText());
+  const int margin = 8;
+  const QRect bounds =
+      painter.fontMetrics()
+          .boundingRect(QRect(0, 0, FView->width() - 4 * margin, 1000), Qt::TextWordWrap, text)
+          .translated(2 * margin, 2 * margin);
+  painter.fillRect(
+      bounds.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2),
+      QColor(view::kLegendBackground[0], view::kLegendBackground[1], view::kLegendBackground[2]));
+  painter.setPen(Qt::black);
+  painter.drawText(bounds, Qt::TextWordWrap, text);
 }
 
 // The arrow legend where the view shows it, factor times as large.
@@ -199,11 +228,12 @@ void TForm1::PaintLegendOnto(QImage& image, int factor) const {
   QPainter(&image).drawImage(ArrowLegend->position() * scale, legend);
 }
 
-bool TForm1::SaveViewImage(const QString& path, int factor) {
+bool TForm1::SaveViewImage(const QString& path, int factor, bool captioned) {
   // The frame as the view draws it (shifted or not), factor times as many pixels.
   TakeArrowScalesIfShown();
   QImage image = FView->FrameImage(Model, Frame, factor);
   if (!image.isNull()) PaintLegendOnto(image, factor);
+  if (!image.isNull() && captioned) PaintCaptionOnto(image, factor);
   const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
                                          : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;

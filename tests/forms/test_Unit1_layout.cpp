@@ -157,9 +157,9 @@ void TestUnit1Layout::everyControlReachable() {
       bar->setValue(control->mapTo(panel, QPoint(0, 0)).y());
       QVERIFY2(WhollyShown(control, *form_), qPrintable(control->objectName()));
       if (!control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)) continue;
-      for (const int far : {bar->minimum(), bar->maximum()}) {
+      for (const int end : {bar->minimum(), bar->maximum()}) {
         form_->setFocus();
-        bar->setValue(far);
+        bar->setValue(end);
         control->setFocus(Qt::TabFocusReason);
         QVERIFY2(WhollyShown(control, *form_), qPrintable(control->objectName()));
       }

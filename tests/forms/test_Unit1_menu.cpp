@@ -26,10 +26,12 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/arrow_legend.h"
+#include "forms/form_fonts.h"
 #include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
+#include "platform/rich_text.h"
 #include "secondary_window_helpers.h"
 #include "tests/save_checks.h"
 #include "view/analysis_arrows.h"
@@ -53,9 +55,11 @@ class TestUnit1Menu : public QObject {
   void restartClearsThePlots();
   void plotsWindowOwnedAndKeepsItsPlace();
   void greyedPartsItemSaysWhy();
+  void legendNamesThePartsWhole();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
+  void captionedViewSave();
 #ifdef Q_OS_LINUX
   void viewSaveFailedPartWayKeepsTheOldFile();
 #endif
@@ -352,6 +356,29 @@ void TestUnit1Menu::greyedPartsItemSaysWhy() {
   QVERIFY(parts->toolTip().contains(Form1->PointVectorsItem->text()));
 }
 
+// «составляющие» as in the menu and the help, «осестремительное ускорение» in full, e_z with
+// a real subscript; the legend as wide as its widest caption.
+void TestUnit1Menu::legendNamesThePartsWhole() {
+  for (QAction* item :
+       {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
+    item->trigger();
+  }
+  QString captions;
+  double widest = 0;
+  for (const TArrowLegend::Row& row : Form1->ArrowLegend->Rows()) {
+    captions += row.caption + u'\n';
+    widest =
+        std::max(widest, platform::RichTextSize(row.caption, forms::SansSerifFont(11)).width());
+  }
+  UncheckArrowItems();
+  QVERIFY2(captions.contains(u"ω × (ω × r) — осестремительное ускорение\n"), qPrintable(captions));
+  QVERIFY(captions.contains(u"ψ′·e<sub>z</sub> — переносная составляющая ω\n"));
+  QVERIFY(captions.contains(u"φ′·k — относительная составляющая ω\n"));
+  QVERIFY(!captions.contains(u"части"));
+  QVERIFY(widest > 0);
+  QVERIFY(Form1->ArrowLegend->width() > widest);
+}
+
 void TestUnit1Menu::viewSavedOffscreen_data() {
   QTest::addColumn<int>("factor");
   QTest::newRow("view-size") << 1;
@@ -488,6 +515,35 @@ void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
            qPrintable(second.file));
 }
 #endif
+
+// Chosen in the dialog, the time and the run's parameters stand in the picture's upper left
+// corner on the legend's background; without the choice that corner is the picture's own.
+void TestUnit1Menu::captionedViewSave() {
+  Form1->Button2Click();
+  Form1->Button1Click();  // paused: both pictures are of one frame
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  Form1->FormPaint();  // the depth test on, as for every frame after the first
+  QTemporaryDir folder;
+  const QString plainPath = folder.filePath(QStringLiteral("plain.png"));
+  const QString captionedPath = folder.filePath(QStringLiteral("captioned.png"));
+  QVERIFY(Form1->SaveViewImage(plainPath, 2));
+  QVERIFY(Form1->SaveViewImage(captionedPath, 2, true));
+  const QImage plain(plainPath), captioned(captionedPath);
+  QCOMPARE(captioned.size(), plain.size());
+  const QColor background(224, 223, 227);
+  const auto inCorner = [&](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 300; ++x) count += image.pixelColor(x, y) == background;
+    }
+    return count;
+  };
+  QCOMPARE(inCorner(plain), 0);
+  QVERIFY(inCorner(captioned) > 2000);
+  QCOMPARE(captioned.copy(0, plain.height() / 2, plain.width(), plain.height() / 2),
+           plain.copy(0, plain.height() / 2, plain.width(), plain.height() / 2));
+  Form1->Button1Click();
+}
 
 QTEST_MAIN(TestUnit1Menu)
 #include "test_Unit1_menu.moc"
