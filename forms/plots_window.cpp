@@ -2,7 +2,6 @@
 
 #include <qcustomplot.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextDocument>
 #ifdef MELOVIR_SVG_OUTPUT
 #include <QSvgGenerator>
 #endif
@@ -23,16 +21,16 @@
 #include "forms/run_record.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
+#include "platform/rich_text.h"
 #include "platform/save_file.h"
 
 namespace {
 
 using melovir::KinematicsSample;
 
-// What each series shows: its check box text, its name in the legend and the cursor's
-// values (rich text, with real subscripts), colour, value and panel.
+// What each series shows: its name in the check boxes, the legend and the cursor's values
+// (rich text, with real subscripts), colour, value and panel.
 struct SeriesInfo {
-  const char* name;
   const char* richName;
   QColor color;
   double KinematicsSample::*value;
@@ -40,16 +38,14 @@ struct SeriesInfo {
 };
 
 const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
-    {"|v|", "|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel},
-    {"|a|", "|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration,
-     TPlotsWindow::kAccelerationPanel},
-    {"|ω|", "|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed,
-     TPlotsWindow::kAngularSpeedPanel},
-    {"|ε|", "|ε|", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
+    {"|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel},
+    {"|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration, TPlotsWindow::kAccelerationPanel},
+    {"|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, TPlotsWindow::kAngularSpeedPanel},
+    {"|ε|", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
      TPlotsWindow::kAngularAccelerationPanel},
-    {"a_τ", "a<sub>τ</sub>", QColor(255, 128, 0), &KinematicsSample::Tangential,
+    {"a<sub>τ</sub>", QColor(255, 128, 0), &KinematicsSample::Tangential,
      TPlotsWindow::kAccelerationPanel},
-    {"a_n", "a<sub>n</sub>", QColor(0, 102, 204), &KinematicsSample::Normal,
+    {"a<sub>n</sub>", QColor(0, 102, 204), &KinematicsSample::Normal,
      TPlotsWindow::kAccelerationPanel},
 };
 
@@ -89,22 +85,15 @@ class RichLegendItem : public QCPPlottableLegendItem {
     painter->setPen(mPlottable->pen());
     const double middle = iconRect.center().y();
     painter->drawLine(QLineF(iconRect.left(), middle, iconRect.right() + 1, middle));
-    QTextDocument document;
-    LayOut(document);
-    const QSizeF text = document.size();
-    painter->save();
-    painter->translate(mRect.x() + icon.width() + mParentLegend->iconTextPadding(),
-                       mRect.y() + std::max(0.0, (icon.height() - text.height()) / 2));
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, getTextColor());
-    document.documentLayout()->draw(painter, context);
-    painter->restore();
+    const QSizeF text = platform::RichTextSize(html_, getFont());
+    platform::DrawRichText(*painter,
+                           QPointF(mRect.x() + icon.width() + mParentLegend->iconTextPadding(),
+                                   mRect.y() + std::max(0.0, (icon.height() - text.height()) / 2)),
+                           html_, getFont(), getTextColor());
   }
 
   QSize minimumOuterSizeHint() const override {
-    QTextDocument document;
-    LayOut(document);
-    const QSize text = document.size().toSize();
+    const QSize text = platform::RichTextSize(html_, getFont()).toSize();
     const QSize icon = mParentLegend->iconSize();
     return {icon.width() + mParentLegend->iconTextPadding() + text.width() + mMargins.left() +
                 mMargins.right(),
@@ -112,12 +101,6 @@ class RichLegendItem : public QCPPlottableLegendItem {
   }
 
  private:
-  void LayOut(QTextDocument& document) const {
-    document.setDocumentMargin(0);
-    document.setDefaultFont(getFont());
-    document.setHtml(html_);
-  }
-
   QString html_;
 };
 
@@ -223,7 +206,7 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
     QCPAxisRect* panel = panels_[kSeries[k].panel];
     QCPGraph* graph = Plot->addGraph(panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft));
     graph->setData(record_.SeriesOf(kSeries[k].value));
-    graph->setName(QString::fromUtf8(kSeries[k].name));
+    graph->setName(platform::RichTextPlain(QString::fromUtf8(kSeries[k].richName)));
     graph->setPen(QPen(kSeries[k].color, 2));
     graph->setAdaptiveSampling(true);
     auto* marker = new QCPItemTracer(Plot);
@@ -242,7 +225,7 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
 
   auto* boxes = new QHBoxLayout;
   for (int k = 0; k < kSeriesCount; ++k) {
-    SeriesBoxes[k] = new QCheckBox(QString::fromUtf8(kSeries[k].name), this);
+    SeriesBoxes[k] = new platform::TRichCheckBox(QString::fromUtf8(kSeries[k].richName), this);
     SeriesBoxes[k]->setChecked(k == kSpeed || k == kAcceleration);
     connect(SeriesBoxes[k], &QCheckBox::toggled, this, &TPlotsWindow::SeriesToggled);
     boxes->addWidget(SeriesBoxes[k]);
@@ -559,8 +542,11 @@ void TPlotsWindow::ArrangePanels() {
   for (int k = 0; k < kSeriesCount; ++k) shown[kSeries[k].panel] |= SeriesBoxes[k]->isChecked();
   const bool any = std::find(shown.begin(), shown.end(), true) != shown.end();
   QCPLayoutGrid* layout = Plot->plotLayout();
-  for (QCPAxisRect* panel : panels_) layout->take(panel);
-  layout->take(legendRow_);
+  const std::array<QCPLayoutElement*, kPanelCount + 1> elements{legendRow_, panels_[0], panels_[1],
+                                                                panels_[2], panels_[3]};
+  for (QCPLayoutElement* element : elements) {
+    if (element->layout() == layout) layout->take(element);
+  }
   layout->simplify();
   int row = 0;
   legendRow_->setVisible(any);

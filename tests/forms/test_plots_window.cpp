@@ -381,7 +381,7 @@ void TestPlotsWindow::chosenSeriesAloneAreShown() {
   window_->SeriesBoxes[TPlotsWindow::kSpeed]->setChecked(false);
   window_->SeriesBoxes[TPlotsWindow::kTangential]->setChecked(true);
   window_->SeriesBoxes[TPlotsWindow::kAngularSpeed]->setChecked(true);
-  QCOMPARE(shown(), QStringLiteral("|a| |ω| a_τ"));
+  QCOMPARE(shown(), QStringLiteral("|a| |ω| aτ"));
   // The body's |ω| has a panel of its own, fitted to it alone; a_τ shares the panel of |a|.
   QCOMPARE(panels(), QStringLiteral("0110"));
   QCPAxis* angular = window_->ValueAxis(TPlotsWindow::kAngularSpeed);
