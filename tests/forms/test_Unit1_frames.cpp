@@ -51,12 +51,16 @@ void TestUnit1Frames::init() {
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 
   const QRect shownView(form_->FViewContainer->mapToGlobal(QPoint(0, 0)), form_->FView->size());
+  // Without a frame of its own, which could reach over the main window's view; the main
+  // window raised over it where a window manager still lets the two touch.
   alone_ = std::make_unique<view::TSceneView>();
+  alone_->setFlag(Qt::FramelessWindowHint);
   alone_->setGeometry(screen.left(), shownView.top(), shownView.width(), shownView.height());
   alone_->show();
   QVERIFY(QTest::qWaitForWindowExposed(alone_.get()));
   QVERIFY(alone_->CreateContext());
   quadric_ = gluNewQuadric();
+  form_->raise();
   // Wine's window manager places the windows its own way; its frames are not read back.
   if (!test_platform::UnderWine()) {
     QVERIFY(screen.contains(shownView));
