@@ -23,6 +23,17 @@ void StepDefaultRun(benchmark::State& state) {
 }
 BENCHMARK(StepDefaultRun);
 
+// The same states evaluated without recording them: what a probe of the run costs.
+void EvaluateDefaultRun(benchmark::State& state) {
+  const melovir::MotionModel m = DefaultModel();
+  double t = 0;
+  for (auto _ : state) {
+    t = melovir::RunFinishedAt(m, t) ? 0 : melovir::StepTime(m, t);
+    benchmark::DoNotOptimize(melovir::MotionAt(m, t));
+  }
+}
+BENCHMARK(EvaluateDefaultRun);
+
 // A run of a million steps (t up to 10^4 with the default law), keeping every entry.
 void StepMillionStepRun(benchmark::State& state) {
   for (auto _ : state) {

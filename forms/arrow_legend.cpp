@@ -5,8 +5,10 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 
 #include "forms/form_fonts.h"
+#include "platform/rich_text.h"
 #include "view/scene_colors.h"
 
 namespace {
@@ -60,17 +62,17 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
     if (arrows.AccelerationParts) {
       rows_.push_back(
           {view::kRotationalPartColor, false, QStringLiteral("ε × r — вращательное ускорение")});
-      rows_.push_back(
-          {view::kAxipetalPartColor, false, QStringLiteral("ω × (ω × r) — осестремительное")});
+      rows_.push_back({view::kAxipetalPartColor, false,
+                       QStringLiteral("ω × (ω × r) — осестремительное ускорение")});
     }
   }
   if (arrows.InstantAxis) {
     rows_.push_back({view::kInstantAxisColor, true, QStringLiteral("мгновенная ось вращения")});
     rows_.push_back({view::kAngularVelocityColor, false, QStringLiteral("ω — угловая скорость")});
+    rows_.push_back({view::kTransportPartColor, false,
+                     QStringLiteral("ψ′·e<sub>z</sub> — переносная составляющая ω")});
     rows_.push_back(
-        {view::kTransportPartColor, false, QStringLiteral("ψ′·e_z — переносная часть ω")});
-    rows_.push_back(
-        {view::kRelativePartColor, false, QStringLiteral("φ′·k — относительная часть ω")});
+        {view::kRelativePartColor, false, QStringLiteral("φ′·k — относительная составляющая ω")});
     rows_.push_back(
         {view::kAngularAccelerationColor, false, QStringLiteral("ε — угловое ускорение")});
   }
@@ -80,7 +82,16 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
   }
   scaleCaption_ = arrows.WholeRunScale ? QStringLiteral("Масштаб стрелок: по всему прогону")
                                        : QStringLiteral("Масштаб стрелок: по текущему моменту");
-  resize(kWidth, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
+  // As wide as the widest caption needs, and no narrower than the axis legend.
+  int width = kWidth;
+  const QFont font = forms::SansSerifFont(11);
+  for (const Row& row : rows_) {
+    const double caption = platform::RichTextSize(row.caption, font).width();
+    width = std::max(width, kTextLeft + static_cast<int>(std::ceil(caption)) + kPadding);
+  }
+  const double scale = platform::RichTextSize(scaleCaption_, font).width();
+  width = std::max(width, kArrowLeft + static_cast<int>(std::ceil(scale)) + kPadding);
+  resize(width, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
   Place();
   show();
   requestUpdate();
@@ -96,14 +107,15 @@ void TArrowLegend::Paint(QPainter& painter) const {
   painter.setFont(forms::SansSerifFont(11));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-  painter.drawText(QRect(kArrowLeft, kPadding, kWidth - kArrowLeft, kRowHeight),
+  painter.drawText(QRect(kArrowLeft, kPadding, width() - kArrowLeft, kRowHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, scaleCaption_);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
     const int top = kPadding + kRowHeight * static_cast<int>(k + 1);
     const int middle = top + kRowHeight / 2;
     DrawArrow(painter, kArrowLeft, middle, ColorOf(rows_[k].color), rows_[k].dashed);
-    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    painter.drawText(QRect(kTextLeft, top, kWidth - kTextLeft, kRowHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, rows_[k].caption);
+    const QSizeF caption = platform::RichTextSize(rows_[k].caption, painter.font());
+    platform::DrawRichText(painter, QPointF(kTextLeft, top + (kRowHeight - caption.height()) / 2),
+                           rows_[k].caption, painter.font(),
+                           QGuiApplication::palette().color(QPalette::WindowText));
   }
 }

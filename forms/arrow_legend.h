@@ -17,7 +17,7 @@ class TArrowLegend : public QRasterWindow {
   // view: the 3D view's window, which the legend stands in.
   explicit TArrowLegend(QWindow* view);
 
-  // One row of the legend: the arrow's colour, whether it is dashed, its caption.
+  // One row of the legend: the arrow's colour, whether it is dashed, its caption (rich text).
   struct Row {
     const float* color;
     bool dashed;

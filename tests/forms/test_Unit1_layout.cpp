@@ -93,10 +93,12 @@ void TestUnit1Layout::cleanup() {
 }
 
 void TestUnit1Layout::ShowWithClientHeight(int height, int width) {
-  form_->resize(width > 0 ? width : form_->width(), height + form_->MainMenu1->sizeHint().height());
   form_->show();
   form_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  // The menu bar and the frame take what the window system gives them.
+  const int menuHeight = form_->height() - form_->ClientHeight();
+  form_->resize(width > 0 ? width : form_->width(), height + menuHeight);
   QTRY_COMPARE(form_->ClientHeight(), height);
 }
 

@@ -26,10 +26,12 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/arrow_legend.h"
+#include "forms/form_fonts.h"
 #include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
+#include "platform/rich_text.h"
 #include "secondary_window_helpers.h"
 #include "tests/save_checks.h"
 #include "view/analysis_arrows.h"
@@ -53,6 +55,7 @@ class TestUnit1Menu : public QObject {
   void restartClearsThePlots();
   void plotsWindowOwnedAndKeepsItsPlace();
   void greyedPartsItemSaysWhy();
+  void legendNamesThePartsWhole();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
@@ -351,6 +354,29 @@ void TestUnit1Menu::greyedPartsItemSaysWhy() {
   UncheckArrowItems();
   QVERIFY(!parts->isEnabled());
   QVERIFY(parts->toolTip().contains(Form1->PointVectorsItem->text()));
+}
+
+// «составляющие» as in the menu and the help, «осестремительное ускорение» in full, e_z with
+// a real subscript; the legend as wide as its widest caption.
+void TestUnit1Menu::legendNamesThePartsWhole() {
+  for (QAction* item :
+       {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
+    item->trigger();
+  }
+  QString captions;
+  double widest = 0;
+  for (const TArrowLegend::Row& row : Form1->ArrowLegend->Rows()) {
+    captions += row.caption + u'\n';
+    widest =
+        std::max(widest, platform::RichTextSize(row.caption, forms::SansSerifFont(11)).width());
+  }
+  UncheckArrowItems();
+  QVERIFY2(captions.contains(u"ω × (ω × r) — осестремительное ускорение\n"), qPrintable(captions));
+  QVERIFY(captions.contains(u"ψ′·e<sub>z</sub> — переносная составляющая ω\n"));
+  QVERIFY(captions.contains(u"φ′·k — относительная составляющая ω\n"));
+  QVERIFY(!captions.contains(u"части"));
+  QVERIFY(widest > 0);
+  QVERIFY(Form1->ArrowLegend->width() > widest);
 }
 
 void TestUnit1Menu::viewSavedOffscreen_data() {

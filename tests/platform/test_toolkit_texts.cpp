@@ -1,5 +1,6 @@
-// Qt's file dialog names a folder's entries in Russian: the kind of a folder is «Папка», and
-// texts of other contexts are left to Qt's own translation.
+// Qt's file dialog names a folder's entries in Russian: the kind of a folder is «Папка» («Папка с
+// файлами» on Windows, as its file manager says), and texts of other contexts are left to Qt's
+// own translation.
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -57,11 +58,17 @@ void TestToolkitTexts::fileDialogKindsInRussian() {
            wanted);
 }
 
-// The kind column of the file dialog's list, as Qt's icon provider gives it.
+// The kind column of the file dialog's list, as Qt's icon provider gives it: on Windows Qt asks
+// for the name the system's file manager uses.
 void TestToolkitTexts::folderKindInTheFileDialogsModel() {
   QTemporaryDir folder;
   QVERIFY(folder.isValid());
-  QCOMPARE(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Папка"));
+#ifdef Q_OS_WIN
+  const QString wanted = QStringLiteral("Папка с файлами");
+#else
+  const QString wanted = QStringLiteral("Папка");
+#endif
+  QCOMPARE(QFileIconProvider().type(QFileInfo(folder.path())), wanted);
 }
 
 QTEST_MAIN(TestToolkitTexts)
