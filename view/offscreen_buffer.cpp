@@ -20,37 +20,51 @@ GLenum DepthAttachment(GLenum depthFormat) {
 
 }  // namespace
 
+// Depth of 32 bits where the driver gives it, which leaves the fewest ties between a line and
+// what lies under it to the last bits, else the window's depth format.
 TOffscreenBuffer::TOffscreenBuffer(QSize pixels)
     : context_(QOpenGLContext::currentContext()), size_(pixels) {
   if (!context_ || pixels.isEmpty() || !QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() ||
       !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) {
     return;
   }
-  QOpenGLExtraFunctions* gl = context_->extraFunctions();
-  const GLenum depthFormat = WindowDepthFormat(context_->format());
-  gl->glGenFramebuffers(1, &framebuffer_);
-  gl->glGenRenderbuffers(1, &colour_);
-  gl->glGenRenderbuffers(1, &depth_);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixels.width(), pixels.height());
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, pixels.width(), pixels.height());
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, DepthAttachment(depthFormat), GL_RENDERBUFFER,
-                                depth_);
-  valid_ = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  for (const GLenum depthFormat :
+       {GLenum{GL_DEPTH_COMPONENT32}, WindowDepthFormat(context_->format())}) {
+    valid_ = Make(depthFormat);
+    if (valid_) break;
+    Free();
+  }
   BindWindow();
 }
 
 // The names go with the context when it is not current: it is being replaced or released.
 TOffscreenBuffer::~TOffscreenBuffer() {
-  if (!context_ || QOpenGLContext::currentContext() != context_) return;
+  if (context_ && QOpenGLContext::currentContext() == context_) Free();
+}
+
+bool TOffscreenBuffer::Make(GLenum depthFormat) {
+  QOpenGLExtraFunctions* gl = context_->extraFunctions();
+  gl->glGenFramebuffers(1, &framebuffer_);
+  gl->glGenRenderbuffers(1, &colour_);
+  gl->glGenRenderbuffers(1, &depth_);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size_.width(), size_.height());
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  gl->glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, size_.width(), size_.height());
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, DepthAttachment(depthFormat), GL_RENDERBUFFER,
+                                depth_);
+  return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void TOffscreenBuffer::Free() {
   QOpenGLExtraFunctions* gl = context_->extraFunctions();
   gl->glDeleteFramebuffers(1, &framebuffer_);
   gl->glDeleteRenderbuffers(1, &colour_);
   gl->glDeleteRenderbuffers(1, &depth_);
+  framebuffer_ = colour_ = depth_ = 0;
 }
 
 void TOffscreenBuffer::Bind() {

@@ -1,6 +1,5 @@
-// A framebuffer of the current context's own, of colour and of depth in the window's depth
-// format: what is drawn into it is, to the pixel, what the window would show, also where a
-// line lies on a surface and only the depth's last bits decide which shows.
+// A framebuffer of the current context's own, of colour and of depth, for frames drawn
+// offscreen: pictures, and the backdrop the window's frames are composed over.
 #pragma once
 
 #include <QtGui/qopengl.h>
@@ -31,6 +30,10 @@ class TOffscreenBuffer {
   static void BindWindow();
 
  private:
+  // Names for the buffers with the depth format given; true when they make a framebuffer.
+  bool Make(GLenum depthFormat);
+  void Free();
+
   QPointer<QOpenGLContext> context_;
   QSize size_;
   GLuint framebuffer_ = 0;
