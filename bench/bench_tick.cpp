@@ -1,10 +1,11 @@
 // Cost of one tick of the main window at the laid-out size (step, frame, results and the
-// repaint of the results panel that the event loop then does), against the same frame drawn
-// alone by the scene-drawing code, with trajectories of the default run's length, 10^4, 10^5,
-// 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs a display; under Mesa's
-// software renderer the frame dominates. The renderer's thread count is the environment's
-// (LP_NUM_THREADS; the program sets 2 when it is unset). Side by side on a busy machine:
-// --benchmark_repetitions=5
+// repaint of the results panel that the event loop then does), against the frame alone as
+// the view presents it (adding the new entries to the backdrop it keeps) and a frame after
+// the view has turned (the backdrop drawn anew), with trajectories of the default run's
+// length, 10^4, 10^5, 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs
+// a display; under Mesa's software renderer the frame dominates. The renderer's thread count
+// is the environment's (LP_NUM_THREADS; the program sets 2 when it is unset). Side by side on
+// a busy machine: --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
@@ -58,11 +59,20 @@ void Tick(benchmark::State& state) {
   });
 }
 
-// The same frames alone, drawn and presented by the scene-drawing code with the window's
-// view; the model steps as in the ticks (a few microseconds), so the frames are the same.
+// The same frames alone, presented by the window's view; the model steps as in the ticks (a
+// few microseconds), so the frames are the same.
 void Frame(benchmark::State& state) {
   Measure(state, [](TForm1& form) {
     melovir::StepMotion(form.Model);
+    form.FView->PresentFrame(form.Model, form.Frame);
+  });
+}
+
+// A frame after the view has turned by a degree, as while the view is dragged: the axes and
+// the whole trajectory are drawn anew.
+void TurnedFrame(benchmark::State& state) {
+  Measure(state, [](TForm1& form) {
+    form.Frame.FSpinZ += 1;
     form.FView->PresentFrame(form.Model, form.Frame);
   });
 }
@@ -77,7 +87,8 @@ const bool kRegistered = [] {
   } runs[] = {{542, 20000, 100},   {10000, 20000, 100}, {100000, 20000, 20}, {300000, 20000, 10},
               {1000000, 20000, 3}, {100000, 1000, 20},  {300000, 1000, 10}};
   for (const auto& [entries, step, iterations] : runs) {
-    for (const auto& [name, function] : {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame}}) {
+    for (const auto& [name, function] : {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame},
+                                         std::pair{"TurnedFrame", &TurnedFrame}}) {
       benchmark::RegisterBenchmark(name, function)
           ->Args({entries, step})
           ->Iterations(iterations)

@@ -274,6 +274,7 @@ void CreateTrajectory(MotionModel& m) {
   std::ranges::fill(buffer.Entries, TPoint3{});
   ReserveFor(buffer, buffer.Length);
   buffer.Entries[0] = TPoint3{-m.DrawFixedRadius, 0, 0};
+  ++buffer.Rewrites;
 }
 
 ResizeResult ResizeTrajectory(MotionModel& m) {
@@ -290,15 +291,19 @@ ResizeResult ResizeTrajectory(MotionModel& m) {
   return ResizeResult::Ok;
 }
 
-void ClearTrajectory(MotionModel& m) { m.Trajectory.Entries.assign(1, TPoint3{}); }
+void ClearTrajectory(MotionModel& m) {
+  m.Trajectory.Entries.assign(1, TPoint3{});
+  ++m.Trajectory.Rewrites;
+}
 
 void TruncateTrajectory(MotionModel& m, std::int64_t count) {
   count = std::clamp<std::int64_t>(count, 1, m.TrajCount());
   m.Trajectory.Entries.resize(static_cast<std::size_t>(count));
+  ++m.Trajectory.Rewrites;
 }
 
 void ReleaseTrajectory(MotionModel& m) {
-  m.Trajectory.Entries.assign(1, TPoint3{});
+  ClearTrajectory(m);
   m.Trajectory.Entries.shrink_to_fit();
   m.Trajectory.Length = 0;
 }

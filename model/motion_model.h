@@ -35,6 +35,9 @@ struct TPoint3 {
 struct TrajectoryBuffer {
   std::int64_t Length = 0;                  // nominal capacity, entries
   std::vector<TPoint3> Entries{TPoint3{}};  // stored entries; size() == TrajCount()
+  // Changes of the entries other than appending (clear, truncate, rewrite): while it stays
+  // the same, entries seen before are still there as they were.
+  std::uint64_t Rewrites = 0;
 };
 
 // The run values: the motion at one time t, as the state of the run and as a value that

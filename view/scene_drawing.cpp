@@ -1,6 +1,7 @@
 #include "view/scene_drawing.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -166,6 +167,24 @@ void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
   glPopMatrix();
 }
 
+// Camera: turn about the scene's vertical axis, tilt, shift; pushed onto the model-view
+// stack.
+void PushCamera(const TSceneFrame& frame) {
+  glPushMatrix();
+  glTranslatef(frame.FShiftX, frame.FShiftY, frame.FShiftZ);
+  glRotatef(frame.FTiltX, 1, 0, 0);
+  glRotatef(frame.FSpinZ, 0, 0, 1);
+  glRotatef(-frame.FTurnY, 0, 0, 1);
+}
+
+// The line width and smoothing that drawing the trajectory leaves current, which the apex
+// line and the outlined cones are drawn with, also after a frame that sent no entry.
+void LeaveTrajectoryState(const TSceneFrame& frame, int pixelScale) {
+  const GLfloat width = frame.DrawLines ? kTrajectoryLineWidth : kAxisLineWidth;
+  glLineWidth(width * static_cast<GLfloat>(pixelScale));
+  if (frame.DrawLines) glEnable(GL_LINE_SMOOTH);
+}
+
 }  // namespace
 
 TViewport Viewport(const TSceneFrame& frame) {
@@ -187,17 +206,15 @@ void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUq
 
 void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
                int pixelScale, std::int64_t wholePathEntries) {
+  DrawBackdrop(model, frame, pixelScale, wholePathEntries);
+  DrawBodies(model, frame, quadric, pixelScale);
+}
+
+void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale,
+                  std::int64_t wholePathEntries) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  gluQuadricDrawStyle(quadric, frame.SilhouetteNext ? GLU_FILL : GLU_SILHOUETTE);
-
-  // Camera: turn about the scene's vertical axis, tilt, shift.
-  glPushMatrix();
-  glTranslatef(frame.FShiftX, frame.FShiftY, frame.FShiftZ);
-  glRotatef(frame.FTiltX, 1, 0, 0);
-  glRotatef(frame.FSpinZ, 0, 0, 1);
-  glRotatef(-frame.FTurnY, 0, 0, 1);
-
+  PushCamera(frame);
   glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
   DrawAxes(AxisLength(model));
   if (model.TrajCount() <= wholePathEntries) {
@@ -205,6 +222,31 @@ void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUq
   } else {
     DrawReducedTrajectory(model, frame, pixelScale);
   }
+  glPopMatrix();
+}
+
+void DrawTrajectorySince(const melovir::MotionModel& model, const TSceneFrame& frame,
+                         std::int64_t first, int pixelScale) {
+  if (first >= model.TrajCount()) return;
+  PushCamera(frame);
+  if (frame.DrawPoints) {
+    BeginPoints(pixelScale);
+    SendTrajectory(model, first);
+    glEnd();
+  }
+  if (frame.DrawLines) {
+    BeginLines(pixelScale, GL_LINE_STRIP);
+    SendTrajectory(model, std::max<std::int64_t>(first - 1, 1));
+    glEnd();
+  }
+  glPopMatrix();
+}
+
+void DrawBodies(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+                int pixelScale) {
+  LeaveTrajectoryState(frame, pixelScale);
+  gluQuadricDrawStyle(quadric, frame.SilhouetteNext ? GLU_FILL : GLU_SILHOUETTE);
+  PushCamera(frame);
   DrawFixedCone(model, quadric);
   DrawMovingCone(model, quadric);
   DrawAnalysisArrows(model, frame.Arrows, pixelScale);

@@ -28,11 +28,27 @@ void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUq
 // what changes the picture by more than a pixel of the screen (see TPathReduction).
 inline constexpr std::int64_t kWholePathEntries = 10000;
 
-// The scene of a frame, with line widths and point sizes pixelScale times the screen's.
-// Expects GL_MODELVIEW as the matrix mode with the eye translation current; leaves the
-// matrix stack as found.
+// The scene of a frame, with line widths and point sizes pixelScale times the screen's:
+// DrawBackdrop, then DrawBodies. Each of the three expects GL_MODELVIEW as the matrix mode
+// with the eye translation current, and leaves the matrix stack as found.
 void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
                int pixelScale = 1, std::int64_t wholePathEntries = kWholePathEntries);
+
+// The layer the bodies are drawn over, cleared first: the axes and the trajectory.
+void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale = 1,
+                  std::int64_t wholePathEntries = kWholePathEntries);
+
+// Trajectory entries from first on (their points, and the segments from entry first - 1),
+// added to a backdrop of the same frame values that holds the entries before first. The
+// picture is the one DrawBackdrop would draw of the whole path, under the depth test: the
+// points and segments have one colour, so their order plays no part.
+void DrawTrajectorySince(const melovir::MotionModel& model, const TSceneFrame& frame,
+                         std::int64_t first, int pixelScale = 1);
+
+// Over the backdrop: the fixed cone, the moving cone and the analysis arrows, with the line
+// state that drawing the trajectory leaves.
+void DrawBodies(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
+                int pixelScale = 1);
 
 // The moving cone in its current pose and the red line from its apex to the tracked point,
 // inside the camera matrix. Switches the depth test on, for this and every later frame.

@@ -15,6 +15,7 @@ struct TViewport {
   int Y = 0;
   int Width = 0;
   int Height = 0;
+  friend bool operator==(const TViewport&, const TViewport&) = default;
 };
 
 // What a frame reads besides the model, named as the main window names its view values.

@@ -3,7 +3,6 @@
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
 
@@ -28,6 +27,7 @@ TSceneView::~TSceneView() { ReleaseContext(); }
 
 bool TSceneView::CreateContext() {
   if (!handle()) create();
+  layer_.Release();
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(requestedFormat());
   if (!context->create()) return false;
@@ -47,6 +47,7 @@ bool TSceneView::MakeCurrent() {
 }
 
 void TSceneView::ReleaseContext() {
+  layer_.Release();
   if (quadric_ != nullptr) gluDeleteQuadric(quadric_);
   quadric_ = nullptr;
   if (!context_) return;
@@ -62,7 +63,13 @@ bool TSceneView::ApplyView(const TSceneFrame& frame) {
 
 bool TSceneView::PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame) {
   if (!BeginFrame()) return false;
-  DrawFrame(model, frame, quadric_, devicePixelRatio());
+  const double ratio = devicePixelRatio();
+  // A path that is drawn whole is drawn straight into the window, as the rasteriser draws
+  // there; a longer one over the backdrop kept offscreen.
+  if (model.TrajCount() <= kWholePathEntries ||
+      !layer_.DrawFrame(model, frame, quadric_, ratio, size() * ratio)) {
+    DrawFrame(model, frame, quadric_, ratio);
+  }
   EndFrame();
   return true;
 }
@@ -71,13 +78,14 @@ QImage TSceneView::FrameImage(const melovir::MotionModel& model, const TSceneFra
                               int pixelScale) {
   if (!MakeCurrent()) return {};
   const QSize pixels = size() * devicePixelRatio() * pixelScale;
-  QOpenGLFramebufferObject target(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
-  if (!target.isValid() || !target.bind()) return {};
+  TOffscreenBuffer target(pixels);
+  if (!target.IsValid()) return {};
+  target.Bind();
   DrawFrame(model, frame, quadric_, devicePixelRatio(), pixelScale);
   // Read as the window shows it: alpha (which smoothing writes) plays no part.
   QImage image(pixels, QImage::Format_RGBX8888);
   glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-  target.release();
+  TOffscreenBuffer::BindWindow();
   // The window's own frames are drawn with its own viewport again.
   SetView(frame, devicePixelRatio());
   return image.mirrored();

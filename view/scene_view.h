@@ -11,12 +11,10 @@
 #include <QWindow>
 #include <memory>
 
+#include "view/path_layer.h"
+
 class QOpenGLContext;
 struct GLUquadric;
-
-namespace melovir {
-struct MotionModel;
-}
 
 namespace view {
 
@@ -43,7 +41,9 @@ class TSceneView : public QWindow {
   // Sets the frame's viewport and projection in the context at once, as the next frames
   // draw with them; false without a context.
   bool ApplyView(const TSceneFrame& frame);
-  // Draws the frame and presents it; false when the window cannot show one.
+  // Draws the frame and presents it; false when the window cannot show one. For a path of
+  // more than kWholePathEntries entries, the axes and the trajectory are kept from the frame
+  // before while the view stays the same (TPathLayer).
   bool PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame);
   // The frame as PresentFrame draws it, with pixelScale times the window's device pixels in
   // each direction and every line width and point size pixelScale times the screen's,
@@ -83,6 +83,7 @@ class TSceneView : public QWindow {
  private:
   std::unique_ptr<QOpenGLContext> context_;
   GLUquadric* quadric_ = nullptr;
+  TPathLayer layer_;
   long long presentedFrames_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/motion_model.h"
@@ -462,6 +463,32 @@ TEST(Trajectory, TruncateGoesBackToAnEarlierStep) {
     if (c.kept == 1) cut.CurTime = 0;
     while (cut.TrajCount() < m.TrajCount()) StepMotion(cut);
     EXPECT_EQ(cut.Trajectory.Entries, full);
+  }
+}
+
+// Appending and resizing keep what a reader saw of the entries; every other change of them
+// is counted, so that a reader who kept a prefix knows it must look again.
+TEST(Trajectory, RewritesCountEveryChangeButAppending) {
+  MotionModel m = Defaults();
+  CreateTrajectory(m);
+  const std::uint64_t start = m.Trajectory.Rewrites;
+  for (int i = 0; i < 5; ++i) StepMotion(m);
+  m.Duration = 20;
+  ASSERT_EQ(ResizeTrajectory(m), ResizeResult::Ok);
+  EXPECT_EQ(m.Trajectory.Rewrites, start);
+
+  const std::pair<const char*, void (*)(MotionModel&)> changes[] = {
+      {"truncate", [](MotionModel& c) { TruncateTrajectory(c, 3); }},
+      {"clear", ClearTrajectory},
+      {"release", ReleaseTrajectory},
+      {"create", CreateTrajectory},
+      {"restart", RestartRun},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    MotionModel changed = m;
+    change(changed);
+    EXPECT_GT(changed.Trajectory.Rewrites, start);
   }
 }
 

@@ -9,13 +9,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "shown_view.h"
+#include "view/path_layer.h"
 #include "view/path_reduction.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
@@ -129,15 +132,23 @@ class TestSceneDrawing : public QObject {
   void longPathWithinAPixel();
   void reductionKeepsWhatItCannotPlace_data();
   void reductionKeepsWhatItCannotPlace();
+  void layeredFramesAsDrawnWhole_data();
+  void layeredFramesAsDrawnWhole();
 
  private:
   // Draws one frame and reads it back before presenting it.
   QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries);
+  // The frame as the view's kept backdrop draws it, as the window shows it.
+  QImage layeredFrame();
+  // The picture of a draw into the view's back buffer, presented after.
+  template <typename Draw>
+  QImage drawn(Draw draw);
   // Records the vertices sent by draw, in window coordinates, without drawing.
   template <typename Draw>
   std::vector<GLfloat> feedback(Draw draw, GLint* used);
 
   std::unique_ptr<view::TSceneView> view_;
+  view::TPathLayer layer_;
   GLUquadric* quadric_ = nullptr;
   melovir::MotionModel model_;
   view::TSceneFrame values_;
@@ -156,13 +167,27 @@ void TestSceneDrawing::init() {
 void TestSceneDrawing::cleanup() {
   gluDeleteQuadric(quadric_);
   quadric_ = nullptr;
+  if (view_ && view_->MakeCurrent()) layer_.Release();
   view_.reset();
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
 QImage TestSceneDrawing::frame(std::int64_t wholePathEntries) {
+  return drawn([&] { view::DrawScene(model_, values_, quadric_, 1, wholePathEntries); });
+}
+
+QImage TestSceneDrawing::layeredFrame() {
+  const QSize size = view_->size() * view_->devicePixelRatio();
+  return drawn([&] {
+           QVERIFY(layer_.DrawFrame(model_, values_, quadric_, view_->devicePixelRatio(), size));
+         })
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+template <typename Draw>
+QImage TestSceneDrawing::drawn(Draw draw) {
   if (!view_->BeginFrame()) return {};
-  view::DrawScene(model_, values_, quadric_, 1, wholePathEntries);
+  draw();
   const QSize size = view_->size() * view_->devicePixelRatio();
   QImage image(size, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -474,6 +499,80 @@ void TestSceneDrawing::reductionKeepsWhatItCannotPlace() {
   QVERIFY(reduction.KeepSegment(start, start));
   QVERIFY(!reduction.KeepSegment(start, start));
   QCOMPARE(reduction.KeepSegment(start, {x, y, 0.5, ahead}), kept);
+}
+
+void TestSceneDrawing::layeredFramesAsDrawnWhole_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<double>("timeStep");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<int>("ticks");
+
+  QTest::newRow("run") << 1 << 0.02 << "" << 60;
+  QTest::newRow("turned") << 200 << 0.02 << "turn" << 10;
+  QTest::newRow("lines-unticked") << 200 << 0.02 << "lines" << 10;
+  QTest::newRow("points-unticked") << 200 << 0.02 << "points" << 10;
+  QTest::newRow("resized") << 200 << 0.02 << "resize" << 10;
+  QTest::newRow("truncated-and-regrown") << 200 << 0.02 << "truncate" << 10;
+  QTest::newRow("cleared") << 200 << 0.02 << "clear" << 10;
+  QTest::newRow("enlarged-picture-between") << 200 << 0.02 << "picture" << 10;
+  QTest::newRow("long-dense-run") << 40000 << 0.001 << "" << 10;
+  QTest::newRow("long-run-turned") << 20000 << 0.001 << "turn" << 5;
+  QTest::newRow("long-way-on-at-once") << 200 << 0.001 << "jump" << 5;
+}
+
+// Frames drawn over the kept backdrop, tick after tick and after whatever changes what it
+// holds, show what drawing everything anew shows: up to 10^4 entries pixel for pixel what
+// the whole drawing gives offscreen (the window's rasteriser may settle a tie of depths or
+// an edge a pixel apart from an offscreen buffer's, which is why the window draws such paths
+// itself); beyond, within a pixel of the window's whole drawing.
+void TestSceneDrawing::layeredFramesAsDrawnWhole() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(QString, change);
+  QFETCH(int, ticks);
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  model_.TimeStep = timeStep;
+  model_.Duration = 1e9;
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  frame();  // the depth test on, as for every frame after the first
+  layeredFrame();
+  const std::map<QString, std::function<void()>> changes = {
+      {"turn", [&] { values_.FSpinZ += 5; }},
+      {"lines", [&] { values_.DrawLines = false; }},
+      {"points", [&] { values_.DrawPoints = false; }},
+      {"resize",
+       [&] {
+         view_->resize(kViewSize - 40, kViewSize);
+         values_.FViewWidth = kViewSize - 40;
+       }},
+      {"truncate",
+       [&] {
+         melovir::TruncateTrajectory(model_, entries / 2);
+         model_.TimeStep = 0.03;
+       }},
+      {"clear", [&] { melovir::RestartRun(model_); }},
+      {"picture", [&] { QVERIFY(!view_->FrameImage(model_, values_, 3).isNull()); }},
+      {"jump",
+       [&] {
+         while (model_.TrajCount() < 3 * view::kWholePathEntries) melovir::StepMotion(model_);
+       }},
+  };
+  if (!change.isEmpty()) changes.at(change)();
+  for (int k = 0; k < ticks; ++k) {
+    melovir::StepMotion(model_);
+    const QImage layered = layeredFrame();
+    const QImage whole =
+        frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(CountColor(whole, Qt::red) > 0);
+    if (model_.TrajCount() <= view::kWholePathEntries) {
+      QCOMPARE(layered,
+               view_->FrameImage(model_, values_, 1).convertToFormat(QImage::Format_RGB32));
+    } else {
+      QCOMPARE(FartherThanAPixel(layered, whole), 0);
+      QCOMPARE(FartherThanAPixel(whole, layered), 0);
+    }
+  }
 }
 
 QTEST_MAIN(TestSceneDrawing)
