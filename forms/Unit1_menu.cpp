@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 
@@ -18,6 +17,7 @@
 #include "forms/Unit3.h"
 #include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
+#include "forms/menu_items.h"
 #include "forms/plots_window.h"
 #include "forms/secondary_window.h"
 #include "platform/close_up_combo_box.h"
@@ -64,40 +64,30 @@ void EnableAccelerationParts(QAction* parts, const QAction* pointVectors) {
               : QStringLiteral("Включается вместе с пунктом «%1»").arg(pointVectors->text()));
 }
 
-QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
-  QAction* item = menu->addAction(QString::fromUtf8(caption));
-  item->setObjectName(QString::fromUtf8(name));
-  item->setCheckable(true);
-  return item;
-}
-
 }  // namespace
 
 void TForm1::CreateAnalysisMenu() {
-  AnalysisMenu = new QMenu(QStringLiteral("&Анализ"), MainMenu1);
-  AnalysisMenu->setObjectName(QStringLiteral("AnalysisMenu"));
-  MainMenu1->insertMenu(N1->menuAction(), AnalysisMenu);
+  AnalysisMenu = forms::InsertBarMenu(MainMenu1, N1->menuAction(), "AnalysisMenu", "&Анализ");
   PointVectorsItem =
-      AddCheckItem(AnalysisMenu, "PointVectorsItem", "Векторы скорости и ускорения точки");
+      forms::AddCheckItem(AnalysisMenu, "PointVectorsItem", "Векторы скорости и ускорения точки");
   AccelerationPartsItem =
-      AddCheckItem(AnalysisMenu, "AccelerationPartsItem", "Составляющие ускорения");
+      forms::AddCheckItem(AnalysisMenu, "AccelerationPartsItem", "Составляющие ускорения");
   EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   AnalysisMenu->setToolTipsVisible(true);
-  InstantAxisItem = AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
+  InstantAxisItem = forms::AddCheckItem(AnalysisMenu, "InstantAxisItem", "Мгновенная ось, ω и ε");
   AnalysisMenu->addSeparator();
   // One of the two at a time; the moment's scale first.
   MomentScaleItem =
-      AddCheckItem(AnalysisMenu, "MomentScaleItem", "Масштаб стрелок по текущему моменту");
-  RunScaleItem = AddCheckItem(AnalysisMenu, "RunScaleItem", "Масштаб стрелок по всему прогону");
+      forms::AddCheckItem(AnalysisMenu, "MomentScaleItem", "Масштаб стрелок по текущему моменту");
+  RunScaleItem =
+      forms::AddCheckItem(AnalysisMenu, "RunScaleItem", "Масштаб стрелок по всему прогону");
   auto* scaleChoice = new QActionGroup(AnalysisMenu);
   scaleChoice->addAction(MomentScaleItem);
   scaleChoice->addAction(RunScaleItem);
   MomentScaleItem->setChecked(true);
   AnalysisMenu->addSeparator();
-  PlotsItem = AnalysisMenu->addAction(QStringLiteral("Графики…"));
-  PlotsItem->setObjectName(QStringLiteral("PlotsItem"));
-  SaveImageItem = AnalysisMenu->addAction(QStringLiteral("Сохранить изображение…"));
-  SaveImageItem->setObjectName(QStringLiteral("SaveImageItem"));
+  PlotsItem = forms::AddMenuItem(AnalysisMenu, "PlotsItem", "Графики…");
+  SaveImageItem = forms::AddMenuItem(AnalysisMenu, "SaveImageItem", "Сохранить изображение…");
   connect(PointVectorsItem, &QAction::triggered, this, &TForm1::PointVectorsItemClick);
   connect(AccelerationPartsItem, &QAction::triggered, this, &TForm1::AccelerationPartsItemClick);
   connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);

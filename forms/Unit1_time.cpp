@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "forms/Unit1.h"
 #include "forms/go_to_time_dialog.h"
 #include "forms/kinematics_window.h"
+#include "forms/menu_items.h"
 #include "forms/plots_window.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -49,27 +49,17 @@ QString ShortestText(double value) {
       .replace(u'.', platform::DecimalSeparator());
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys) {
-  QAction* item = menu->addAction(QString::fromUtf8(caption));
-  item->setObjectName(QString::fromUtf8(name));
-  item->setShortcut(keys);
-  return item;
-}
-
 }  // namespace
 
 // The items' keys work in the main window and in the windows that follow its time.
 void TForm1::CreateTimeMenu() {
-  TimeMenu = new QMenu(QStringLiteral("&Время"), MainMenu1);
-  TimeMenu->setObjectName(QStringLiteral("TimeMenu"));
-  MainMenu1->insertMenu(N1->menuAction(), TimeMenu);
-  StepForwardItem = AddItem(TimeMenu, "StepForwardItem", "Шаг вперёд", Qt::Key_F8);
-  StepBackItem = AddItem(TimeMenu, "StepBackItem", "Шаг назад", Qt::Key_F7);
-  GoToTimeItem =
-      AddItem(TimeMenu, "GoToTimeItem", "Перейти к моменту…", QKeySequence(Qt::CTRL | Qt::Key_G));
+  TimeMenu = forms::InsertBarMenu(MainMenu1, N1->menuAction(), "TimeMenu", "&Время");
+  StepForwardItem = forms::AddMenuItem(TimeMenu, "StepForwardItem", "Шаг вперёд", Qt::Key_F8);
+  StepBackItem = forms::AddMenuItem(TimeMenu, "StepBackItem", "Шаг назад", Qt::Key_F7);
+  GoToTimeItem = forms::AddMenuItem(TimeMenu, "GoToTimeItem", "Перейти к моменту…",
+                                    QKeySequence(Qt::CTRL | Qt::Key_G));
   AnalysisMenu->addSeparator();
-  KinematicsItem = AnalysisMenu->addAction(QStringLiteral("Кинематика тела…"));
-  KinematicsItem->setObjectName(QStringLiteral("KinematicsItem"));
+  KinematicsItem = forms::AddMenuItem(AnalysisMenu, "KinematicsItem", "Кинематика тела…");
   connect(StepForwardItem, &QAction::triggered, this, &TForm1::StepForwardItemClick);
   connect(StepBackItem, &QAction::triggered, this, &TForm1::StepBackItemClick);
   connect(GoToTimeItem, &QAction::triggered, this, &TForm1::GoToTimeItemClick);

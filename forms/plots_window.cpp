@@ -306,10 +306,11 @@ void TPlotsWindow::WidenValueRange() {
   for (int k = 0; k < kSeriesCount; ++k) {
     const int exponent = exponents_[kSeries[k].panel];
     const double value = s.*kSeries[k].value;
-    if (exponent != 0) Plot->graph(k)->addData(s.Time, Scaled(value, exponent));
-    // Beyond what the axis shows in plain numbers the panels are fitted (and scaled) anew.
-    refit |= exponent == 0 && SeriesBoxes[k]->isChecked() && std::isfinite(value) &&
-             std::abs(value) >= kLargestPlain;
+    if (exponent != 0) {
+      Plot->graph(k)->addData(s.Time, Scaled(TRunRecord::PlottedValue(value), exponent));
+    }
+    // Beyond what the axis shows readably the panels are fitted (and scaled) anew.
+    refit |= SeriesBoxes[k]->isChecked() && Outgrows(value, exponent);
   }
   if (refit) {
     FitValueRange();
@@ -403,6 +404,15 @@ int TPlotsWindow::ExponentOf(const QCPRange& values) {
 
 double TPlotsWindow::Scaled(double value, int exponent) {
   return exponent == 0 ? value : value / std::pow(10.0, exponent);
+}
+
+// Values that grow on through a run (B·t^n with a large B) are scaled anew now and then: once
+// a value needs more digits than kLargestScaled allows, which is at most once per three powers
+// of ten.
+bool TPlotsWindow::Outgrows(double value, int exponent) {
+  if (!std::isfinite(value)) return false;
+  return exponent == 0 ? std::abs(value) >= kLargestPlain
+                       : std::abs(Scaled(value, exponent)) >= kLargestScaled;
 }
 
 // Unscaled, the panel's graphs share the record's series; scaled, each has its own copy of

@@ -119,6 +119,11 @@ class TPlotsWindow : public QWidget {
   static constexpr double kLargestPlain = 1e100;
   static int ExponentOf(const QCPRange& values);
   static double Scaled(double value, int exponent);
+  // A scaled panel shows its values below this, in at most three digits before the point.
+  static constexpr double kLargestScaled = 1e3;
+  // Whether a finite value is too large for a panel plotted divided by 10^exponent, so that
+  // the panel is to be scaled anew.
+  static bool Outgrows(double value, int exponent);
   void ScalePanel(int panel, int exponent);
   // Widens the value axes, with room to spare, to the newest sample's values.
   void WidenValueRange();

@@ -2,6 +2,8 @@
 
 #include <qcustomplot.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 using melovir::KinematicsSample;
@@ -13,11 +15,15 @@ struct TRunRecord::PlotData {
 
 namespace {
 
+QCPGraphData PointOf(const KinematicsSample& sample, TRunRecord::Quantity quantity) {
+  return {sample.Time, TRunRecord::PlottedValue(sample.*quantity)};
+}
+
 QVector<QCPGraphData> PointsOf(const std::vector<KinematicsSample>& samples,
                                TRunRecord::Quantity quantity) {
   QVector<QCPGraphData> points;
   points.reserve(static_cast<qsizetype>(samples.size()));
-  for (const KinematicsSample& s : samples) points.append(QCPGraphData(s.Time, s.*quantity));
+  for (const KinematicsSample& s : samples) points.append(PointOf(s, quantity));
   return points;
 }
 
@@ -36,7 +42,7 @@ void TRunRecord::Append(const KinematicsSample& sample, double duration) {
   samples_.push_back(sample);
   duration_ = duration;
   for (auto& [quantity, series] : plotData_->series) {
-    series->add(QCPGraphData(sample.Time, sample.*quantity));
+    series->add(PointOf(sample, quantity));
   }
   emit SampleAppended();
 }
@@ -65,6 +71,10 @@ void TRunRecord::TakeScales(const melovir::MotionModel& model) {
   scales_ = melovir::SampleRunScales(model);
   scaleInputs_ = melovir::ScaleInputsOf(model);
   scalesTaken_ = true;
+}
+
+double TRunRecord::PlottedValue(double value) {
+  return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 QSharedPointer<TRunRecord::Series> TRunRecord::SeriesOf(Quantity quantity) {

@@ -54,8 +54,12 @@ class TRunRecord : public QObject {
   QString Description() const { return describe_ ? describe_() : QString(); }
 
   // The record's times and values of quantity, built at the first request and from then on
-  // kept equal to the record; every graph that shows the quantity shares it.
+  // kept equal to the record; every graph that shows the quantity shares it. A value that is
+  // not finite is held as its PlottedValue.
   QSharedPointer<Series> SeriesOf(Quantity quantity);
+  // The value a graph holds for value: NaN, which the graph leaves as a gap in its line, where
+  // value is infinite (a line drawn to an infinite point would run off the panel).
+  static double PlottedValue(double value);
 
  signals:
   // Samples() has one sample more at its end.

@@ -161,46 +161,98 @@ void TestPlotsWindow::seriesAreTheRecord() {
 
 void TestPlotsWindow::hugeValuesArePlottedScaled_data() {
   QTest::addColumn<bool>("appendOneByOne");
-  QTest::newRow("reset") << false;
-  QTest::newRow("appended-after-plain-values") << true;
+  // The first and the last of the huge values of |v|, which rise evenly in powers of ten.
+  QTest::addColumn<double>("first");
+  QTest::addColumn<double>("last");
+  for (const double magnitude : {1e250, 1e300, 1e307}) {
+    QTest::addRow("reset-%g", magnitude) << false << magnitude << 3 * magnitude;
+    QTest::addRow("appended-after-plain-values-%g", magnitude)
+        << true << magnitude << 3 * magnitude;
+  }
+  // B = 1e152 with n = 2 makes |v| rise through powers of ten while the run goes on.
+  QTest::newRow("reset-rising") << false << 1e151 << 1e155;
+  QTest::newRow("appended-rising") << true << 1e151 << 1e155;
 }
 
 // Values beyond what the axis can show in plain numbers (A = 1e300 makes |v| about 1e301)
-// are plotted divided by a power of ten that the axis title names; the cursor's values stay
-// as they are. Infinite values are left out of the axis.
+// are plotted divided by a power of ten that the axis title names, so that the axis reads in
+// at most three digits also while they rise; the cursor's values stay as they are. An
+// infinite value leaves a gap in the curve and is left out of the axis.
 void TestPlotsWindow::hugeValuesArePlottedScaled() {
   QFETCH(bool, appendOneByOne);
+  QFETCH(double, first);
+  QFETCH(double, last);
+  constexpr std::size_t kFirstHuge = 30;
+  constexpr std::size_t kInfinite = 45;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   std::vector<KinematicsSample> record = Record(60);
-  for (std::size_t i = 30; i < record.size(); ++i) {
-    record[i].Speed *= 1e300;
-    record[i].Acceleration = std::numeric_limits<double>::infinity();
+  for (std::size_t i = kFirstHuge; i < record.size(); ++i) {
+    const double share =
+        static_cast<double>(i - kFirstHuge) / static_cast<double>(record.size() - 1 - kFirstHuge);
+    record[i].Speed = first * std::pow(last / first, share);
+    record[i].Acceleration = kInfinity;
   }
+  record[kInfinite].Speed = kInfinity;
+  // The run ends with the record, so that its samples stand a dozen pixels apart.
+  const double duration = record.back().Time;
   if (appendOneByOne) {
-    for (const KinematicsSample& s : record) Append(s, 10.8);
+    for (const KinematicsSample& s : record) Append(s, duration);
   } else {
-    Reset(record, 10.8);
+    Reset(record, duration);
   }
   QCPAxis* axis = window_->ValueAxis(TPlotsWindow::kSpeed);
   const QString title = axis->label();
   QVERIFY2(title.startsWith(u"|v|, L/T × 10^"), qPrintable(title));
   const int exponent = title.mid(title.indexOf(u'^') + 1).toInt();
-  QVERIFY(exponent >= 300 && exponent <= 303);
   const auto data = window_->Plot->graph(TPlotsWindow::kSpeed)->data();
   QCOMPARE(data->size(), static_cast<int>(record.size()));
   double largest = 0;
   for (std::size_t i = 0; i < record.size(); ++i) {
     const double plotted = (data->constBegin() + static_cast<int>(i))->value;
+    if (i == kInfinite) {
+      QVERIFY(std::isnan(plotted));
+      continue;
+    }
     QVERIFY(std::abs(plotted * std::pow(10.0, exponent) - record[i].Speed) <=
             1e-12 * record[i].Speed);
     QVERIFY(axis->range().contains(plotted));
     largest = std::max(largest, plotted);
   }
+  // The axis reads in at most three digits; fitted to the whole record at once, the largest
+  // value is plotted between 1 and 10.
+  QVERIFY2(largest >= 1 && largest < 1000, qPrintable(QString::number(largest)));
+  if (!appendOneByOne) QCOMPARE(exponent, static_cast<int>(std::floor(std::log10(last))));
   QVERIFY(axis->range().upper < 1.5 * largest);
   // The record's own series stays as it is, and the cursor shows its values.
   QCOMPARE((run_.SeriesOf(&KinematicsSample::Speed)->constEnd() - 1)->value, record.back().Speed);
   QVERIFY(PlainText(window_->CursorLabel).contains(platform::FloatToStrF(record.back().Speed)));
+  // The curve is drawn, with a gap at the infinite value: between the samples on either side
+  // of it nothing runs above them (the cursor's ring put at the start, away from them).
+  window_->MoveCursorTo(0);
+  window_->Plot->replot(QCustomPlot::rpImmediateRefresh);
+  const QImage image = window_->Plot->grab().toImage();
+  const QRect panel = axis->axisRect()->rect();
+  const auto pixelOf = [&](std::size_t i) {
+    return QPointF(window_->TimeAxis()->coordToPixel(record[i].Time),
+                   axis->coordToPixel((data->constBegin() + static_cast<int>(i))->value));
+  };
+  const QPointF before = pixelOf(kInfinite - 1);
+  const QPointF after = pixelOf(kInfinite + 1);
+  const QRectF gap(QPointF(before.x(), panel.top()),
+                   QPointF(after.x(), std::min(before.y(), after.y()) - 3));
+  int curve = 0;
+  int inGap = 0;
+  for (int y = panel.top(); y <= panel.bottom(); ++y) {
+    for (int x = panel.left(); x <= panel.right(); ++x) {
+      if (image.pixelColor(x, y) != QColor(0, 153, 0)) continue;
+      ++curve;
+      if (gap.contains(x, y)) ++inGap;
+    }
+  }
+  QVERIFY(curve > 0 && gap.height() > 10);
+  QCOMPARE(inGap, 0);
   // The accelerations' panel holds the finite values.
-  for (std::size_t i = 0; i < 30; ++i) {
+  for (std::size_t i = 0; i < kFirstHuge; ++i) {
     QVERIFY(
         window_->ValueAxis(TPlotsWindow::kAcceleration)->range().contains(record[i].Acceleration));
   }
