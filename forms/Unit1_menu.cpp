@@ -145,7 +145,7 @@ melovir::RunScales TForm1::ArrowScales() const {
 }
 
 void TForm1::AnalysisRestarted() {
-  RunRecord->Reset(Model.Duration);
+  RunRecord->Reset(Model.Duration, Model.TimeStep);
   TakeArrowScalesIfShown();
   Frame.Arrows = ShownArrows();
 }

@@ -178,7 +178,7 @@ void TForm1::RecordRunUpTo(double t) {
     samples.push_back(melovir::SampleOf(Model));
     time = next;
   }
-  RunRecord->Rewrite(std::move(samples));
+  RunRecord->Rewrite(std::move(samples), Model.Duration, Model.TimeStep);
 }
 
 void TForm1::ShowRunAt(double t) {
@@ -210,7 +210,8 @@ void TForm1::ShowTimeInPlots() {
 void TForm1::CutRecord(std::size_t count) {
   const std::vector<KinematicsSample>& samples = RunRecord->Samples();
   if (count >= samples.size()) return;
-  RunRecord->Rewrite({samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count)});
+  RunRecord->Rewrite({samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count)},
+                     Model.Duration, Model.TimeStep);
 }
 
 void TForm1::PlotsCursorMoved(double t) {

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "forms/run_record.h"
+#include "model/motion_model.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/rich_text.h"
@@ -66,6 +67,18 @@ constexpr double kMarkerSize = 9;
 constexpr double kSlideScale = 1.5;
 constexpr int kSlideLogicalWidth = static_cast<int>(TPlotsWindow::kSlideWidth / kSlideScale);
 constexpr int kSlideLogicalHeight = static_cast<int>(TPlotsWindow::kSlideHeight / kSlideScale);
+
+// The least of 1, 2, 3 and 5 times a power of ten at or after t > 0: each is at most twice
+// the one before. Past the largest double t itself; 0 for no positive t.
+double RoundEndAtOrAfter(double t) {
+  if (!(t > 0)) return 0;
+  const double decade = std::pow(10.0, std::floor(std::log10(t)));
+  for (const double multiple : {1.0, 2.0, 3.0, 5.0, 10.0}) {
+    const double end = multiple * decade;
+    if (end >= t) return std::isfinite(end) ? end : t;
+  }
+  return t;
+}
 
 // A legend entry whose name is rich text, so that a_τ and a_n have real subscripts.
 class RichLegendItem : public QCPPlottableLegendItem {
@@ -365,10 +378,16 @@ void TPlotsWindow::hideEvent(QHideEvent* event) {
 }
 
 void TPlotsWindow::SetTimeRange() {
-  const double duration = record_.Duration();
   const double newest = Samples().empty() ? 0 : Samples().back().Time;
-  const double end = std::isfinite(duration) ? std::max(duration, newest) : newest;
+  const double end = TimeAxisEnd(record_.Duration(), record_.TimeStep(), newest);
   for (QCPAxisRect* panel : panels_) panel->axis(QCPAxis::atBottom)->setRange(0, end > 0 ? end : 1);
+}
+
+double TPlotsWindow::TimeAxisEnd(double duration, double timeStep, double newest) {
+  if (!std::isfinite(duration)) return newest;
+  const double whole = std::max(duration, newest);
+  if (melovir::RunSteps(duration, timeStep) <= kWholeRunSteps) return whole;
+  return std::min(whole, RoundEndAtOrAfter(newest));
 }
 
 // Each value axis over the finite values of its panel's shown series, in the panel's scale.

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,14 @@ class TPlotsWindow : public QWidget {
   bool PanelShown(int panel) const;
   // The first shown panel's time axis: all shown panels have its range and pixel columns.
   QCPAxis* TimeAxis() const;
+  // The end of the time axis, which starts at 0, for a run of duration in steps of timeStep
+  // whose newest sample is at newest. A run of at most kWholeRunSteps steps is shown whole:
+  // to its duration or the newest time, whichever is later. A longer one to the least of 1,
+  // 2, 3 and 5 times a power of ten that the newest time does not pass, and never beyond its
+  // duration: the axis changes four times per tenfold growth of the time and the samples
+  // fill at least half of it. Without a finite duration, to the newest time.
+  static double TimeAxisEnd(double duration, double timeStep, double newest);
+  static constexpr std::int64_t kWholeRunSteps = 10'000;
 
   // Where the window goes the first time it is shown: beside avoid (the 3D view, in global
   // coordinates) within available (the screen's), on the side with more room, at least
@@ -110,8 +119,7 @@ class TPlotsWindow : public QWidget {
   void PlotMouse(QMouseEvent* event);
   // The shown panels stacked under the legend; the time axis labelled on the lowest.
   void ArrangePanels();
-  // The time axis from 0 to the duration or the newest time, whichever is later (to the
-  // newest time when there is no finite duration).
+  // The time axis from 0 to TimeAxisEnd of the record (1 while that is not positive).
   void SetTimeRange();
   void FitValueRange();
   // Values as large as this or larger are plotted divided by a power of ten: the exponent of

@@ -35,28 +35,33 @@ TRunRecord::TRunRecord(QObject* parent)
 TRunRecord::~TRunRecord() = default;
 
 void TRunRecord::Append(const melovir::MotionModel& model) {
-  Append(melovir::SampleOf(model), model.Duration);
+  Append(melovir::SampleOf(model), model.Duration, model.TimeStep);
 }
 
-void TRunRecord::Append(const KinematicsSample& sample, double duration) {
+void TRunRecord::Append(const KinematicsSample& sample, double duration, double timeStep) {
   samples_.push_back(sample);
   duration_ = duration;
+  timeStep_ = timeStep;
   for (auto& [quantity, series] : plotData_->series) {
     series->add(PointOf(sample, quantity));
   }
   emit SampleAppended();
 }
 
-void TRunRecord::Reset(double duration, std::vector<KinematicsSample> samples) {
-  duration_ = duration;
+void TRunRecord::Reset(double duration, double timeStep, std::vector<KinematicsSample> samples) {
   scalesTaken_ = false;
-  SetSamples(std::move(samples));
+  SetSamples(std::move(samples), duration, timeStep);
 }
 
-void TRunRecord::Rewrite(std::vector<KinematicsSample> samples) { SetSamples(std::move(samples)); }
+void TRunRecord::Rewrite(std::vector<KinematicsSample> samples, double duration, double timeStep) {
+  SetSamples(std::move(samples), duration, timeStep);
+}
 
-void TRunRecord::SetSamples(std::vector<KinematicsSample> samples) {
+void TRunRecord::SetSamples(std::vector<KinematicsSample> samples, double duration,
+                            double timeStep) {
   samples_ = std::move(samples);
+  duration_ = duration;
+  timeStep_ = timeStep;
   for (auto& [quantity, series] : plotData_->series) {
     series->set(PointsOf(samples_, quantity), true);
   }

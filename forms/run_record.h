@@ -30,17 +30,20 @@ class TRunRecord : public QObject {
   ~TRunRecord() override;
 
   const std::vector<melovir::KinematicsSample>& Samples() const { return samples_; }
-  // The run's duration as of the newest step or the reset (it may change during a run).
+  // The run's duration and time step as of the newest step, the reset or the rewrite (they
+  // may change during a run).
   double Duration() const { return duration_; }
+  double TimeStep() const { return timeStep_; }
 
   // The state model holds now, as the newest sample.
   void Append(const melovir::MotionModel& model);
-  void Append(const melovir::KinematicsSample& sample, double duration);
+  void Append(const melovir::KinematicsSample& sample, double duration, double timeStep);
   // A new run: the record holds samples (none at a restart) and the scales are to be taken.
-  void Reset(double duration, std::vector<melovir::KinematicsSample> samples = {});
+  void Reset(double duration, double timeStep, std::vector<melovir::KinematicsSample> samples = {});
   // The same run's record written anew, as the window moved in time made it (cut at the
-  // time shown, or stepped on to one); the scales stay.
-  void Rewrite(std::vector<melovir::KinematicsSample> samples);
+  // time shown, or stepped on to one), with the duration and time step in force then; the
+  // scales stay.
+  void Rewrite(std::vector<melovir::KinematicsSample> samples, double duration, double timeStep);
 
   // The arrow scales of the run under way, once taken. They stand for model while it has
   // the parameters and the point they were taken from.
@@ -70,10 +73,11 @@ class TRunRecord : public QObject {
  private:
   struct PlotData;
 
-  void SetSamples(std::vector<melovir::KinematicsSample> samples);
+  void SetSamples(std::vector<melovir::KinematicsSample> samples, double duration, double timeStep);
 
   std::vector<melovir::KinematicsSample> samples_;
   double duration_ = 0;
+  double timeStep_ = 0;
   melovir::RunScales scales_;
   bool scalesTaken_ = false;
   melovir::RunScaleInputs scaleInputs_;  // what scales_ were taken from

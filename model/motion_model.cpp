@@ -256,9 +256,9 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d) {
   RecordMotion(m, PointMotionAt(m, m, x, y, d));
 }
 
-std::int64_t TrajectoryCapacity(const MotionModel& m) {
+std::int64_t RunSteps(double duration, double timeStep) {
   // nearbyint rounds in the current mode, which stays round-to-nearest (halves to even).
-  const Extended length = std::nearbyint(Extended{m.Duration} / m.TimeStep);
+  const Extended length = std::nearbyint(Extended{duration} / timeStep);
   if (std::isnan(length)) return 0;
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
@@ -266,6 +266,8 @@ std::int64_t TrajectoryCapacity(const MotionModel& m) {
   if (length <= static_cast<Extended>(kMin)) return kMin;
   return static_cast<std::int64_t>(length);
 }
+
+std::int64_t TrajectoryCapacity(const MotionModel& m) { return RunSteps(m.Duration, m.TimeStep); }
 
 void CreateTrajectory(MotionModel& m) {
   const std::int64_t length = TrajectoryCapacity(m);

@@ -177,8 +177,10 @@ void CalcPointMotion(MotionModel& m, double x, double y, double d);
 // Outcome of sizing the trajectory buffer.
 enum class ResizeResult { Ok, NegativeLength, OutOfMemory };
 
-// round(Duration / TimeStep) in extended precision, halves to even, as a length request:
+// A run's steps, round(duration / timeStep) in extended precision, halves to even:
 // +infinity and values beyond the int64 range saturate; NaN gives 0; negative is kept.
+std::int64_t RunSteps(double duration, double timeStep);
+// RunSteps of the model's Duration and TimeStep, as a length request.
 std::int64_t TrajectoryCapacity(const MotionModel& m);
 
 // Sizes the buffer by the capacity rule (all entries zero), then entry 0 = start marker.

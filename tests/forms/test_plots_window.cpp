@@ -29,11 +29,20 @@ namespace {
 
 using melovir::KinematicsSample;
 
-// The record of the first steps of the default run with the chosen point, as the main
-// window keeps it.
-std::vector<KinematicsSample> Record(int steps, bool contactPoint = true) {
+// The default run's time step, Дельта t.
+double DefaultTimeStep() {
   melovir::MotionModel m;
   melovir::SetDefaults(m);
+  return m.TimeStep;
+}
+
+// The record of the first steps of the default run with the chosen point (or in steps of
+// timeStep), as the main window keeps it.
+std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
+                                     double timeStep = DefaultTimeStep()) {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.TimeStep = timeStep;
   if (!contactPoint) melovir::PlaceBaseCenter(m);
   melovir::CreateTrajectory(m);
   std::vector<KinematicsSample> record;
@@ -71,6 +80,8 @@ class TestPlotsWindow : public QObject {
   void hugeValuesArePlottedScaled();
   void timeAxisSpansTheRun_data();
   void timeAxisSpansTheRun();
+  void longRunsTimeAxisGrowsInRoundSteps_data();
+  void longRunsTimeAxisGrowsInRoundSteps();
   void cursorFollowsTheRunAndTheMouse();
   void cursorMovedByTheUserIsAnnounced();
   void placedBesideTheViewWhereThereIsRoom_data();
@@ -93,14 +104,15 @@ class TestPlotsWindow : public QObject {
 
  private:
   // The sample appended to the run's record (and to record_, the test's copy of it).
-  void Append(const KinematicsSample& s, double duration) {
+  void Append(const KinematicsSample& s, double duration, double timeStep = DefaultTimeStep()) {
     record_.push_back(s);
-    run_.Append(s, duration);
+    run_.Append(s, duration, timeStep);
   }
   // The run's record (and record_) filled anew with record.
-  void Reset(const std::vector<KinematicsSample>& record, double duration) {
+  void Reset(const std::vector<KinematicsSample>& record, double duration,
+             double timeStep = DefaultTimeStep()) {
     record_ = record;
-    run_.Reset(duration, record);
+    run_.Reset(duration, timeStep, record);
   }
 
   std::vector<KinematicsSample> record_;
@@ -291,6 +303,66 @@ void TestPlotsWindow::timeAxisSpansTheRun() {
   QCOMPARE(
       window_->ValueAxis(TPlotsWindow::kAcceleration)->axisRect()->axis(QCPAxis::atBottom)->range(),
       window_->Plot->xAxis->range());
+}
+
+void TestPlotsWindow::longRunsTimeAxisGrowsInRoundSteps_data() {
+  QTest::addColumn<double>("duration");
+  QTest::addColumn<double>("timeStep");
+  // The record reaches the time reached, and the time axis ends at end.
+  QTest::addColumn<double>("reached");
+  QTest::addColumn<double>("end");
+  // Then the record is cut back to the time cutTo (none where it is NaN) as a move back in
+  // time cuts it, and the axis ends at cutEnd.
+  QTest::addColumn<double>("cutTo");
+  QTest::addColumn<double>("cutEnd");
+  const double none = std::nan("");
+  // The default run is shown whole, also cut back.
+  QTest::newRow("default-run-midway") << 10.8 << 0.02 << 5.4 << 10.8 << 2.0 << 10.8;
+  QTest::newRow("default-run-at-the-end") << 10.8 << 0.02 << 10.8 << 10.8 << none << none;
+  QTest::newRow("10^4-steps-shown-whole") << 200.0 << 0.02 << 21.0 << 200.0 << none << none;
+  // A school day's run: Длительность 1000000, Дельта t 0,001.
+  QTest::newRow("day-first-steps") << 1e6 << 0.001 << 0.013 << 0.02 << 0.004 << 0.005;
+  QTest::newRow("day-to-3") << 1e6 << 0.001 << 0.27 << 0.3 << 0.18 << 0.2;
+  QTest::newRow("day-to-5") << 1e6 << 0.001 << 4.2 << 5.0 << 0.7 << 1.0;
+  QTest::newRow("day-at-300-cut-back") << 1e6 << 0.001 << 299.5 << 300.0 << 42.0 << 50.0;
+  QTest::newRow("day-past-300") << 1e6 << 0.001 << 301.0 << 500.0 << none << none;
+  QTest::newRow("10^4-and-1-steps-grow") << 200.02 << 0.02 << 21.0 << 30.0 << none << none;
+  // Never beyond the duration, nor short of the newest time.
+  QTest::newRow("grown-to-the-duration") << 250.0 << 0.02 << 230.0 << 250.0 << 150.0 << 200.0;
+}
+
+// A run of more than 10^4 steps shows [0, end], end growing in steps of 1, 2, 3, 5 times a
+// power of ten as the newest sample reaches it and shrinking back with the record, so that its
+// curves fill at least half of the plot's width; the default run's axis stays the whole run.
+void TestPlotsWindow::longRunsTimeAxisGrowsInRoundSteps() {
+  QFETCH(double, duration);
+  QFETCH(double, timeStep);
+  QFETCH(double, reached);
+  QFETCH(double, end);
+  QFETCH(double, cutTo);
+  QFETCH(double, cutEnd);
+  const auto steps = static_cast<int>(std::lround(reached / timeStep));
+  const std::vector<KinematicsSample> run = Record(steps, true, timeStep);
+  // All but the last steps at once, as a move in time records them, then step by step.
+  const auto stepwise = std::min<std::ptrdiff_t>(10, steps - 1);
+  Reset({run.begin(), run.end() - stepwise}, duration, timeStep);
+  for (auto s = run.end() - stepwise; s != run.end(); ++s) Append(*s, duration, timeStep);
+  const auto endsAt = [this](double expected) {
+    for (QCPAxisRect* panel : window_->Plot->axisRects()) {
+      const QCPRange times = panel->axis(QCPAxis::atBottom)->range();
+      QCOMPARE(times.lower, 0.0);
+      QVERIFY2(std::abs(times.upper - expected) <= 1e-9 * expected,
+               qPrintable(QString::number(times.upper, 'g', 17)));
+    }
+    QVERIFY(window_->TimeAxis()->range().contains(window_->CursorTime()));
+    QVERIFY(window_->TimeAxis()->range().contains(record_.back().Time));
+  };
+  endsAt(end);
+  QCOMPARE(window_->CursorTime(), run.back().Time);
+  if (QTest::currentTestFailed() || std::isnan(cutTo)) return;
+  record_.assign(run.begin(), run.begin() + std::lround(cutTo / timeStep));
+  run_.Rewrite(record_, duration, timeStep);
+  endsAt(cutEnd);
 }
 
 void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
