@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -106,6 +107,7 @@ class TestUnit1Time : public QObject {
   void badTimeKeepsTheDialogAndTheRun();
   void kinematicsWindowFollowsAndCopies();
   void plotsCursorMovesTheStoppedRun();
+  void longRunsPlotsAxisFollowsTheRecord();
 
  private:
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -490,6 +492,36 @@ void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
   const double going = form_->Model.CurTime;
   QTest::keyClick(plots->Plot, Qt::Key_Left);
   QVERIFY(form_->Model.CurTime >= going);
+  plots->close();
+}
+
+// A school day's run (Длительность 1000000, Дельта t 0,001) moved to t = 300: the plots' time
+// axis ends there, not at the duration. A move back keeps the record and the axis; the step
+// after it cuts both back. A restart begins the axis anew.
+void TestUnit1Time::longRunsPlotsAxisFollowsTheRecord() {
+  form_->Edit10->setText(QStringLiteral("1000000"));
+  form_->Edit11->setText(QStringLiteral("0,001"));
+  form_->Button2Click();
+  form_->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  GoTo(QStringLiteral("300"));
+  QCOMPARE(plots->TimeAxis()->range(), QCPRange(0, 300));
+  QCOMPARE(plots->CursorTime(), 300.0);
+  GoTo(QStringLiteral("42"));
+  QCOMPARE(plots->TimeAxis()->range(), QCPRange(0, 300));
+  QVERIFY(std::abs(plots->CursorTime() - 42) < 1e-3);
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_F8);
+  QCOMPARE(plots->TimeAxis()->range(), QCPRange(0, 50));
+  QCOMPARE(plots->CursorTime(), form_->Model.CurTime);
+
+  form_->Button2Click();
+  const auto& samples = form_->RunRecord->Samples();
+  QTRY_VERIFY(samples.size() >= 3);
+  const double end = plots->TimeAxis()->range().upper;
+  QVERIFY2(end >= samples.back().Time && end <= 2 * samples.back().Time,
+           qPrintable(QString::number(end)));
   plots->close();
 }
 
