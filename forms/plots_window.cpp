@@ -68,11 +68,23 @@ constexpr double kSlideScale = 1.5;
 constexpr int kSlideLogicalWidth = static_cast<int>(TPlotsWindow::kSlideWidth / kSlideScale);
 constexpr int kSlideLogicalHeight = static_cast<int>(TPlotsWindow::kSlideHeight / kSlideScale);
 
+// 10^exponent, exact from 1 to 10^22 and correctly rounded from 10^-1 to 10^-22 with every C
+// library (pow's rounding differs between them).
+double PowerOfTen(int exponent) {
+  double power = 1;
+  for (int k = 0; k < std::abs(exponent); ++k) power *= 10;
+  return exponent < 0 ? 1 / power : power;
+}
+
 // The least of 1, 2, 3 and 5 times a power of ten at or after t > 0: each is at most twice
 // the one before. Past the largest double t itself; 0 for no positive t.
 double RoundEndAtOrAfter(double t) {
-  if (!(t > 0)) return 0;
-  const double decade = std::pow(10.0, std::floor(std::log10(t)));
+  if (!(t > 0) || !std::isfinite(t)) return t > 0 ? t : 0;
+  // log10's power, put right where its rounding differs: the decade at or below t.
+  int exponent = static_cast<int>(std::floor(std::log10(t)));
+  while (PowerOfTen(exponent) > t) --exponent;
+  while (PowerOfTen(exponent + 1) <= t) ++exponent;
+  const double decade = PowerOfTen(exponent);
   for (const double multiple : {1.0, 2.0, 3.0, 5.0, 10.0}) {
     const double end = multiple * decade;
     if (end >= t) return std::isfinite(end) ? end : t;
