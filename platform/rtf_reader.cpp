@@ -303,8 +303,10 @@ struct FontEntry {
 };
 
 // Limits that keep absurd parameters from producing absurd layouts.
-constexpr int kMaxLengthTwips = 31680;   // 22 inches
-constexpr int kDefaultFontSize = 24;     // half-points, used for \fs0 and negative sizes
+constexpr int kMaxLengthTwips = 31680;  // 22 inches
+// Half-points, used for \fs0 and negative sizes, and as the size of text without \fs that
+// \up or \dn shift.
+constexpr int kDefaultFontSize = 24;
 constexpr int kDefaultRaise = 6;         // half-points, of \up and \dn without a parameter
 constexpr double kFontHeight = 1.2;      // a font's ascent and descent, in its size
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
