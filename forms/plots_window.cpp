@@ -397,9 +397,15 @@ void TPlotsWindow::FitValueRange() {
 }
 
 // Values up to kLargestPlain are plotted as they are; QCustomPlot shows none beyond 1e250.
+// The power is corrected by the division itself, whose rounding (as log10's) differs between
+// C libraries, so that the largest value is plotted between 1 and 10 everywhere.
 int TPlotsWindow::ExponentOf(const QCPRange& values) {
   const double largest = std::max(std::abs(values.lower), std::abs(values.upper));
-  return largest < kLargestPlain ? 0 : static_cast<int>(std::floor(std::log10(largest)));
+  if (largest < kLargestPlain) return 0;
+  int exponent = static_cast<int>(std::floor(std::log10(largest)));
+  if (Scaled(largest, exponent) < 1) --exponent;
+  if (Scaled(largest, exponent) >= 10) ++exponent;
+  return exponent;
 }
 
 double TPlotsWindow::Scaled(double value, int exponent) {

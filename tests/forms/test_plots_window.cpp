@@ -221,7 +221,7 @@ void TestPlotsWindow::hugeValuesArePlottedScaled() {
   // The axis reads in at most three digits; fitted to the whole record at once, the largest
   // value is plotted between 1 and 10.
   QVERIFY2(largest >= 1 && largest < 1000, qPrintable(QString::number(largest)));
-  if (!appendOneByOne) QCOMPARE(exponent, static_cast<int>(std::floor(std::log10(last))));
+  if (!appendOneByOne) QVERIFY2(largest < 10, qPrintable(QString::number(largest)));
   QVERIFY(axis->range().upper < 1.5 * largest);
   // The record's own series stays as it is, and the cursor shows its values.
   QCOMPARE((run_.SeriesOf(&KinematicsSample::Speed)->constEnd() - 1)->value, record.back().Speed);
