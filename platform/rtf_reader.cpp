@@ -273,6 +273,8 @@ struct CharacterState {
   int fontSize = 0;  // half-points; 0: the document's default
   int font = -1;     // font table index; -1: the default font (\deff)
   int colour = 0;    // colour table index; 0: automatic
+  QTextCharFormat::VerticalAlignment script = QTextCharFormat::AlignNormal;  // \sub, \super
+  int raise = 0;  // half-points above the baseline (\upN); below it if negative (\dnN)
 };
 
 // Paragraph formatting of a group, lengths in twips.
@@ -301,8 +303,12 @@ struct FontEntry {
 };
 
 // Limits that keep absurd parameters from producing absurd layouts.
-constexpr int kMaxLengthTwips = 31680;   // 22 inches
-constexpr int kDefaultFontSize = 24;     // half-points, used for \fs0 and negative sizes
+constexpr int kMaxLengthTwips = 31680;  // 22 inches
+// Half-points, used for \fs0 and negative sizes, and as the size of text without \fs that
+// \up or \dn shift.
+constexpr int kDefaultFontSize = 24;
+constexpr int kDefaultRaise = 6;         // half-points, of \up and \dn without a parameter
+constexpr double kFontHeight = 1.2;      // a font's ascent and descent, in its size
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
 
 int ClampLength(int twips) { return std::clamp(twips, -kMaxLengthTwips, kMaxLengthTwips); }
@@ -338,6 +344,8 @@ class LayoutBudget {
 
  private:
   // A line is at most 1.5 times the font's pixel size (2/3 of its half-points), plus one.
+  // Sub- and superscripts and shifted text take no more: the layout gives their line the
+  // height of the font's full size.
   static qint64 LineHeight(int fontSize) {
     return (fontSize > 0 ? fontSize : kDefaultFontSize) + 1;
   }
@@ -369,6 +377,11 @@ enum class Word {
   Underline,
   UnderlineNone,
   Strike,
+  Subscript,
+  Superscript,
+  NoSuperSub,
+  Raise,
+  Lower,
   Plain,
   FontSize,
   Font,
@@ -457,6 +470,11 @@ const std::unordered_map<std::string_view, WordMeaning>& Words() {
       {"ulw", {Word::Underline}},
       {"ulnone", {Word::UnderlineNone}},
       {"strike", {Word::Strike}},
+      {"sub", {Word::Subscript}},
+      {"super", {Word::Superscript}},
+      {"nosupersub", {Word::NoSuperSub}},
+      {"up", {Word::Raise}},
+      {"dn", {Word::Lower}},
       {"plain", {Word::Plain}},
       {"fs", {Word::FontSize}},
       {"f", {Word::Font}},
@@ -715,6 +733,23 @@ class Interpreter {
       case Word::Strike:
         EditCharacter().strike = on;
         break;
+      case Word::Subscript:
+        EditCharacter().script =
+            on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
+        break;
+      case Word::Superscript:
+        EditCharacter().script =
+            on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
+        break;
+      case Word::NoSuperSub:
+        EditCharacter().script = QTextCharFormat::AlignNormal;
+        break;
+      case Word::Raise:
+      case Word::Lower: {
+        const int shift = std::clamp(hasParameter ? parameter : kDefaultRaise, 0, kMaxFontSize);
+        EditCharacter().raise = meaning.word == Word::Raise ? shift : -shift;
+        break;
+      }
       case Word::Plain:
         EditCharacter() = CharacterState{};
         break;
@@ -883,6 +918,12 @@ class Interpreter {
     format.setFontUnderline(state.underline);
     format.setFontStrikeOut(state.strike);
     if (state.fontSize > 0) format.setFontPointSize(state.fontSize / 2.0);
+    // Plain text keeps a format without these properties.
+    if (state.script != QTextCharFormat::AlignNormal) format.setVerticalAlignment(state.script);
+    if (state.raise != 0) {
+      const int size = state.fontSize > 0 ? state.fontSize : kDefaultFontSize;
+      format.setBaselineOffset(100.0 * state.raise / (kFontHeight * size));
+    }
     const auto font = fonts_.constFind(CurrentFontIndex());
     if (font != fonts_.cend() && !font->family.isEmpty()) format.setFontFamilies({font->family});
     if (state.colour > 0 && state.colour < static_cast<int>(colours_.size()) &&

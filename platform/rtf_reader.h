@@ -3,10 +3,13 @@
 // The reader understands groups, the header (\rtf1, \ansi, \ansicpgN, \deffN, the font and
 // colour tables), text in code pages 1251 and 1252 through \'hh (the code page of the current
 // font's \fcharset, else the document's), \uN with \ucN fallbacks, \par, \line, \tab and a few
-// typographic symbols, character formatting (\b, \i, \ul, \strike, \plain, \fs, \f, \cf) and
-// paragraph formatting (\pard, \ql, \qr, \qc, \qj, \li, \ri, \fi, \sb, \sa). Ignorable
-// destinations (\*) and the tables, stylesheet, info, pictures, headers and footers are
-// skipped; other unknown control words are ignored and their text is kept.
+// typographic symbols, character formatting (\b, \i, \ul, \strike, \sub, \super, \nosupersub,
+// \up, \dn, \plain, \fs, \f, \cf) and paragraph formatting (\pard, \ql, \qr, \qc, \qj, \li,
+// \ri, \fi, \sb, \sa). Subscripts and superscripts take the rich-text layout's own smaller
+// size and place; \upN and \dnN shift text by N half-points (6 without N, at most
+// kMaxFontSize) at its size. Ignorable destinations (\*) and the tables, stylesheet, info,
+// pictures, headers and footers are skipped; other unknown control words are ignored and
+// their text is kept.
 //
 // Contents count as valid RTF when, after an optional UTF-8 byte order mark and white space,
 // they start with "{\rtf", the outermost group closes before the end, and no group is nested

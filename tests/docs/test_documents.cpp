@@ -1,7 +1,10 @@
 // The two documents the program shows: real RTF in 7-bit text, and texts that use the
-// program's own captions, keys and formulas as the program shows them.
+// program's own captions, keys and formulas as the program shows them, with real subscripts
+// and superscripts only in the help's sections on the added menus.
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "platform/rtf_reader.h"
@@ -12,6 +15,58 @@ QByteArray ReadDocument(const QString& name) {
   QFile file(QStringLiteral(MELOVIR_DOCS_DIR "/") + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The text of document with subscripts as "_{...}" and superscripts as "^{...}"; paragraph
+// breaks and non-breaking spaces read as plain spaces.
+QString MarkedText(const QTextDocument& document) {
+  QString text;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QString piece = fragment.fragment().text();
+      switch (fragment.fragment().charFormat().verticalAlignment()) {
+        case QTextCharFormat::AlignSubScript:
+          text += "_{" + piece + '}';
+          break;
+        case QTextCharFormat::AlignSuperScript:
+          text += "^{" + piece + '}';
+          break;
+        default:
+          text += piece;
+          break;
+      }
+    }
+    text += ' ';
+  }
+  return text.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+// The blocks of document before the first whose text is last (all of them when none is): a
+// block's format, then each fragment's format and text.
+using Layout = QList<std::pair<QTextFormat, QString>>;
+Layout LayoutBefore(const QTextDocument& document, const QString& last) {
+  Layout layout;
+  for (QTextBlock block = document.begin(); block.isValid() && block.text() != last;
+       block = block.next()) {
+    layout.append({block.blockFormat(), QString()});
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      layout.append({fragment.fragment().charFormat(), fragment.fragment().text()});
+    }
+  }
+  return layout;
+}
+
+// contents with the script and shift controls turned into unknown words, which the reader
+// ignores: as a reader without them reads the document.
+QByteArray WithoutScripts(QByteArray contents) {
+  static const QRegularExpression controls(
+      QStringLiteral(R"(\\(sub|super|nosupersub|up|dn)(?![a-z]))"));
+  return QString::fromLatin1(contents)
+      .replace(controls, QStringLiteral(R"(\unknown\1)"))
+      .toLatin1();
+}
+
+// Where the help's sections on the added menus begin.
+const QString kAddedSections = QStringLiteral("Меню «Анализ»");
 
 }  // namespace
 
@@ -111,19 +166,26 @@ class TestDocuments : public QObject {
                "Insert", "Delete", "«Вращение сцены»", "«Перемещение сцены»", "Колёсико мыши"};
     QTest::newRow("help-analysis-menu")
         << "help.rtf"
-        << QStringList{"Меню «Анализ»",
-                       "«Векторы скорости и ускорения точки»",
-                       "«Составляющие ускорения»",
-                       "«Мгновенная ось, ω и ε»",
-                       "«Графики…»",
-                       "«Сохранить изображение…»",
-                       "«Сохранить…»",
-                       "ω = ψ′·e_z + φ′·k",
-                       "ε = dω/dt = ψ″·e_z + φ″·k + ψ′·φ′·(e_z × k)",
-                       "a = ε × r + ω × (ω × r)",
-                       "зелёная",
-                       "пурпурная",
-                       "melovir-<дата-время>.png"};
+        << QStringList{
+               "Меню «Анализ»",
+               "«Векторы скорости и ускорения точки»",
+               "«Составляющие ускорения»",
+               "«Мгновенная ось, ω и ε»",
+               "«Графики…»",
+               "«Сохранить изображение…»",
+               "«Сохранить…»",
+               "ω = ψ′·e_{z} + φ′·k",
+               "ε = dω/dt = ψ″·e_{z} + φ″·k + ψ′·φ′·(e_{z} × k)",
+               "φ = A·t + B·t^{n}",
+               "модуль |ω|^{2}·h",
+               "a = ε × r + ω × (ω × r)",
+               "касательное a_{τ} = v·a / |v| (со знаком) и нормальное a_{n} = |v × a| / |v|",
+               "точки контакта a_{τ} и a_{n} не определены",
+               "Значения от 10^{100}",
+               "«|v|, L/T × 10^301»",
+               "зелёная",
+               "пурпурная",
+               "melovir-<дата-время>.png"};
     QTest::newRow("help-time-menu") << "help.rtf"
                                     << QStringList{"Меню «Время»",
                                                    "Alt+А",
@@ -135,7 +197,12 @@ class TestDocuments : public QObject {
                                                    "0 < t ≤ Длительность",
                                                    "melovir-table --at t --format panel",
                                                    "«Кинематика тела…»",
-                                                   "ε_2 = ω_e × ω",
+                                                   "ω = ω_{e} + ω_{r}",
+                                                   "переносная ω_{e} = ψ′·e_{z}",
+                                                   "относительная ω_{r} = φ′·k",
+                                                   "ε = ε_{1} + ε_{2}: ε_{1} вдоль ω",
+                                                   "ε_{2} = ω_{e} × ω",
+                                                   "касательное a_{τ} и нормальное a_{n}",
                                                    "«Копировать таблицу»",
                                                    "Ctrl+C"};
   }
@@ -144,10 +211,34 @@ class TestDocuments : public QObject {
     QFETCH(QStringList, texts);
     QTextDocument document;
     QCOMPARE(platform::ReadRtf(ReadDocument(name), document), platform::ReadResult::Read);
-    // Paragraph breaks and non-breaking spaces read as plain spaces.
-    QString text = document.toPlainText();
-    text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x2029), QLatin1Char(' '));
+    const QString text = MarkedText(document);
     for (const QString& expected : texts) QVERIFY2(text.contains(expected), qPrintable(expected));
+  }
+
+  // Subscripts and superscripts change no character of either document, and the task
+  // description and the help up to its sections on the added menus read exactly as without
+  // them: the same paragraphs, formats and text.
+  void scriptsOnlyInTheAddedSections_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("scripts");  // the document has any
+    QTest::newRow("task-description") << "View.rtf" << false;
+    QTest::newRow("help") << "help.rtf" << true;
+  }
+  void scriptsOnlyInTheAddedSections() {
+    QFETCH(QString, name);
+    QFETCH(bool, scripts);
+    const QByteArray contents = ReadDocument(name);
+    QTextDocument document;
+    QTextDocument without;
+    QCOMPARE(platform::ReadRtf(contents, document), platform::ReadResult::Read);
+    QCOMPARE(platform::ReadRtf(WithoutScripts(contents), without), platform::ReadResult::Read);
+    QCOMPARE(document.toPlainText(), without.toPlainText());
+    const QString marked = MarkedText(document);
+    QCOMPARE(marked.contains(QStringLiteral("_{")), scripts);
+    QCOMPARE(marked.contains(QStringLiteral("^{")), scripts);
+    const Layout kept = LayoutBefore(document, kAddedSections);
+    QVERIFY(kept.size() > 100);
+    QVERIFY(kept == LayoutBefore(without, kAddedSections));
   }
 };
 

@@ -38,6 +38,22 @@ QString DescribeCharFormat(const QTextCharFormat& format) {
   if (format.hasProperty(QTextFormat::ForegroundBrush)) {
     properties << QStringLiteral("color=%1").arg(format.foreground().color().name());
   }
+  if (format.hasProperty(QTextFormat::TextVerticalAlignment)) {
+    switch (format.verticalAlignment()) {
+      case QTextCharFormat::AlignSubScript:
+        properties << QStringLiteral("sub");
+        break;
+      case QTextCharFormat::AlignSuperScript:
+        properties << QStringLiteral("super");
+        break;
+      default:  // plain text carries no alignment at all
+        properties << QStringLiteral("valign=%1").arg(format.verticalAlignment());
+        break;
+    }
+  }
+  if (format.hasProperty(QTextFormat::TextBaselineOffset)) {
+    properties << QStringLiteral("up=%1").arg(format.baselineOffset());
+  }
   return properties.join(',');
 }
 
@@ -224,6 +240,38 @@ void TestRtfReader::readsDocument_data() {
              R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue128;}\cf1 r\cf2 n\cf0 a\cf9 z})")
       << u"<color=#ff0000>r<color=#000080>n<>az"_qs;
 
+  // Subscripts and superscripts, scoped to groups like the other character formats; shifts
+  // in half-points, as a share of the font's height (1.2 times its size).
+  QTest::newRow("subscript-and-superscript")
+      << QByteArray(R"({\rtf1 a{\sub n}b{\super 2}c})") << u"<>a<sub>n<>b<super>2<>c"_qs;
+  QTest::newRow("nested-groups-restore-scripts")
+      << QByteArray(R"({\rtf1 x{\sub 1{\super 2{\nosupersub 3}4}5}6})")
+      << u"<>x<sub>1<super>2<>3<super>4<sub>5<>6"_qs;
+  QTest::newRow("super-replaces-sub")
+      << QByteArray(R"({\rtf1\sub a\super b\sub c})") << u"<sub>a<super>b<sub>c"_qs;
+  QTest::newRow("nosupersub-and-zero-parameter-end-scripts")
+      << QByteArray(R"({\rtf1\super a\nosupersub b\sub c\sub0 d\super e\super0 f})")
+      << u"<super>a<>b<sub>c<>d<super>e<>f"_qs;
+  QTest::newRow("scripts-with-other-formats") << QByteArray(R"({\rtf1\i\fs20 v{\sub\b x}\cf0 y})")
+                                              << u"<i,pt=10>v<b,i,pt=10,sub>x<i,pt=10>y"_qs;
+  QTest::newRow("plain-resets-scripts-and-shifts")
+      << QByteArray(R"({\rtf1\b\super a\plain b\dn c\plain d})")
+      << u"<b,super>a<>b<up=-20.8333>c<>d"_qs;
+  QTest::newRow("up-and-dn-in-half-points")
+      << QByteArray(R"({\rtf1\fs20\up6 a\dn12 b\up0 c\up d{\dn3 e}f})")
+      << u"<pt=10,up=25>a<pt=10,up=-50>b<pt=10>c<pt=10,up=25>d<pt=10,up=-12.5>e<pt=10,up=25>f"_qs;
+  QTest::newRow("shift-follows-the-size")
+      << QByteArray(R"({\rtf1\up6\fs40 a\fs10 b})") << u"<pt=20,up=12.5>a<pt=5,up=50>b"_qs;
+  QTest::newRow("shifts-clamped-to-the-largest-size")
+      << QByteArray(R"({\rtf1\up99999999999 a\dn-5 b})") << u"<up=1000>a<>b"_qs;
+  QTest::newRow("scripts-and-shifts-in-tables-and-skipped-groups-ignored")
+      << QByteArray(R"({\rtf1\deff0{\fonttbl{\f0\super\up9 Arial;}}{\*\x\sub}{\info\super}a})")
+      << u"<font=Arial>a"_qs;
+  QTest::newRow("words-beginning-like-scripts-ignored")
+      << QByteArray(R"({\rtf1 a\subx b\superscript c\upper d\dnx e\nosuper f})") << u"<>abcdef"_qs;
+  QTest::newRow("scripts-after-the-outer-group-ignored")
+      << QByteArray(R"({\rtf1{\sub a}}}{\super b})") << u"<sub>a"_qs;
+
   // Paragraph formatting: lengths in twips, 15 to a pixel.
   QTest::newRow("alignment-indents-spacing")
       << QByteArray(R"({\rtf1\pard\qc\li720\ri360\fi-150\sb150\sa300 c\par\pard\qr r\par\qj j})")
@@ -304,6 +352,10 @@ void TestRtfReader::invalidRtfLeavesTheDocumentUnchanged_data() {
   QTest::newRow("truncated-in-hex") << QByteArray("{\\rtf1 \\'c");
   QTest::newRow("truncated-after-backslash") << QByteArray("{\\rtf1 a\\");
   QTest::newRow("truncated-inner-group") << QByteArray("{\\rtf1{\\b a}{\\i b");
+  QTest::newRow("truncated-in-subscript") << QByteArray("{\\rtf1 a{\\sub b");
+  QTest::newRow("truncated-after-superscript") << QByteArray("{\\rtf1 a{\\super");
+  QTest::newRow("truncated-in-shift") << QByteArray("{\\rtf1 a\\dn-");
+  QTest::newRow("outer-group-left-open-after-scripts") << QByteArray("{\\rtf1{\\sub a}{\\super b}");
   QTest::newRow("binary-runs-past-end") << QByteArray("{\\rtf1 \\bin999999999 ab}");
   QTest::newRow("nesting-too-deep") << "{\\rtf1" + Repeated("{", platform::kMaxRtfGroupDepth) +
                                            "x" + Repeated("}", platform::kMaxRtfGroupDepth + 1);
@@ -505,6 +557,15 @@ void TestRtfReader::documentTooLongToShowIsRefused_data() {
   QTest::newRow("largest-characters") << "{\\rtf1\\fs288 " + Repeated("W", 27600) + "}" << true;
   QTest::newRow("largest-characters-too-tall")
       << "{\\rtf1\\fs288 " + Repeated("W", 27800) + "}" << false;
+  // Shifted text and sub- and superscripts lie on lines of their full size.
+  QTest::newRow("largest-raised-characters")
+      << "{\\rtf1\\fs288\\up288 " + Repeated("W ", 13800) + "}" << true;
+  QTest::newRow("largest-lowered-characters-too-tall")
+      << "{\\rtf1\\fs288\\dn288 " + Repeated("W ", 13900) + "}" << false;
+  QTest::newRow("largest-superscripts")
+      << "{\\rtf1\\fs288\\super " + Repeated("W ", 13800) + "}" << true;
+  QTest::newRow("largest-subscripts-too-tall")
+      << "{\\rtf1\\fs288\\sub " + Repeated("W ", 13900) + "}" << false;
   QTest::newRow("widest-spacing") << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3740) + "}" << true;
   QTest::newRow("widest-spacing-too-tall")
       << "{\\rtf1\\sa31680 " + Repeated("\\par ", 3750) + "}" << false;
