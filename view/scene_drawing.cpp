@@ -116,17 +116,19 @@ void BeginLines(int pixelScale, GLenum mode) {
   glBegin(mode);
 }
 
-// Every entry as a point, and entries from 1 on as a polyline (entry 0 is the start marker,
-// not part of the path).
-void DrawWholeTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame, int pixelScale) {
+// Entries from first on as points, and as a polyline from entry first - 1 on, but never
+// from entry 0, the start marker, which is not part of the path. From first 0 that is the
+// whole path.
+void DrawTrajectoryFrom(const melovir::MotionModel& m, const TSceneFrame& frame, std::int64_t first,
+                        int pixelScale) {
   if (frame.DrawPoints) {
     BeginPoints(pixelScale);
-    SendTrajectory(m, 0);
+    SendTrajectory(m, first);
     glEnd();
   }
   if (frame.DrawLines) {
     BeginLines(pixelScale, GL_LINE_STRIP);
-    SendTrajectory(m, 1);
+    SendTrajectory(m, std::max<std::int64_t>(first - 1, 1));
     glEnd();
   }
 }
@@ -218,7 +220,7 @@ void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, i
   glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
   DrawAxes(AxisLength(model));
   if (model.TrajCount() <= wholePathEntries) {
-    DrawWholeTrajectory(model, frame, pixelScale);
+    DrawTrajectoryFrom(model, frame, 0, pixelScale);
   } else {
     DrawReducedTrajectory(model, frame, pixelScale);
   }
@@ -229,16 +231,7 @@ void DrawTrajectorySince(const melovir::MotionModel& model, const TSceneFrame& f
                          std::int64_t first, int pixelScale) {
   if (first >= model.TrajCount()) return;
   PushCamera(frame);
-  if (frame.DrawPoints) {
-    BeginPoints(pixelScale);
-    SendTrajectory(model, first);
-    glEnd();
-  }
-  if (frame.DrawLines) {
-    BeginLines(pixelScale, GL_LINE_STRIP);
-    SendTrajectory(model, std::max<std::int64_t>(first - 1, 1));
-    glEnd();
-  }
+  DrawTrajectoryFrom(model, frame, first, pixelScale);
   glPopMatrix();
 }
 
