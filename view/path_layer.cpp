@@ -61,13 +61,13 @@ TPathLayer::TBackdropKey TPathLayer::KeyOf(const melovir::MotionModel& model,
 }
 
 bool TPathLayer::Prepare(QSize pixels) {
-  if (backdrop_ && backdrop_->Size() == pixels) return true;
-  Release();
-  backdrop_ = std::make_unique<TOffscreenBuffer>(pixels);
-  composed_ = std::make_unique<TOffscreenBuffer>(pixels);
-  if (backdrop_->IsValid() && composed_->IsValid()) return true;
-  Release();
-  return false;
+  // Buffers that could not be made are kept too, so that they are not asked for every frame.
+  if (!backdrop_ || backdrop_->Size() != pixels) {
+    Release();
+    backdrop_ = std::make_unique<TOffscreenBuffer>(pixels);
+    composed_ = std::make_unique<TOffscreenBuffer>(pixels);
+  }
+  return backdrop_->IsValid() && composed_->IsValid();
 }
 
 bool TPathLayer::Holds(const TBackdropKey& key, const melovir::MotionModel& model) const {
