@@ -34,6 +34,11 @@ void CountBytes(benchmark::State& state, const melovir::RunHistory& history) {
       static_cast<double>(entries) / static_cast<double>(history.Steps()) + sizeof(double);
 }
 
+// Steps recorded before each benchmark.
+void RecordSizes(benchmark::internal::Benchmark* b) {
+  for (const std::int64_t steps : {100'000, 1'000'000, 10'000'000}) b->Arg(steps);
+}
+
 void StepBack(benchmark::State& state) {
   const auto history = History(state.range(0));
   for (auto _ : state) {
@@ -42,7 +47,7 @@ void StepBack(benchmark::State& state) {
   }
   CountBytes(state, *history);
 }
-BENCHMARK(StepBack)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Iterations(10'000);
+BENCHMARK(StepBack)->Apply(RecordSizes)->Iterations(10'000);
 
 // Back by 10^4 steps and on again, in turns, each a move within the record.
 void MoveWithinTheRecord(benchmark::State& state) {
@@ -55,12 +60,7 @@ void MoveWithinTheRecord(benchmark::State& state) {
   }
   CountBytes(state, *history);
 }
-BENCHMARK(MoveWithinTheRecord)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Iterations(200)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveWithinTheRecord)->Apply(RecordSizes)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // 10^4 steps added at the record's end; the record is cut back to its length between moves.
 void MoveAhead(benchmark::State& state) {
@@ -74,11 +74,6 @@ void MoveAhead(benchmark::State& state) {
   }
   CountBytes(state, *history);
 }
-BENCHMARK(MoveAhead)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Iterations(50)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveAhead)->Apply(RecordSizes)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

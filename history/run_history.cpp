@@ -84,22 +84,20 @@ std::int64_t RunHistory::ShownSteps() const { return PathSteps(); }
 
 void RunHistory::CreateTrajectory() {
   melovir::CreateTrajectory(model_);
-  pathTimes_.clear();
-  between_ = false;
-  aheadTimes_.clear();
-  aheadEntries_.clear();
-  ShowState({model_, CurrentPosition(model_)});
-  Tell([](Listener& l) { l.RecordReset(); });
-  Tell([](Listener& l) { l.ShownChanged(); });
+  StartRecord();
 }
 
 void RunHistory::Restart() {
   RestartRun(model_);
+  StartRecord();
+}
+
+// The run values keep the last step's results until the next step.
+void RunHistory::StartRecord() {
   pathTimes_.clear();
   between_ = false;
   aheadTimes_.clear();
   aheadEntries_.clear();
-  // The run values keep the last step's results until the next step.
   ShowState({model_, CurrentPosition(model_)});
   Tell([](Listener& l) { l.RecordReset(); });
   Tell([](Listener& l) { l.ShownChanged(); });

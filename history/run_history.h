@@ -121,6 +121,8 @@ class RunHistory {
   RunScales ShownScales() const { return MomentScales(shown_.Motion.Values, shown_.Kinematics); }
 
  private:
+  // An empty record, the model's trajectory and run values shown at the start.
+  void StartRecord();
   // Recorded steps in the path (the moment shown among them unless it lies between two).
   std::int64_t PathSteps() const;
   // The path made of the record's first `steps` steps, without a moment between two: the
