@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,6 +126,21 @@ class RichLegendItem : public QCPPlottableLegendItem {
 
  private:
   QString html_;
+};
+
+// The file types the save dialog offers, in its order.
+struct SaveType {
+  const char* filter;
+  TPlotsWindow::SaveFormat format;
+};
+const SaveType kSaveTypes[] = {
+    {"PNG (*.png)", TPlotsWindow::SaveFormat::Png},
+#ifdef MELOVIR_SVG_OUTPUT
+    {"SVG (*.svg)", TPlotsWindow::SaveFormat::Svg},
+#endif
+    {"CSV (*.csv)", TPlotsWindow::SaveFormat::Csv},
+    {"CSV для русских таблиц: «;» и десятичная запятая (*.csv)",
+     TPlotsWindow::SaveFormat::PanelCsv},
 };
 
 // Each save below gives the reason of a failure, or an empty text when the file was saved.
@@ -631,29 +645,15 @@ void TPlotsWindow::PlotMouse(QMouseEvent* event) {
 }
 
 void TPlotsWindow::SaveButtonClick() {
-  const QString png = QStringLiteral("PNG (*.png)");
-  const QString svg = QStringLiteral("SVG (*.svg)");
-  const QString csv = QStringLiteral("CSV (*.csv)");
-  const QString panelCsv =
-      QStringLiteral("CSV для русских таблиц: «;» и десятичная запятая (*.csv)");
-  QString filter = png;
+  QStringList filters;
+  for (const SaveType& type : kSaveTypes) filters << QString::fromUtf8(type.filter);
+  QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-plots-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-#ifdef MELOVIR_SVG_OUTPUT
-  const QStringList filters{png, svg, csv, panelCsv};
-#else
-  const QStringList filters{png, csv, panelCsv};
-#endif
-  QString path =
+  const QString path =
       platform::GetSaveFileName(this, QStringLiteral("Сохранить"), suggested, filters, &filter);
   if (path.isEmpty()) return;
-  const bool table = filter == csv || filter == panelCsv;
-  if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter == svg ? QStringLiteral(".svg")
-            : table       ? QStringLiteral(".csv")
-                          : QStringLiteral(".png");
-  }
-  SaveTo(path, filter == panelCsv ? numtext::TableForm::Panel : numtext::TableForm::Csv);
+  SaveTo(path, kSaveTypes[std::max<qsizetype>(0, filters.indexOf(filter))].format);
 }
 
 template <typename Paint>
@@ -673,11 +673,13 @@ QString TPlotsWindow::WithTitle(Paint paint) {
   return problem;
 }
 
-bool TPlotsWindow::SaveTo(const QString& path, numtext::TableForm form) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  const QString problem = suffix == u"svg"   ? WithTitle([&] { return SaveSvg(Plot, path); })
-                          : suffix == u"csv" ? SaveCsv(Samples(), path, form)
-                                             : WithTitle([&] { return SavePng(Plot, path); });
+bool TPlotsWindow::SaveTo(const QString& path, SaveFormat format) {
+  const QString problem = format == SaveFormat::Svg ? WithTitle([&] { return SaveSvg(Plot, path); })
+                          : format == SaveFormat::Png
+                              ? WithTitle([&] { return SavePng(Plot, path); })
+                              : SaveCsv(Samples(), path,
+                                        format == SaveFormat::PanelCsv ? numtext::TableForm::Panel
+                                                                       : numtext::TableForm::Csv);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(platform::ErrorReportText(
                             QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, problem)),

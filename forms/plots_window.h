@@ -53,11 +53,12 @@ class TPlotsWindow : public QWidget {
   void MoveCursorTo(double t);
   double CursorTime() const { return cursorTime_; }
 
-  // Saves by the file name's suffix: ".svg" the plot as SVG (a failure in a build without Qt
-  // SVG), ".csv" the record as a table of the given form, anything else the plot as PNG. The
-  // pictures carry a title with the run's parameters. A failure is shown in a message box;
-  // false then.
-  bool SaveTo(const QString& path, numtext::TableForm form = numtext::TableForm::Csv);
+  // What a save writes: the plot as PNG or SVG (a failure in a build without Qt SVG), the
+  // record as a table in csv or in the results panel's form.
+  enum class SaveFormat { Png, Svg, Csv, PanelCsv };
+  // Saves in format, whatever the file name's extension. The pictures carry a title with the
+  // run's parameters. A failure is shown in a message box; false then.
+  bool SaveTo(const QString& path, SaveFormat format);
 
   // The panel a series is drawn on, and the value axis of that panel.
   static Panel PanelOf(int series);

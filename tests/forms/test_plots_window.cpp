@@ -28,6 +28,7 @@
 namespace {
 
 using melovir::KinematicsSample;
+using SaveFormat = TPlotsWindow::SaveFormat;
 
 // The default run's time step, Дельта t.
 double DefaultTimeStep() {
@@ -560,11 +561,15 @@ void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges() {
 
 void TestPlotsWindow::savesPlotAndNumbers_data() {
   QTest::addColumn<QString>("name");
-  QTest::newRow("png") << QStringLiteral("plot.png");
+  QTest::addColumn<int>("format");
+  QTest::newRow("png") << QStringLiteral("plot.png") << int(SaveFormat::Png);
 #ifdef MELOVIR_SVG_OUTPUT
-  QTest::newRow("svg") << QStringLiteral("plot.svg");
+  QTest::newRow("svg") << QStringLiteral("plot.svg") << int(SaveFormat::Svg);
 #endif
-  QTest::newRow("csv") << QStringLiteral("plot.csv");
+  QTest::newRow("csv") << QStringLiteral("plot.csv") << int(SaveFormat::Csv);
+  // The format is the one chosen, whatever the name says.
+  QTest::newRow("csv-named-txt") << QStringLiteral("run.txt") << int(SaveFormat::Csv);
+  QTest::newRow("png-named-csv") << QStringLiteral("plot.csv") << int(SaveFormat::Png);
 }
 
 #ifndef MELOVIR_SVG_OUTPUT
@@ -574,7 +579,7 @@ void TestPlotsWindow::svgRefusedWithoutQtSvg() {
   MessageCatcher catcher;
   QTemporaryDir folder;
   const QString path = folder.filePath(u"plot.svg"_qs);
-  QVERIFY(!window_->SaveTo(path));
+  QVERIFY(!window_->SaveTo(path, SaveFormat::Svg));
   QVERIFY(!QFile::exists(path));
   QCOMPARE(catcher.texts.size(), 1);
 }
@@ -582,20 +587,22 @@ void TestPlotsWindow::svgRefusedWithoutQtSvg() {
 
 void TestPlotsWindow::savesPlotAndNumbers() {
   QFETCH(QString, name);
+  QFETCH(int, format);
   for (const KinematicsSample& s : Record(120)) {
     Append(s, 10.8);
   }
   QTemporaryDir folder;
   const QString path = folder.filePath(name);
-  QVERIFY(window_->SaveTo(path));
+  QVERIFY(window_->SaveTo(path, SaveFormat(format)));
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray contents = file.readAll();
-  if (name.endsWith(u".png")) {
+  if (SaveFormat(format) == SaveFormat::Png) {
+    QVERIFY(contents.startsWith("\x89PNG"));
     const QImage image = QImage::fromData(contents, "PNG");
     QCOMPARE(image.size(), QSize(TPlotsWindow::kSlideWidth, TPlotsWindow::kSlideHeight));
     QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
-  } else if (name.endsWith(u".svg")) {
+  } else if (SaveFormat(format) == SaveFormat::Svg) {
     QVERIFY(contents.startsWith("<?xml"));
     QVERIFY(contents.contains("<svg") && contents.contains("viewBox=\"0 0 1280 720\""));
   } else {
@@ -623,7 +630,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
   QTemporaryDir folder;
   const auto png = [&](const char* name) {
     const QString path = folder.filePath(QString::fromUtf8(name));
-    return window_->SaveTo(path) ? QImage(path) : QImage();
+    return window_->SaveTo(path, SaveFormat::Png) ? QImage(path) : QImage();
   };
   const QImage untitled = png("untitled.png");
   run_.SetDescriber([] { return QStringLiteral("H = 30, α = 20°"); });
@@ -632,7 +639,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
   QVERIFY(titled != untitled);
 #ifdef MELOVIR_SVG_OUTPUT
   const QString svg = folder.filePath(u"titled.svg"_qs);
-  QVERIFY(window_->SaveTo(svg));
+  QVERIFY(window_->SaveTo(svg, SaveFormat::Svg));
   QFile svgFile(svg);
   QVERIFY(svgFile.open(QIODevice::ReadOnly));
   // The text goes out in runs of one script each.
@@ -641,7 +648,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
 #endif
 
   const QString csv = folder.filePath(u"panel.csv"_qs);
-  QVERIFY(window_->SaveTo(csv, numtext::TableForm::Panel));
+  QVERIFY(window_->SaveTo(csv, SaveFormat::PanelCsv));
   QFile file(csv);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
@@ -660,9 +667,11 @@ void TestPlotsWindow::failedSaveIsReported() {
   MessageCatcher catcher;
   QTemporaryDir folder;
   QStringList paths;
-  for (const char* name : {"missing/plot.png", "missing/plot.svg", "missing/plot.csv"}) {
+  for (const auto& [name, format] : {std::pair{"missing/plot.png", SaveFormat::Png},
+                                     std::pair{"missing/plot.svg", SaveFormat::Svg},
+                                     std::pair{"missing/plot.csv", SaveFormat::Csv}}) {
     paths << folder.filePath(QString::fromUtf8(name));
-    QVERIFY(!window_->SaveTo(paths.back()));
+    QVERIFY(!window_->SaveTo(paths.back(), format));
     QVERIFY(!QFile::exists(paths.back()));
   }
   QCOMPARE(catcher.texts.size(), 3);
@@ -684,19 +693,20 @@ void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile_data() { savesPlotAndNumb
 // file it was to replace byte for byte and no other file, and says why.
 void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile() {
   QFETCH(QString, name);
+  QFETCH(int, format);
   QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
   constexpr int kLimit = 4096;
   Reset(Record(60), 10.8);
   QTemporaryDir folder;
   const QString path = folder.filePath(name);
-  QVERIFY(window_->SaveTo(path));
+  QVERIFY(window_->SaveTo(path, SaveFormat(format)));
   const QByteArray old = test_platform::FileBytes(path);
   Reset(Record(120), 10.8);
   MessageCatcher catcher;
   {
     test_platform::FileSizeLimit limit(kLimit);
     QVERIFY(limit.IsSet());
-    QVERIFY(!window_->SaveTo(path));
+    QVERIFY(!window_->SaveTo(path, SaveFormat(format)));
   }
   QCOMPARE(test_platform::FileBytes(path), old);
   QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{name});
