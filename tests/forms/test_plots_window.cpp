@@ -37,14 +37,8 @@ double DefaultTimeStep() {
   return m.TimeStep;
 }
 
-// The record of the first steps of the default run with the chosen point (or in steps of
-// timeStep), as the main window keeps it.
-std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
-                                     double timeStep = DefaultTimeStep()) {
-  melovir::MotionModel m;
-  melovir::SetDefaults(m);
-  m.TimeStep = timeStep;
-  if (!contactPoint) melovir::PlaceBaseCenter(m);
+// The record of the first steps of the run of m, as the main window keeps it.
+std::vector<KinematicsSample> RecordOf(melovir::MotionModel m, int steps) {
   melovir::CreateTrajectory(m);
   std::vector<KinematicsSample> record;
   for (int k = 0; k < steps; ++k) {
@@ -52,6 +46,29 @@ std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
     record.push_back(melovir::SampleOf(m));
   }
   return record;
+}
+
+// The record of the first steps of the default run with the chosen point (or in steps of
+// timeStep).
+std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
+                                     double timeStep = DefaultTimeStep()) {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.TimeStep = timeStep;
+  if (!contactPoint) melovir::PlaceBaseCenter(m);
+  return RecordOf(m, steps);
+}
+
+// The least and the largest of the record's finite values of a quantity.
+QCPRange Extent(const std::vector<KinematicsSample>& record, double KinematicsSample::*value) {
+  double least = std::numeric_limits<double>::infinity();
+  double largest = -least;
+  for (const KinematicsSample& s : record) {
+    if (!std::isfinite(s.*value)) continue;
+    least = std::min(least, s.*value);
+    largest = std::max(largest, s.*value);
+  }
+  return {least, largest};
 }
 
 double KinematicsSample::*const kValues[TPlotsWindow::kSeriesCount] = {
@@ -79,6 +96,9 @@ class TestPlotsWindow : public QObject {
   void seriesAreTheRecord();
   void hugeValuesArePlottedScaled_data();
   void hugeValuesArePlottedScaled();
+  void valueAxesFitTheirValues_data();
+  void valueAxesFitTheirValues();
+  void valueAxesShrinkAtARestart();
   void timeAxisSpansTheRun_data();
   void timeAxisSpansTheRun();
   void longRunsTimeAxisGrowsInRoundSteps_data();
@@ -170,6 +190,71 @@ void TestPlotsWindow::seriesAreTheRecord() {
     QVERIFY(window_->Plot->graph(k)->data()->isEmpty());
   }
   QVERIFY(window_->CursorLabel->text().isEmpty());
+}
+
+void TestPlotsWindow::valueAxesFitTheirValues_data() {
+  QTest::addColumn<double>("coefA");
+  QTest::addColumn<double>("coefB");
+  QTest::addColumn<int>("series");
+  QTest::addColumn<bool>("fromZero");
+  // A = 0,5, B = 0: a uniform spin, so |ω| is one value all the run.
+  QTest::newRow("constant-angular-speed") << 0.5 << 0.0 << int(TPlotsWindow::kAngularSpeed) << true;
+  QTest::newRow("speed") << 1.0 << 3.0 << int(TPlotsWindow::kSpeed) << true;
+  QTest::newRow("acceleration") << 1.0 << 3.0 << int(TPlotsWindow::kAcceleration) << true;
+  QTest::newRow("angular-acceleration")
+      << 1.0 << 3.0 << int(TPlotsWindow::kAngularAcceleration) << true;
+  // a_τ alone has a sign: its axis spans its own values, below and above 0.
+  QTest::newRow("tangential-alone") << 1.0 << 3.0 << int(TPlotsWindow::kTangential) << false;
+}
+
+// An axis that shows a magnitude starts at 0; every axis ends beyond its values by a margin
+// that is a small share of them, so that the curves fill most of the panel.
+void TestPlotsWindow::valueAxesFitTheirValues() {
+  QFETCH(double, coefA);
+  QFETCH(double, coefB);
+  QFETCH(int, series);
+  QFETCH(bool, fromZero);
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k)
+    window_->SeriesBoxes[k]->setChecked(k == series);
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.CoefA = coefA;
+  m.CoefB = coefB;
+  const std::vector<KinematicsSample> record = RecordOf(m, 300);
+  for (const bool appended : {false, true}) {
+    Reset({}, 10.8);
+    if (appended) {
+      for (const KinematicsSample& s : record) Append(s, 10.8);
+    } else {
+      Reset(record, 10.8);
+    }
+    const QCPRange values = Extent(record, kValues[series]);
+    const QCPRange axis = window_->ValueAxis(series)->range();
+    const double extent = fromZero ? values.upper : values.size();
+    QVERIFY(extent > 0);
+    if (fromZero) {
+      QCOMPARE(axis.lower, 0.0);
+    } else {
+      QVERIFY(values.lower < 0 && values.upper > 0);
+      QVERIFY(axis.lower < values.lower && axis.lower >= values.lower - 0.25 * extent);
+    }
+    QVERIFY(axis.upper > values.upper && axis.upper <= values.upper + 0.25 * extent);
+  }
+}
+
+// The default run restarted with the window open: its first steps fill the axis of |v| again,
+// from 0, however fast the point went in the run before.
+void TestPlotsWindow::valueAxesShrinkAtARestart() {
+  for (const KinematicsSample& s : Record(541)) Append(s, 10.8);
+  const QCPRange whole = window_->ValueAxis(TPlotsWindow::kSpeed)->range();
+  Reset({}, 10.8);
+  const std::vector<KinematicsSample> first = Record(6);  // to t = 0,12
+  for (const KinematicsSample& s : first) Append(s, 10.8);
+  const double fastest = Extent(first, &KinematicsSample::Speed).upper;
+  const QCPRange axis = window_->ValueAxis(TPlotsWindow::kSpeed)->range();
+  QCOMPARE(axis.lower, 0.0);
+  QVERIFY(axis.upper > fastest && axis.upper <= 1.25 * fastest);
+  QVERIFY(axis.upper < whole.upper / 4);
 }
 
 void TestPlotsWindow::hugeValuesArePlottedScaled_data() {
