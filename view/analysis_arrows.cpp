@@ -13,7 +13,6 @@
 #include <map>
 #include <vector>
 
-#include "model/body_kinematics.h"
 #include "view/label_placement.h"
 
 namespace view {
@@ -270,10 +269,9 @@ const QImage& LabelImage(TArrowKind kind, double scale) {
   return image;
 }
 
-std::vector<TPlacedArrow> LayOutArrows(const melovir::MotionModel& m,
-                                       const melovir::BodyKinematics& body,
-                                       const TAnalysisArrows& arrows, const TWindowProjection& view,
-                                       int pixelScale) {
+std::vector<TPlacedArrow> LayOutArrows(const melovir::MotionModel& m, const TAnalysisArrows& arrows,
+                                       const TWindowProjection& view, int pixelScale) {
+  const melovir::BodyKinematics& body = arrows.Kinematics;
   const double generatrix = m.SlantLength / static_cast<double>(m.DrawScale);
   std::vector<TPlacedArrow> placed;
   for (const bool parts : {false, true}) {
@@ -297,8 +295,8 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
                         int pixelScale) {
   if (!arrows.Any()) return;
   const TWindowProjection view;
-  const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
-  const std::vector<TPlacedArrow> shown = LayOutArrows(m, body, arrows, view, pixelScale);
+  const melovir::BodyKinematics& body = arrows.Kinematics;
+  const std::vector<TPlacedArrow> shown = LayOutArrows(m, arrows, view, pixelScale);
   const bool axisLine = arrows.InstantAxis && !IsZero(TArrowKind::InstantAxis, m, body);
 
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |

@@ -30,8 +30,9 @@ struct TPlacedArrow {
   QRect Label;
 };
 
-// The arrows the choice asks for in the model's state (whose body kinematics is body), seen
-// through view (the camera's matrices), with pixelScale device pixels to each pixel of the screen.
+// The arrows the choice asks for at the state the model holds (its point's position,
+// velocity and acceleration, and the body kinematics handed in), seen through view (the
+// camera's matrices), with pixelScale device pixels to each pixel of the screen.
 // The largest magnitude of each kind (the scale) is as long as the moving cone's generatrix; where
 // a tip would then leave the viewport, every arrow is shortened in the same proportion (to a
 // quarter at most), and an arrow shorter than 20 screen pixels across the line of sight is drawn 20
@@ -39,7 +40,6 @@ struct TPlacedArrow {
 // scale is 0, has no arrow. Thick arrows come first, the thin parts after them. Each label stands
 // beyond its tip, inside the viewport and clear of the others (PlaceLabels).
 std::vector<TPlacedArrow> LayOutArrows(const melovir::MotionModel& model,
-                                       const melovir::BodyKinematics& body,
                                        const TAnalysisArrows& arrows, const TWindowProjection& view,
                                        int pixelScale = 1);
 

@@ -86,14 +86,16 @@ TMovingConePlacement MovingConePlacement(const melovir::MotionModel& m);
 // The red line from the moving cone's apex to the tracked point, in its drawing frame.
 std::array<std::array<float, 3>, 2> ApexLine(const melovir::MotionModel& m);
 
-// Which arrows a frame shows, and the run's scales they are drawn to.
+// Which arrows a frame shows, the body kinematics of the state they show and the scales
+// they are drawn to.
 struct TAnalysisArrows {
-  bool PointVectors = false;       // v and a at the tracked point
-  bool AccelerationParts = false;  // epsilon x r and omega x (omega x r); with PointVectors
-  bool InstantAxis = false;        // the axis line, omega with its two parts, epsilon
-  melovir::RunScales Scales;       // the largest |v|, |a|, |omega|, |epsilon|, with their parts
-  bool WholeRunScale = false;      // Scales are the whole run's (else the moment's)
-  double LabelScale = 1;           // device pixels per pixel of the screen, for the labels
+  bool PointVectors = false;           // v and a at the tracked point
+  bool AccelerationParts = false;      // epsilon x r and omega x (omega x r); with PointVectors
+  bool InstantAxis = false;            // the axis line, omega with its two parts, epsilon
+  melovir::RunScales Scales;           // the largest |v|, |a|, |omega|, |epsilon|, with their parts
+  bool WholeRunScale = false;          // Scales are the whole run's (else the moment's)
+  double LabelScale = 1;               // device pixels per pixel of the screen, for the labels
+  melovir::BodyKinematics Kinematics;  // of the state the model holds (CalcBodyKinematics)
 
   bool Any() const { return PointVectors || InstantAxis; }
 };

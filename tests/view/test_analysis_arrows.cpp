@@ -153,9 +153,12 @@ void TestAnalysisArrows::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
+// The frame of the state m holds, its body kinematics handed to the arrows.
 QImage TestAnalysisArrows::frame(const melovir::MotionModel& m, const view::TSceneFrame& values) {
   if (!view_->BeginFrame()) return {};
-  view::DrawScene(m, values, quadric_);
+  view::TSceneFrame shown = values;
+  shown.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
+  view::DrawScene(m, shown, quadric_);
   QImage image(kViewSize, kViewSize, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kViewSize, kViewSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
@@ -175,7 +178,8 @@ std::vector<view::TPlacedArrow> TestAnalysisArrows::layout(const melovir::Motion
   glPopMatrix();
   glViewport(0, 0, kViewSize, kViewSize);
   view::SetProjection(kFovY, 1.0);
-  return view::LayOutArrows(m, melovir::CalcBodyKinematics(m), values.Arrows, projection);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
+  return view::LayOutArrows(m, values.Arrows, projection);
 }
 
 // The GL state one frame leaves for the next.
@@ -401,6 +405,7 @@ void TestAnalysisArrows::arrowsStayInTheView() {
   view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
   values.Arrows.Scales = melovir::SampleRunScales(m);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
 
   QVERIFY(view_->BeginFrame());
   glViewport(0, 0, width, height);
@@ -460,6 +465,7 @@ void TestAnalysisArrows::shortArrowsStayVisible() {
   values.FovY = kFovY;
   values.Arrows.PointVectors = true;
   values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
   if (wholeRun) QVERIFY(m.AccModule < 0.02 * values.Arrows.Scales.Acceleration);
   frame(m, values);  // the depth test on, as for every frame after the first
   const QImage image =
@@ -576,6 +582,7 @@ void TestAnalysisArrows::headKeepsItsColourFromBehind() {
   view::TSceneFrame values;
   values.Arrows.PointVectors = true;
   values.Arrows.Scales = melovir::MomentScales(m);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
   // The eye looks along a: the camera's third row, the direction to the eye, is -a / |a|.
   const double n = m.AccModule;
   const Vec3 toEye{-m.AccX / n, -m.AccY / n, -m.AccZ / n};
