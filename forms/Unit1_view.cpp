@@ -25,6 +25,13 @@ constexpr float kWheelZoom = 1.5f;
 
 }  // namespace
 
+int TForm1::ClientWidth() const { return centralWidget()->width(); }
+int TForm1::ClientHeight() const { return centralWidget()->height(); }
+
+void TForm1::TakeViewWidth() {
+  Frame.FViewWidth = ClientWidth() - GroupBox1->width() - GroupBox2->width();
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   LayoutClientArea();
@@ -53,9 +60,17 @@ void TForm1::FormResize() {
   if (FView->ApplyView(Frame)) FView->RequestRepaint();
 }
 
-void TForm1::FormPaint() {
-  TakeArrowScalesIfShown();
-  FView->PresentFrame(Model, Frame);
+// The frame holds everything drawn, arrows included, as taken when the moment shown changed.
+void TForm1::FormPaint() { FView->PresentFrame(Model, Frame); }
+
+void TForm1::CheckBox1Click() {
+  Frame.DrawLines = CheckBox1->isChecked();
+  FormPaint();
+}
+
+void TForm1::CheckBox2Click() {
+  Frame.DrawPoints = CheckBox2->isChecked();
+  FormPaint();
 }
 
 // Keys reach the window only while none of its controls holds the focus; the window does

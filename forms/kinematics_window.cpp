@@ -20,7 +20,7 @@
 namespace {
 
 using melovir::BodyKinematics;
-using melovir::MotionModel;
+using melovir::RunValues;
 using melovir::Vector3;
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
@@ -40,64 +40,64 @@ struct Row {
   const char* name;
   const char* plain;
   const char* unit;
-  Values (*values)(const MotionModel& m, const BodyKinematics& k);
+  Values (*values)(const RunValues& v, const BodyKinematics& k);
 };
 
 const Row kRows[] = {
     {"Угловая скорость ω", "Угловая скорость ω", "рад/T",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.AngularVelocity, k.AngularSpeed);
      }},
     {"&nbsp;&nbsp;переносная ω<sub>e</sub> = ψ′·e<sub>z</sub>",
      "переносная угловая скорость ωₑ = ψ′·e_z", "рад/T",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.TransportAngularVelocity, melovir::Norm(k.TransportAngularVelocity));
      }},
     {"&nbsp;&nbsp;относительная ω<sub>r</sub> = φ′·k", "относительная угловая скорость ωᵣ = φ′·k",
      "рад/T",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.RelativeAngularVelocity, melovir::Norm(k.RelativeAngularVelocity));
      }},
     {"Угловое ускорение ε", "Угловое ускорение ε", "рад/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.AngularAcceleration, k.AngularAccelerationModule);
      }},
     {"&nbsp;&nbsp;вдоль ω (изменение |ω|) ε<sub>1</sub>",
      "угловое ускорение вдоль ω (изменение |ω|) ε₁", "рад/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.AxialAngularAcceleration, k.AxialAngularAccelerationModule);
      }},
     {"&nbsp;&nbsp;поворот ω: ε<sub>2</sub> = ω<sub>e</sub> × ω",
      "угловое ускорение поворота ω ε₂ = ωₑ × ω", "рад/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.TurningAngularAcceleration, k.TurningAngularAccelerationModule);
      }},
     {"Скорость точки v", "Скорость точки v", "L/T",
-     [](const MotionModel& m, const BodyKinematics&) {
-       return VectorValues({m.VelX, m.VelY, m.VelZ}, m.VelModule);
+     [](const RunValues& v, const BodyKinematics&) {
+       return VectorValues({v.VelX, v.VelY, v.VelZ}, v.VelModule);
      }},
     {"Ускорение точки a", "Ускорение точки a", "L/T²",
-     [](const MotionModel& m, const BodyKinematics&) {
-       return VectorValues({m.AccX, m.AccY, m.AccZ}, m.AccModule);
+     [](const RunValues& v, const BodyKinematics&) {
+       return VectorValues({v.AccX, v.AccY, v.AccZ}, v.AccModule);
      }},
     {"&nbsp;&nbsp;вращательное ε × r", "вращательное ускорение ε × r", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.RotationalAcceleration, k.RotationalAccelerationModule);
      }},
     {"&nbsp;&nbsp;осестремительное ω × (ω × r)", "осестремительное ускорение ω × (ω × r)", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return VectorValues(k.AxipetalAcceleration, k.AxipetalAccelerationModule);
      }},
     {"Касательное ускорение a<sub>τ</sub>", "Касательное ускорение a_τ", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
+     [](const RunValues&, const BodyKinematics& k) {
        return ScalarValue(k.TangentialAcceleration);
      }},
     {"Нормальное ускорение a<sub>n</sub>", "Нормальное ускорение aₙ", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) { return ScalarValue(k.NormalAcceleration); }},
+     [](const RunValues&, const BodyKinematics& k) { return ScalarValue(k.NormalAcceleration); }},
     {"Радиус кривизны траектории ρ", "Радиус кривизны траектории ρ", "L",
-     [](const MotionModel&, const BodyKinematics& k) { return ScalarValue(k.CurvatureRadius); }},
+     [](const RunValues&, const BodyKinematics& k) { return ScalarValue(k.CurvatureRadius); }},
     {"Расстояние до мгновенной оси h", "Расстояние до мгновенной оси h", "L",
-     [](const MotionModel&, const BodyKinematics& k) { return ScalarValue(k.AxisDistance); }},
+     [](const RunValues&, const BodyKinematics& k) { return ScalarValue(k.AxisDistance); }},
 };
 
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
@@ -228,12 +228,12 @@ void TKinematicsWindow::SetValue(int row, int column, double value) {
                                                  QString::fromUtf8(kRows[row].unit)));
 }
 
-void TKinematicsWindow::ShowState(const MotionModel& m, const QString& pointName) {
-  SetTime(ValueText(m.CurTime));
+void TKinematicsWindow::ShowMoment(const melovir::Moment& moment, const QString& pointName) {
+  const RunValues& v = moment.Motion.Values;
+  SetTime(ValueText(v.CurTime));
   SetPoint(pointName);
-  const BodyKinematics k = melovir::CalcBodyKinematics(m);
   for (int row = 0; row < kRowCount; ++row) {
-    const Values values = kRows[row].values(m, k);
+    const Values values = kRows[row].values(v, moment.Kinematics);
     for (int c = values.vector ? 0 : kValueColumns - 1; c < kValueColumns; ++c) {
       SetValue(row, kFirstValueColumn + c, values.cells[static_cast<std::size_t>(c)]);
     }

@@ -75,11 +75,12 @@ RunScales MomentScales(const RunValues& v, const BodyKinematics& body) {
 
 RunScales MomentScales(const MotionModel& m) { return MomentScales(m, CalcBodyKinematics(m)); }
 
-KinematicsSample SampleOf(const MotionModel& m) {
-  const BodyKinematics body = CalcBodyKinematics(m);
-  return {m.CurTime,
-          m.VelModule,
-          m.AccModule,
+KinematicsSample SampleOf(const MotionModel& m) { return SampleOf(m, CalcBodyKinematics(m)); }
+
+KinematicsSample SampleOf(const RunValues& v, const BodyKinematics& body) {
+  return {v.CurTime,
+          v.VelModule,
+          v.AccModule,
           body.AngularSpeed,
           body.AngularAccelerationModule,
           body.TangentialAcceleration,

@@ -48,6 +48,7 @@ struct KinematicsSample {
   double Normal = 0;               // a_n; length/time^2 (NaN while |v| = 0)
 };
 
+KinematicsSample SampleOf(const RunValues& v, const BodyKinematics& body);
 KinematicsSample SampleOf(const MotionModel& m);
 
 // The samples as a table in one of melovir-table's forms: the header t,v,a,w,e,at,an, then
