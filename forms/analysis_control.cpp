@@ -167,7 +167,8 @@ void TAnalysisControl::KinematicsItemClick() {
 // A hidden window is brought up to date when it is opened again.
 void TAnalysisControl::ResultsShown() {
   if (KinematicsWindow == nullptr || !KinematicsWindow->isVisible()) return;
-  KinematicsWindow->ShowMoment(history_.Shown(), forms::PointCaption(history_.Model()));
+  KinematicsWindow->ShowMoment(history_.Model(), history_.Shown(),
+                               forms::PointCaption(history_.Model()));
 }
 
 void TAnalysisControl::SaveImageItemClick() {

@@ -12,10 +12,10 @@ THistorySamples::~THistorySamples() { history_.RemoveListener(this); }
 
 melovir::KinematicsSample THistorySamples::SampleOf(std::int64_t step) const {
   const melovir::Moment moment = history_.MomentOf(step);
-  return melovir::SampleOf(moment.Motion.Values, moment.Kinematics);
+  return melovir::SampleOf({history_.Model(), moment.Motion, moment.Kinematics});
 }
 
 melovir::KinematicsSample THistorySamples::ShownSample() const {
   const melovir::Moment& shown = history_.Shown();
-  return melovir::SampleOf(shown.Motion.Values, shown.Kinematics);
+  return melovir::SampleOf({history_.Model(), shown.Motion, shown.Kinematics});
 }

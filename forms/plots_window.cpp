@@ -21,6 +21,7 @@
 
 #include "forms/run_samples.h"
 #include "model/motion_model.h"
+#include "model/quantities.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/rich_text.h"
@@ -30,30 +31,32 @@ namespace {
 
 using melovir::KinematicsSample;
 
-// What each series shows: its name in the check boxes, the legend and the cursor's values
-// (rich text, with real subscripts), colour, value and panel, and whether it is a magnitude
-// (never negative).
+// What each series shows besides its quantity (melovir::kSampleQuantities, in the same order):
+// its colour, panel, and whether it is a magnitude (never negative).
 struct SeriesInfo {
-  const char* richName;
   QColor color;
-  double KinematicsSample::*value;
   TPlotsWindow::Panel panel;
   bool magnitude;
 };
 
 const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
-    {"|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel, true},
-    {"|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration, TPlotsWindow::kAccelerationPanel,
-     true},
-    {"|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, TPlotsWindow::kAngularSpeedPanel,
-     true},
-    {"|ε|", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
-     TPlotsWindow::kAngularAccelerationPanel, true},
-    {"a<sub>τ</sub>", QColor(255, 128, 0), &KinematicsSample::Tangential,
-     TPlotsWindow::kAccelerationPanel, false},
-    {"a<sub>n</sub>", QColor(0, 102, 204), &KinematicsSample::Normal,
-     TPlotsWindow::kAccelerationPanel, true},
+    {QColor(0, 153, 0), TPlotsWindow::kSpeedPanel, true},
+    {QColor(204, 0, 204), TPlotsWindow::kAccelerationPanel, true},
+    {QColor(0, 0, 0), TPlotsWindow::kAngularSpeedPanel, true},
+    {QColor(128, 128, 0), TPlotsWindow::kAngularAccelerationPanel, true},
+    {QColor(255, 128, 0), TPlotsWindow::kAccelerationPanel, false},
+    {QColor(0, 102, 204), TPlotsWindow::kAccelerationPanel, true},
 };
+static_assert(std::size(kSeries) == std::size(melovir::kSampleQuantities));
+
+// Series k's value in a sample.
+double ValueOf(const KinematicsSample& s, int k) { return s.*melovir::kSampleQuantities[k].field; }
+
+// Series k's name in the check boxes, the legend and the cursor's values: its quantity's
+// symbol (rich text, with real subscripts).
+QString RichName(int k) {
+  return QString::fromUtf8(melovir::FindQuantity(melovir::kSampleQuantities[k].key)->Symbol);
+}
 
 // Each panel's value axis: the quantity and its unit (L the unit of length, T of time).
 const char* const kPanelTitles[TPlotsWindow::kPanelCount] = {"|v|, L/T", "a, L/T²", "|ω|, рад/T",
@@ -279,7 +282,7 @@ TPlotsWindow::TPlotsWindow(TRunSamples& samples, QWidget* parent)
     QCPGraph* graph = Plot->addGraph(panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft));
     points_[k] = QSharedPointer<QCPGraphDataContainer>::create();
     graph->setData(points_[k]);
-    graph->setName(platform::RichTextPlain(QString::fromUtf8(kSeries[k].richName)));
+    graph->setName(platform::RichTextPlain(RichName(k)));
     graph->setPen(QPen(kSeries[k].color, 2));
     graph->setAdaptiveSampling(true);
     auto* marker = new QCPItemTracer(Plot);
@@ -298,7 +301,7 @@ TPlotsWindow::TPlotsWindow(TRunSamples& samples, QWidget* parent)
 
   auto* boxes = new QHBoxLayout;
   for (int k = 0; k < kSeriesCount; ++k) {
-    SeriesBoxes[k] = new platform::TRichCheckBox(QString::fromUtf8(kSeries[k].richName), this);
+    SeriesBoxes[k] = new platform::TRichCheckBox(RichName(k), this);
     SeriesBoxes[k]->setChecked(k == kSpeed || k == kAcceleration);
     connect(SeriesBoxes[k], &QCheckBox::toggled, this, &TPlotsWindow::SeriesToggled);
     boxes->addWidget(SeriesBoxes[k]);
@@ -418,7 +421,7 @@ void TPlotsWindow::AddPoints(std::int64_t first, bool widen) {
        step += stride_) {
     const KinematicsSample s = samples_.SampleOf(step);
     for (int k = 0; k < kSeriesCount; ++k) {
-      const double value = PlottedValue(s.*kSeries[k].value);
+      const double value = PlottedValue(ValueOf(s, k));
       points_[k]->add(QCPGraphData(s.Time, value));
       const int exponent = exponents_[kSeries[k].panel];
       if (exponent != 0) Plot->graph(k)->addData(s.Time, Scaled(value, exponent));
@@ -431,8 +434,7 @@ void TPlotsWindow::WidenValueRange(const KinematicsSample& s) {
   bool refit = false;
   for (int k = 0; k < kSeriesCount; ++k) {
     // Beyond what the axis shows readably the panels are fitted (and scaled) anew.
-    refit |=
-        SeriesBoxes[k]->isChecked() && Outgrows(s.*kSeries[k].value, exponents_[kSeries[k].panel]);
+    refit |= SeriesBoxes[k]->isChecked() && Outgrows(ValueOf(s, k), exponents_[kSeries[k].panel]);
   }
   if (refit) {
     FitValueRange();
@@ -443,7 +445,7 @@ void TPlotsWindow::WidenValueRange(const KinematicsSample& s) {
     bool found = false;
     QCPRange values;
     for (int k = 0; k < kSeriesCount; ++k) {
-      const double value = Scaled(s.*kSeries[k].value, exponents_[p]);
+      const double value = Scaled(ValueOf(s, k), exponents_[p]);
       if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked() || !std::isfinite(value)) continue;
       values = found ? QCPRange(std::min(values.lower, value), std::max(values.upper, value))
                      : QCPRange(value, value);
@@ -683,12 +685,12 @@ void TPlotsWindow::ShowCursor() {
   const KinematicsSample s = CursorSample();
   QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
   for (int k = 0; k < kSeriesCount; ++k) {
-    const double value = s.*kSeries[k].value;
+    const double value = ValueOf(s, k);
     markers_[k]->position->setCoords(s.Time, Scaled(value, exponents_[kSeries[k].panel]));
     markers_[k]->setVisible(SeriesBoxes[k]->isChecked() && std::isfinite(value));
     if (!SeriesBoxes[k]->isChecked()) continue;
-    text += QStringLiteral("    ") + QString::fromUtf8(kSeries[k].richName) +
-            QStringLiteral(" = ") + platform::FloatToStrF(value);
+    text +=
+        QStringLiteral("    ") + RichName(k) + QStringLiteral(" = ") + platform::FloatToStrF(value);
   }
   CursorLabel->setText(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(text));
 }
@@ -716,7 +718,7 @@ void TPlotsWindow::ShowChosenSeries() {
     QCPGraph* graph = Plot->graph(k);
     graph->setVisible(SeriesBoxes[k]->isChecked());
     if (!graph->visible()) continue;
-    auto* item = new RichLegendItem(Plot->legend, graph, QString::fromUtf8(kSeries[k].richName));
+    auto* item = new RichLegendItem(Plot->legend, graph, RichName(k));
     Plot->legend->addItem(item);
   }
   ArrangePanels();
