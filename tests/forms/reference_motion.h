@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "model/motion_model.h"
 #include "platform/locale_numbers.h"
 
 namespace reference {
@@ -68,6 +69,14 @@ inline bool Shows(const QString& text, double value, double room = 1e-6) {
   const double digits = shown == 0 ? 0 : std::floor(std::log10(std::abs(shown)));
   const double unit = std::max(1e-4, std::pow(10.0, digits - 5));
   return std::abs(shown - value) <= 0.5 * unit + room * std::abs(value);
+}
+
+// Whether a trajectory entry (scene units, float32) is the point at position (model units).
+inline bool EntryIsAt(const melovir::TPoint3& entry, const Vec& position) {
+  constexpr double kScale = 60;
+  return std::abs(entry.X - position[0] / kScale) < 1e-6 &&
+         std::abs(entry.Y - position[1] / kScale) < 1e-6 &&
+         std::abs(entry.Z - position[2] / kScale) < 1e-6;
 }
 
 }  // namespace reference

@@ -87,14 +87,6 @@ bool PanelShowsTheMoment(const TForm1& form, double t, const reference::State& s
   return all;
 }
 
-// Whether the path entry, in scene units, is the point at position (model units).
-bool EntryIsAt(const melovir::TPoint3& entry, const reference::Vec& position) {
-  constexpr double kScale = 60;
-  return std::abs(entry.X - position[0] / kScale) < 1e-6 &&
-         std::abs(entry.Y - position[1] / kScale) < 1e-6 &&
-         std::abs(entry.Z - position[2] / kScale) < 1e-6;
-}
-
 // Runs action with the dialog once it shows modally.
 void WhenDialogShown(std::function<void(TGoToTimeDialog*)> action) {
   QTimer::singleShot(0, [action] {
@@ -385,10 +377,10 @@ void TestUnit1Time::goToTimeShowsTheMomentItself() {
   QCOMPARE(path.size(), std::size_t{64});
   const std::vector<double> times = StepTimes(62);
   for (std::size_t k = 1; k <= 62; ++k) {
-    QVERIFY2(EntryIsAt(path[k], reference::DefaultRunAt(times[k - 1]).position),
+    QVERIFY2(reference::EntryIsAt(path[k], reference::DefaultRunAt(times[k - 1]).position),
              qPrintable(QString::number(k)));
   }
-  QVERIFY(EntryIsAt(path.back(), reference::DefaultRunAt(1.25).position));
+  QVERIFY(reference::EntryIsAt(path.back(), reference::DefaultRunAt(1.25).position));
 
   TKinematicsWindow* window = OpenKinematics();
   QVERIFY(window != nullptr);
