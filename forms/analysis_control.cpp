@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
+#include <initializer_list>
 
 #include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
@@ -87,6 +89,15 @@ TAnalysisControl::TAnalysisControl(melovir::RunHistory& history, TWindow window)
   connect(KinematicsItem, &QAction::triggered, this, &TAnalysisControl::KinematicsItemClick);
 
   ArrowLegend = new TArrowLegend(window_.view);
+  // The labels keep inside the view and off the legend wherever they stand.
+  for (QWindow* window : std::initializer_list<QWindow*>{window_.view, ArrowLegend}) {
+    connect(window, &QWindow::widthChanged, this, &TAnalysisControl::FollowView);
+    connect(window, &QWindow::heightChanged, this, &TAnalysisControl::FollowView);
+  }
+  for (const auto moved : {&QWindow::xChanged, &QWindow::yChanged}) {
+    connect(ArrowLegend, moved, this, &TAnalysisControl::FollowView);
+  }
+  connect(ArrowLegend, &QWindow::visibleChanged, this, &TAnalysisControl::FollowView);
   Samples = new THistorySamples(
       history_, [this] { return forms::RunParametersText(history_.Model()); }, this);
   connect(Samples, &TRunSamples::ShownMomentChanged, this, &TAnalysisControl::FollowShown);
@@ -110,10 +121,17 @@ view::TAnalysisArrows TAnalysisControl::ShownArrows() {
     arrows.Scales = arrows.WholeRunScale ? history_.WholeRunScales() : history_.ShownScales();
   }
   arrows.LabelScale = window_.view->devicePixelRatio();
+  arrows.ViewSize = window_.view->size();
+  arrows.Covered = ArrowLegend->AreaInView();
   return arrows;
 }
 
 void TAnalysisControl::FollowShown() { window_.frame->Arrows = ShownArrows(); }
+
+void TAnalysisControl::FollowView() {
+  window_.frame->Arrows.ViewSize = window_.view->size();
+  window_.frame->Arrows.Covered = ArrowLegend->AreaInView();
+}
 
 void TAnalysisControl::FollowParameters() { FollowShown(); }
 

@@ -88,6 +88,8 @@ class TAnalysisControl : public QObject {
   void ArrowsChanged();
   // The frame's arrows for the moment shown, with the scales chosen.
   void FollowShown();
+  // The frame's arrows told where the view and the legend over it stand.
+  void FollowView();
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
