@@ -162,6 +162,29 @@ void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& fra
   }
 }
 
+// Of the path's count entries, every stride-th point from entry 0 on and the segment that
+// ends at every stride-th entry, as separate lines; stride = ceil(count / kWholePathEntries).
+void DrawPreviewTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
+                           int pixelScale) {
+  const std::int64_t count = m.TrajCount();
+  const std::int64_t stride = (count + kWholePathEntries - 1) / kWholePathEntries;
+  if (frame.DrawPoints) {
+    BeginPoints(pixelScale);
+    for (std::int64_t k = 0; k < count; k += stride) Vertex(Entry(m, k));
+    glEnd();
+  }
+  if (frame.DrawLines) {
+    BeginLines(pixelScale, GL_LINES);
+    // The polyline starts at entry 1: its first segment ends at entry 2.
+    for (std::int64_t k = stride; k < count; k += stride) {
+      if (k < 2) continue;
+      Vertex(Entry(m, k - 1));
+      Vertex(Entry(m, k));
+    }
+    glEnd();
+  }
+}
+
 void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
   glPushMatrix();
   glColor3fv(kFixedConeColor);
@@ -201,19 +224,19 @@ void SetView(const TSceneFrame& frame, double ratio, int pixelScale) {
 }
 
 void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               double ratio, int pixelScale) {
+               double ratio, int pixelScale, TLongPath longPath) {
   SetView(frame, ratio, pixelScale);
-  DrawScene(model, frame, quadric, pixelScale);
+  DrawScene(model, frame, quadric, pixelScale, kWholePathEntries, longPath);
 }
 
 void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               int pixelScale, std::int64_t wholePathEntries) {
-  DrawBackdrop(model, frame, pixelScale, wholePathEntries);
+               int pixelScale, std::int64_t wholePathEntries, TLongPath longPath) {
+  DrawBackdrop(model, frame, pixelScale, wholePathEntries, longPath);
   DrawBodies(model, frame, quadric, pixelScale);
 }
 
 void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale,
-                  std::int64_t wholePathEntries) {
+                  std::int64_t wholePathEntries, TLongPath longPath) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PushCamera(frame);
@@ -221,6 +244,8 @@ void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, i
   DrawAxes(AxisLength(model));
   if (model.TrajCount() <= wholePathEntries) {
     DrawTrajectoryFrom(model, frame, 0, pixelScale);
+  } else if (longPath == TLongPath::Preview) {
+    DrawPreviewTrajectory(model, frame, pixelScale);
   } else {
     DrawReducedTrajectory(model, frame, pixelScale);
   }

@@ -134,10 +134,15 @@ class TestSceneDrawing : public QObject {
   void reductionKeepsWhatItCannotPlace();
   void layeredFramesAsDrawnWhole_data();
   void layeredFramesAsDrawnWhole();
+  void previewAddsNoPixels_data();
+  void previewAddsNoPixels();
+  void previewSendsEveryStrideth_data();
+  void previewSendsEveryStrideth();
 
  private:
   // Draws one frame and reads it back before presenting it.
-  QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries);
+  QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries,
+               view::TLongPath longPath = view::TLongPath::Reduced);
   // The frame as the view's kept backdrop draws it, as the window shows it.
   QImage layeredFrame();
   // The picture of a draw into the view's back buffer, presented after.
@@ -172,8 +177,8 @@ void TestSceneDrawing::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
-QImage TestSceneDrawing::frame(std::int64_t wholePathEntries) {
-  return drawn([&] { view::DrawScene(model_, values_, quadric_, 1, wholePathEntries); });
+QImage TestSceneDrawing::frame(std::int64_t wholePathEntries, view::TLongPath longPath) {
+  return drawn([&] { view::DrawScene(model_, values_, quadric_, 1, wholePathEntries, longPath); });
 }
 
 QImage TestSceneDrawing::layeredFrame() {
@@ -509,6 +514,8 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole_data() {
 
   QTest::newRow("run") << 1 << 0.02 << "" << 60;
   QTest::newRow("turned") << 200 << 0.02 << "turn" << 10;
+  QTest::newRow("tilted") << 200 << 0.02 << "tilt" << 10;
+  QTest::newRow("turned-against") << 200 << 0.02 << "turn-against" << 10;
   QTest::newRow("lines-unticked") << 200 << 0.02 << "lines" << 10;
   QTest::newRow("points-unticked") << 200 << 0.02 << "points" << 10;
   QTest::newRow("resized") << 200 << 0.02 << "resize" << 10;
@@ -539,6 +546,8 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole() {
   layeredFrame();
   const std::map<QString, std::function<void()>> changes = {
       {"turn", [&] { values_.FSpinZ += 5; }},
+      {"tilt", [&] { values_.FTiltX += 5; }},
+      {"turn-against", [&] { values_.FTurnY += 5; }},
       {"lines", [&] { values_.DrawLines = false; }},
       {"points", [&] { values_.DrawPoints = false; }},
       {"resize",
@@ -572,6 +581,130 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole() {
       QCOMPARE(FartherThanAPixel(layered, whole), 0);
       QCOMPARE(FartherThanAPixel(whole, layered), 0);
     }
+  }
+}
+
+void TestSceneDrawing::previewAddsNoPixels_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<double>("timeStep");
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+  QTest::addColumn<float>("spinZ");
+
+  QTest::newRow("dense-steps") << 30000 << 0.001 << true << true << 220.f;
+  QTest::newRow("dense-steps-turned") << 30000 << 0.001 << true << true << 250.f;
+  QTest::newRow("long-chords-mid-stride") << 25001 << 0.02 << true << true << 220.f;
+  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true << 200.f;
+  QTest::newRow("dense-points-only") << 30000 << 0.001 << true << false << 235.f;
+  QTest::newRow("just-over-whole") << 10001 << 0.02 << true << true << 220.f;
+}
+
+// A long path's preview covers only pixels of the path that the whole path covers: each of
+// its red pixels is red in the whole drawing in the window, where both are drawn, and within
+// a pixel of red in the exact frame the kept backdrop shows.
+void TestSceneDrawing::previewAddsNoPixels() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  QFETCH(float, spinZ);
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  values_.FSpinZ = spinZ;
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  model_.TimeStep = timeStep;
+  model_.Duration = 1e9;
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  frame();  // the depth test on, as for every frame after the first
+  const QImage preview = frame(view::kWholePathEntries, view::TLongPath::Preview)
+                             .convertToFormat(QImage::Format_RGB32);
+  const QImage whole =
+      frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+  const QImage exact = layeredFrame();
+  const QRgb red = qRgb(255, 0, 0);
+  int compared = 0;
+  int notInWhole = 0;
+  int farFromExact = 0;
+  for (int y = 0; y < preview.height(); ++y) {
+    for (int x = 0; x < preview.width(); ++x) {
+      if (preview.pixel(x, y) != red) continue;
+      ++compared;
+      notInWhole += whole.pixel(x, y) != red;
+      bool near = false;
+      for (int v = y - 1; v <= y + 1 && !near; ++v) {
+        for (int u = x - 1; u <= x + 1 && !near; ++u)
+          near = exact.valid(u, v) && exact.pixel(u, v) == red;
+      }
+      farFromExact += !near;
+    }
+  }
+  QVERIFY(compared > 1000);
+  QCOMPARE(notInWhole, 0);
+  QCOMPARE(farFromExact, 0);
+}
+
+void TestSceneDrawing::previewSendsEveryStrideth_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<int>("stride");
+  QTest::addColumn<int>("points");
+  QTest::addColumn<int>("segments");
+
+  // Entries 0, s, 2s, ... as points; the segments ending at s, 2s, ... (from entry 2 on).
+  QTest::newRow("just-over-whole-every-2nd") << 10001 << 2 << 5001 << 5000;
+  QTest::newRow("mid-stride-every-3rd") << 25001 << 3 << 8334 << 8333;
+  QTest::newRow("whole-multiple-every-3rd") << 30000 << 3 << 10000 << 9999;
+  QTest::newRow("one-over-every-4th") << 30001 << 4 << 7501 << 7500;
+}
+
+// The preview sends every ceil(N / 10^4)-th entry as a point and every such segment of the
+// polyline with its two entries as they are, after the nine strokes of the axes.
+void TestSceneDrawing::previewSendsEveryStrideth() {
+  QFETCH(int, entries);
+  QFETCH(int, stride);
+  QFETCH(int, points);
+  QFETCH(int, segments);
+  model_.Duration = 1e9;
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  view::SetProjection(40, 1.0);  // wide enough that nothing is clipped
+
+  GLint used = 0;
+  const std::vector<GLfloat> buffer = feedback(
+      [&] {
+        view::DrawBackdrop(model_, values_, 1, view::kWholePathEntries, view::TLongPath::Preview);
+      },
+      &used);
+  std::vector<Vec3> sentPoints;
+  std::vector<std::array<Vec3, 2>> sentLines;
+  for (GLint k = 0; k < used;) {
+    const auto at = [&](GLint i) { return double(buffer[static_cast<std::size_t>(i)]); };
+    const GLfloat token = buffer[static_cast<std::size_t>(k)];
+    if (token == GL_POINT_TOKEN) {
+      sentPoints.push_back({at(k + 1), at(k + 2), at(k + 3)});
+      k += 4;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      sentLines.push_back({{{at(k + 1), at(k + 2), at(k + 3)}, {at(k + 4), at(k + 5), at(k + 6)}}});
+      k += 7;
+    } else {
+      QFAIL("a primitive other than points and lines");
+    }
+  }
+  constexpr int kAxisStrokes = 9;
+  QCOMPARE(int(sentPoints.size()), points);
+  QCOMPARE(int(sentLines.size()), kAxisStrokes + segments);
+  const auto entry = [&](int k) {
+    const melovir::TPoint3& p = model_.Trajectory.Entries[static_cast<std::size_t>(k)];
+    return Project(values_, {p.X, p.Y, p.Z});
+  };
+  for (int j = 0; j < points; ++j) {
+    QVERIFY2(Distance2D(sentPoints[static_cast<std::size_t>(j)], entry(j * stride)) < 0.01,
+             qPrintable(QString::number(j)));
+  }
+  for (int j = 0; j < segments; ++j) {
+    const auto& [from, to] = sentLines[static_cast<std::size_t>(kAxisStrokes + j)];
+    const int end = (j + 1) * stride;
+    QVERIFY2(Distance2D(from, entry(end - 1)) < 0.01 && Distance2D(to, entry(end)) < 0.01,
+             qPrintable(QString::number(j)));
   }
 }
 
