@@ -66,17 +66,17 @@ void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
   for (std::int64_t k = first, count = m.TrajCount(); k < count; ++k) Vertex(Entry(m, k));
 }
 
-// Scene points in window coordinates, in cells of cell pixels, under the matrices and the
-// viewport current when it was made.
+// Scene points in window coordinates under the matrices and the viewport current when it was
+// made.
 class WindowTransform {
  public:
-  explicit WindowTransform(int cell) : cell_(cell) {
+  WindowTransform() {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
   }
-  int Width() const { return viewport_[2] / cell_; }
-  int Height() const { return viewport_[3] / cell_; }
+  int Width() const { return viewport_[2]; }
+  int Height() const { return viewport_[3]; }
 
   TWindowPoint operator()(const melovir::TPoint3& p) const {
     double eye[4];
@@ -90,13 +90,11 @@ class WindowTransform {
                 projection_[8 + r] * eye[2] + projection_[12 + r] * eye[3];
     }
     if (!(clip[3] > 0)) return {0, 0, 0, false};
-    return {(clip[0] / clip[3] + 1) * viewport_[2] / (2.0 * cell_),
-            (clip[1] / clip[3] + 1) * viewport_[3] / (2.0 * cell_), (clip[2] / clip[3] + 1) / 2,
-            true};
+    return {(clip[0] / clip[3] + 1) * viewport_[2] / 2.0,
+            (clip[1] / clip[3] + 1) * viewport_[3] / 2.0, (clip[2] / clip[3] + 1) / 2, true};
   }
 
  private:
-  int cell_;
   GLdouble modelView_[16];
   GLdouble projection_[16];
   GLint viewport_[4];
@@ -133,13 +131,15 @@ void DrawTrajectoryFrom(const melovir::MotionModel& m, const TSceneFrame& frame,
   }
 }
 
-// The same path, of only the points and segments that add to the picture (TPathReduction
-// in pixels of the screen); the segments sent as separate lines.
+// The same path, of only the points and segments that add to the picture (TPathReduction);
+// the segments sent as separate lines.
 void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
                            int pixelScale) {
   const std::int64_t count = m.TrajCount();
-  const WindowTransform toWindow(pixelScale);
-  TPathReduction reduction(toWindow.Width(), toWindow.Height(), kTrajectoryPointSize);
+  const WindowTransform toWindow;
+  const auto scale = static_cast<double>(pixelScale);
+  TPathReduction reduction(toWindow.Width(), toWindow.Height(), kTrajectoryPointSize * scale,
+                           kTrajectoryLineWidth * scale);
   if (frame.DrawPoints) {
     BeginPoints(pixelScale);
     for (std::int64_t k = 0; k < count; ++k) {

@@ -25,7 +25,8 @@ inline constexpr std::int64_t kWholePathEntries = 10000;
 
 // What a frame sends of a path longer than it draws whole.
 enum class TLongPath {
-  // What changes the picture by more than a pixel of the screen (see TPathReduction).
+  // Only the points and segments that cover a pixel not yet covered as near by those sent
+  // before: the whole path's picture (see TPathReduction).
   Reduced,
   // Of N entries, every ceil(N / kWholePathEntries)-th point and every such segment of the
   // polyline, each with its entries as they are and nothing reduced: at most

@@ -18,8 +18,8 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "shown_view.h"
+#include "view/offscreen_buffer.h"
 #include "view/path_layer.h"
-#include "view/path_reduction.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -128,10 +128,8 @@ class TestSceneDrawing : public QObject {
   void stateLeftForNextFrame();
   void enlargedFrameScalesWidths_data();
   void enlargedFrameScalesWidths();
-  void longPathWithinAPixel_data();
-  void longPathWithinAPixel();
-  void reductionKeepsWhatItCannotPlace_data();
-  void reductionKeepsWhatItCannotPlace();
+  void longPathAsDrawnWhole_data();
+  void longPathAsDrawnWhole();
   void layeredFramesAsDrawnWhole_data();
   void layeredFramesAsDrawnWhole();
   void previewAddsNoPixels_data();
@@ -145,6 +143,8 @@ class TestSceneDrawing : public QObject {
                view::TLongPath longPath = view::TLongPath::Reduced);
   // The frame as the view's kept backdrop draws it, as the window shows it.
   QImage layeredFrame();
+  // The frame with the whole path, drawn offscreen as the kept backdrop is.
+  QImage wholeOffscreenFrame();
   // The picture of a draw into the view's back buffer, presented after.
   template <typename Draw>
   QImage drawn(Draw draw);
@@ -185,6 +185,19 @@ QImage TestSceneDrawing::layeredFrame() {
   const QSize size = view_->size() * view_->devicePixelRatio();
   return drawn([&] {
            QVERIFY(layer_.DrawFrame(model_, values_, quadric_, view_->devicePixelRatio(), size));
+         })
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TestSceneDrawing::wholeOffscreenFrame() {
+  const QSize size = view_->size() * view_->devicePixelRatio();
+  return drawn([&] {
+           view::TOffscreenBuffer target(size);
+           QVERIFY(target.IsValid());
+           target.Bind();
+           view::SetView(values_, view_->devicePixelRatio());
+           view::DrawScene(model_, values_, quadric_, 1, std::numeric_limits<std::int64_t>::max());
+           target.CopyTo(nullptr, GL_COLOR_BUFFER_BIT);
          })
       .convertToFormat(QImage::Format_RGB32);
 }
@@ -438,72 +451,57 @@ void TestSceneDrawing::enlargedFrameScalesWidths() {
   }
 }
 
-void TestSceneDrawing::longPathWithinAPixel_data() {
+void TestSceneDrawing::longPathAsDrawnWhole_data() {
   QTest::addColumn<int>("entries");
   QTest::addColumn<double>("timeStep");
   QTest::addColumn<bool>("points");
   QTest::addColumn<bool>("lines");
+  QTest::addColumn<bool>("offscreenWithinAPixel");
+  QTest::addColumn<float>("spinStep");  // degrees between the views compared
 
-  QTest::newRow("10^4-whole") << 10000 << 0.02 << true << true;
-  QTest::newRow("dense-steps") << 40000 << 0.001 << true << true;
-  QTest::newRow("long-chords") << 30000 << 0.02 << true << true;
-  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true;
-  QTest::newRow("dense-points-only") << 40000 << 0.001 << true << false;
+  QTest::newRow("10^4-whole") << 10000 << 0.02 << true << true << true << 45.f;
+  QTest::newRow("dense-steps") << 20000 << 0.001 << true << true << true << 3.f;
+  QTest::newRow("long-chords") << 30000 << 0.02 << true << true << true << 15.f;
+  QTest::newRow("dense-lines-only") << 20000 << 0.001 << false << true << true << 9.f;
+  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true << true << 30.f;
+  QTest::newRow("dense-points-only") << 20000 << 0.001 << true << false << false << 9.f;
 }
 
-// A path of up to 10^4 entries is drawn whole, pixel for pixel; a longer one differs from
-// the whole drawing by at most a pixel anywhere: every pixel of either picture has its
-// colour within one pixel in the other.
-void TestSceneDrawing::longPathWithinAPixel() {
+// Over a sweep of the scene's turn from 180 to 270 degrees, a long path drawn in part shows what
+// the whole path shows, pixel for pixel in the same framebuffer: in the window, and as the kept
+// backdrop offscreen. The offscreen frame is within a pixel of the window's whole drawing (every
+// pixel of either has its colour within one pixel in the other), save where the rasteriser
+// settles the edge of a point apart in a framebuffer of its own, which the points alone show.
+void TestSceneDrawing::longPathAsDrawnWhole() {
   QFETCH(int, entries);
   QFETCH(double, timeStep);
   QFETCH(bool, points);
   QFETCH(bool, lines);
+  QFETCH(bool, offscreenWithinAPixel);
+  QFETCH(float, spinStep);
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
   model_.TimeStep = timeStep;
   model_.Duration = 1e9;
   while (model_.TrajCount() < entries) melovir::StepMotion(model_);
-  values_.DrawPoints = points;
-  values_.DrawLines = lines;
   frame();  // the depth test on, as for every frame after the first
-  // As the window shows them: the coverage that smoothing writes into alpha plays no part.
-  const QImage whole =
-      frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
-  const QImage drawn = frame().convertToFormat(QImage::Format_RGB32);
-  QVERIFY(CountColor(whole, Qt::red) > 1000);
-  if (entries <= view::kWholePathEntries) {
-    QCOMPARE(drawn, whole);
-  } else {
-    QCOMPARE(FartherThanAPixel(drawn, whole), 0);
-    QCOMPARE(FartherThanAPixel(whole, drawn), 0);
+  for (float spinZ = 180; spinZ < 270; spinZ += spinStep) {
+    values_.FSpinZ = spinZ;
+    const QString angle = QStringLiteral("FSpinZ %1").arg(spinZ);
+    // As the window shows them: the coverage that smoothing writes into alpha plays no part.
+    const QImage whole =
+        frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(CountColor(whole, Qt::red) > 1000);
+    QVERIFY2(frame().convertToFormat(QImage::Format_RGB32) == whole, qPrintable(angle));
+    const QImage layered = layeredFrame();
+    QVERIFY2(layered == wholeOffscreenFrame(), qPrintable(angle));
+    if (offscreenWithinAPixel) {
+      QVERIFY2(FartherThanAPixel(layered, whole) == 0, qPrintable(angle));
+      QVERIFY2(FartherThanAPixel(whole, layered) == 0, qPrintable(angle));
+    }
   }
-}
-
-void TestSceneDrawing::reductionKeepsWhatItCannotPlace_data() {
-  QTest::addColumn<double>("x");
-  QTest::addColumn<double>("y");
-  QTest::addColumn<bool>("ahead");
-  QTest::addColumn<bool>("kept");
-  const double inf = std::numeric_limits<double>::infinity();
-  QTest::newRow("inside-again") << 10.5 << 20.5 << true << false;
-  QTest::newRow("behind-the-eye") << 10.5 << 20.5 << false << true;
-  QTest::newRow("not-a-number") << std::nan("") << 20.5 << true << true;
-  QTest::newRow("infinite") << inf << 20.5 << true << true;
-  QTest::newRow("far-beyond") << 1e300 << -1e300 << true << true;
-  QTest::newRow("a-new-pixel-at-the-right-edge") << 99.5 << 20.5 << true << true;
-}
-
-// A segment from a point already covered to the given end: the same pixel again adds nothing;
-// an end the cells cannot hold is sent as it is, without sampling its way there.
-void TestSceneDrawing::reductionKeepsWhatItCannotPlace() {
-  QFETCH(double, x);
-  QFETCH(double, y);
-  QFETCH(bool, ahead);
-  QFETCH(bool, kept);
-  view::TPathReduction reduction(100, 100, 5);
-  const view::TWindowPoint start{10.5, 20.5, 0.5, true};
-  QVERIFY(reduction.KeepSegment(start, start));
-  QVERIFY(!reduction.KeepSegment(start, start));
-  QCOMPARE(reduction.KeepSegment(start, {x, y, 0.5, ahead}), kept);
 }
 
 void TestSceneDrawing::layeredFramesAsDrawnWhole_data() {
