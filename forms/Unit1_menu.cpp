@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -113,6 +112,7 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.PointVectors = PointVectorsItem->isChecked();
   arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
   arrows.InstantAxis = InstantAxisItem->isChecked();
+  arrows.Kinematics = melovir::CalcBodyKinematics(Model);
   arrows.Scales = ArrowScales();
   arrows.WholeRunScale = RunScaleItem->isChecked();
   arrows.LabelScale = FView->devicePixelRatio();
@@ -137,6 +137,7 @@ void TForm1::ArrowsChanged() {
 void TForm1::TakeArrowScalesIfShown() {
   if (!PointVectorsItem->isChecked() && !InstantAxisItem->isChecked()) return;
   if (RunScaleItem->isChecked() && !RunRecord->ScalesStandFor(Model)) RunRecord->TakeScales(Model);
+  Frame.Arrows.Kinematics = melovir::CalcBodyKinematics(Model);
   Frame.Arrows.Scales = ArrowScales();
 }
 
@@ -175,10 +176,9 @@ void TForm1::SaveImageItemClick() {
   QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"), suggested,
-                                           filters, &filter);
+  const QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"),
+                                                 suggested, filters, &filter);
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += u".png";
   const ImageSize& size = kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))];
   SaveViewImage(path, size.factor, size.captioned);
 }
