@@ -90,19 +90,21 @@ std::array<Vec3, 2> FirstLine(const std::vector<GLfloat>& feedback, GLint used) 
 
 double Distance2D(Vec3 a, Vec3 b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-// Pixels of a whose colour b has nowhere within one pixel of them (the 3 by 3 square).
+// Whether image has the colour within one pixel of (x, y) (the 3 by 3 square).
+bool WithinAPixel(const QImage& image, int x, int y, QRgb wanted) {
+  for (int v = y - 1; v <= y + 1; ++v) {
+    for (int u = x - 1; u <= x + 1; ++u) {
+      if (image.valid(u, v) && image.pixel(u, v) == wanted) return true;
+    }
+  }
+  return false;
+}
+
+// Pixels of a whose colour b has nowhere within one pixel of them.
 int FartherThanAPixel(const QImage& a, const QImage& b) {
   int count = 0;
   for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb wanted = a.pixel(x, y);
-      bool matched = false;
-      for (int v = y - 1; v <= y + 1 && !matched; ++v) {
-        for (int u = x - 1; u <= x + 1 && !matched; ++u)
-          matched = b.valid(u, v) && b.pixel(u, v) == wanted;
-      }
-      count += !matched;
-    }
+    for (int x = 0; x < a.width(); ++x) count += !WithinAPixel(b, x, y, a.pixel(x, y));
   }
   return count;
 }
@@ -141,6 +143,10 @@ class TestSceneDrawing : public QObject {
   // Draws one frame and reads it back before presenting it.
   QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries,
                view::TLongPath longPath = view::TLongPath::Reduced);
+  // The main window's view of the scene (its field, the whole view as the viewport) with a
+  // run of the given entries stepped by timeStep, after a first frame, which turns the depth
+  // test on as for every frame after it.
+  void showRun(int entries, double timeStep);
   // The frame as the view's kept backdrop draws it, as the window shows it.
   QImage layeredFrame();
   // The frame with the whole path, drawn offscreen as the kept backdrop is.
@@ -179,6 +185,15 @@ void TestSceneDrawing::cleanup() {
 
 QImage TestSceneDrawing::frame(std::int64_t wholePathEntries, view::TLongPath longPath) {
   return drawn([&] { view::DrawScene(model_, values_, quadric_, 1, wholePathEntries, longPath); });
+}
+
+void TestSceneDrawing::showRun(int entries, double timeStep) {
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  model_.TimeStep = timeStep;
+  model_.Duration = 1e9;
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  frame();
 }
 
 QImage TestSceneDrawing::layeredFrame() {
@@ -482,14 +497,9 @@ void TestSceneDrawing::longPathAsDrawnWhole() {
   QFETCH(bool, lines);
   QFETCH(bool, offscreenWithinAPixel);
   QFETCH(float, spinStep);
-  values_.FViewWidth = values_.ClientHeight = kViewSize;
-  values_.FovY = 10;
   values_.DrawPoints = points;
   values_.DrawLines = lines;
-  model_.TimeStep = timeStep;
-  model_.Duration = 1e9;
-  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
-  frame();  // the depth test on, as for every frame after the first
+  showRun(entries, timeStep);
   for (float spinZ = 180; spinZ < 270; spinZ += spinStep) {
     values_.FSpinZ = spinZ;
     const QString angle = QStringLiteral("FSpinZ %1").arg(spinZ);
@@ -538,12 +548,7 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole() {
   QFETCH(double, timeStep);
   QFETCH(QString, change);
   QFETCH(int, ticks);
-  values_.FViewWidth = values_.ClientHeight = kViewSize;
-  values_.FovY = 10;
-  model_.TimeStep = timeStep;
-  model_.Duration = 1e9;
-  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
-  frame();  // the depth test on, as for every frame after the first
+  showRun(entries, timeStep);
   layeredFrame();
   const std::map<QString, std::function<void()>> changes = {
       {"turn", [&] { values_.FSpinZ += 5; }},
@@ -609,15 +614,10 @@ void TestSceneDrawing::previewAddsNoPixels() {
   QFETCH(bool, points);
   QFETCH(bool, lines);
   QFETCH(float, spinZ);
-  values_.FViewWidth = values_.ClientHeight = kViewSize;
-  values_.FovY = 10;
   values_.FSpinZ = spinZ;
   values_.DrawPoints = points;
   values_.DrawLines = lines;
-  model_.TimeStep = timeStep;
-  model_.Duration = 1e9;
-  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
-  frame();  // the depth test on, as for every frame after the first
+  showRun(entries, timeStep);
   const QImage preview = frame(view::kWholePathEntries, view::TLongPath::Preview)
                              .convertToFormat(QImage::Format_RGB32);
   const QImage whole =
@@ -632,12 +632,7 @@ void TestSceneDrawing::previewAddsNoPixels() {
       if (preview.pixel(x, y) != red) continue;
       ++compared;
       notInWhole += whole.pixel(x, y) != red;
-      bool near = false;
-      for (int v = y - 1; v <= y + 1 && !near; ++v) {
-        for (int u = x - 1; u <= x + 1 && !near; ++u)
-          near = exact.valid(u, v) && exact.pixel(u, v) == red;
-      }
-      farFromExact += !near;
+      farFromExact += !WithinAPixel(exact, x, y, red);
     }
   }
   QVERIFY(compared > 1000);
