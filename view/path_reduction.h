@@ -8,17 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace view {
+#include "view/window_projection.h"
 
-// An entry in window coordinates: pixels from the viewport's lower-left corner, and the
-// depth (0 at the near plane, 1 at the far one). Ahead is false for an entry at or behind
-// the eye's plane, which no window position describes.
-struct TWindowPoint {
-  double X = 0;
-  double Y = 0;
-  double Z = 0;
-  bool Ahead = true;
-};
+namespace view {
 
 // The pixels a smooth point or line covers are taken as Mesa's software rasteriser covers
 // them: a point of size s, those whose centres lie within s / 2 of its centre; a line of
