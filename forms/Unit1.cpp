@@ -346,14 +346,16 @@ void TForm1::CreateView() {
 void TForm1::CreateTimeAndAnalysis() {
   Time = new TTimeControl(History, {.window = this,
                                     .before = N1->menuAction(),
+                                    .stripArea = centralWidget(),
                                     .runState = [this] { return RunState(); },
                                     .setRunState = [this](TRunState state) { SetRunState(state); },
-                                    .tick = [this] { Timer1Timer(); },
+                                    .tick = [this] { Tick(1); },
                                     .show =
                                         [this] {
                                           FormPaint();
                                           ShowResults();
-                                        }});
+                                        },
+                                    .previewPath = [this] { ViewChanged(); }});
   Analysis = new TAnalysisControl(History, {.window = this,
                                             .before = Time->Menu->menuAction(),
                                             .view = FView,
@@ -362,6 +364,11 @@ void TForm1::CreateTimeAndAnalysis() {
                                             .timeItems = Time->Menu->actions(),
                                             .paint = [this] { FormPaint(); }});
   connect(Time, &TTimeControl::MovedInTime, Analysis, &TAnalysisControl::MovedInTime);
+  connect(Time, &TTimeControl::SpeedChanged, this, &TForm1::SpeedChanged);
+  connect(Time, &TTimeControl::StripToggled, this, [this] {
+    LayoutClientArea();
+    FormResize();
+  });
   connect(Analysis, &TAnalysisControl::PlotsCursorMoved, Time, &TTimeControl::CursorMovedTo);
 }
 
