@@ -7,7 +7,6 @@
 # gzip header), the copyright and the software centres' entry; the publisher's fields come
 # from cmake/MelovirPublisher.cmake.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in changelog @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in copyright @ONLY)
 file(GLOB melovir_russian_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/ru/*.1)
 set(melovir_compressed)
 foreach(source packaging/melovir.1 packaging/melovir-table.1 ${melovir_russian_pages}
