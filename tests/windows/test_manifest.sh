@@ -9,17 +9,26 @@ set -euo pipefail
 [[ $# -eq 4 ]] || { echo "usage: $0 <wine-run> <plain> <manifested> <melovir.exe>" >&2; exit 2; }
 wine_run=$1 plain=$2 manifested=$3 program=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
-setting() { sed -n "s/^$1=//p" <<<"$2" | tr -d '\r'; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Output through a file: the processes Wine starts beside a program may hold a pipe open long
+# after it has ended.
 windows_path() { local path; path=$(realpath "$1"); echo "Z:${path//\//\\}"; }
+settings_of() {
+  "$wine_run" "$1" "$(windows_path "$program")" >"$scratch/out" 2>"$scratch/errors" ||
+    fail "process_settings failed: $(cat "$scratch/errors")"
+  cat "$scratch/out"
+}
+setting() { sed -n "s/^$1=//p" <<<"$2" | tr -d '\r'; }
 
-melovir=$("$wine_run" "$manifested" "$(windows_path "$program")") || fail "process_settings failed"
+melovir=$(settings_of "$manifested")
 echo "with the manifest:"$'\n'"$melovir"
 [[ $(setting dpiAware "$melovir") == "true/pm" ]] || fail "melovir.exe: dpiAware is not true/pm"
 [[ $(setting dpiAwareness "$melovir") == "PerMonitorV2, PerMonitor" ]] ||
   fail "melovir.exe: dpiAwareness is not PerMonitorV2, PerMonitor"
 [[ $(setting longPathAware "$melovir") == "true" ]] || fail "melovir.exe: longPathAware is not true"
 
-qt=$("$wine_run" "$plain" "$(windows_path "$program")") || fail "process_settings failed"
+qt=$(settings_of "$plain")
 echo "without a manifest:"$'\n'"$qt"
 [[ $(setting after "$qt") == per-monitor* ]] || fail "Qt makes the process $(setting after "$qt") aware"
 [[ $(setting before "$melovir") == "$(setting after "$qt")" ]] ||

@@ -30,7 +30,12 @@ msiinfo export "$scratch/melovir-1.9.msi" LaunchCondition | grep -q 'более 
 
 # The programs list: one line per entry. Its names come in the prefix's code page, so the
 # entry's own values are read from the registry, whose export is UTF-16.
-entries() { "$wine_run" uninstaller --list 2>/dev/null | tr -d '\r'; }
+# Output through a file: the processes Wine starts beside a program may hold a pipe open long
+# after it has ended.
+entries() {
+  "$wine_run" uninstaller --list >"$scratch/entries" 2>/dev/null
+  tr -d '\r' <"$scratch/entries"
+}
 entry_value() {
   "$wine_run" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
     "$(winepath -w "$scratch/uninstall.reg" 2>/dev/null)" /y >/dev/null 2>&1
