@@ -5,19 +5,32 @@
 # (picture_save, with every analysis arrow shown) are those saved with framebuffer objects:
 # of the same size, showing a drawing, and identical to the pixel.
 #
-#   test_picture_save.sh <picture_save>
+# Under Wine, whose OpenGL passes the calls on to Mesa, the Windows build's program takes the
+# same variables, and calls the functions Windows' OpenGL 1.1 has, no others.
+#
+#   test_picture_save.sh <picture_save> [<wine-run>]
 set -euo pipefail
-[[ $# -eq 1 ]] || { echo "usage: $0 <picture_save>" >&2; exit 2; }
-program=$1
+[[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 <picture_save> [<wine-run>]" >&2; exit 2; }
+program=$1 wine_run=${2:-}
 steps=60
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir "$scratch/offscreen" "$scratch/gl11"
-offscreen=$("$program" "$steps" "$scratch/offscreen") || fail "saving with framebuffer objects failed"
+# Saves into the folder named, printing what the program prints; under Wine through a file,
+# since the processes Wine starts beside a program may hold a pipe open after it has ended.
+save_into() {
+  mkdir "$scratch/$1"
+  if [[ -n $wine_run ]]; then
+    "$wine_run" "$program" "$steps" "Z:${scratch//\//\\}\\$1" >"$scratch/$1.out"
+  else
+    "$program" "$steps" "$scratch/$1" >"$scratch/$1.out"
+  fi
+  cat "$scratch/$1.out"
+}
+offscreen=$(save_into offscreen) || fail "saving with framebuffer objects failed"
 [[ $offscreen == *framebuffer-objects=yes* ]] || fail "the GL here has no framebuffer objects"
-gl11=$(MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1998 "$program" "$steps" "$scratch/gl11") ||
+gl11=$(MESA_GL_VERSION_OVERRIDE=1.1 MESA_EXTENSION_MAX_YEAR=1998 save_into gl11) ||
   fail "saving without framebuffer objects failed"
 [[ $gl11 == *framebuffer-objects=no* ]] || fail "Mesa still offers framebuffer objects"
 
