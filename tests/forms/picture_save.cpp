@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QOpenGLFramebufferObject>
-#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "forms/Unit1.h"
+#include "tests/forms/shown_form.h"
 #include "view/scene_view.h"
 
 int main(int argc, char* argv[]) {
@@ -27,12 +27,7 @@ int main(int argc, char* argv[]) {
   const QDir folder(QString::fromLocal8Bit(argv[2]));
 
   TForm1 form;
-  form.Button1Click();  // paused: the steps below are the only ones
-  form.show();
-  if (!QTest::qWaitForWindowExposed(form.FView)) return 1;
-  form.resize(800, 560 + form.height() - form.ClientHeight());
-  if (!QTest::qWaitFor([&] { return form.ClientHeight() == 560 && form.ClientWidth() == 800; }))
-    return 1;
+  if (!ShowPausedAt800x560(form)) return 1;
   form.PointVectorsItem->trigger();
   form.AccelerationPartsItem->trigger();
   form.InstantAxisItem->trigger();
