@@ -122,17 +122,21 @@ bool TSceneView::DrawTilesInBackBuffer(const melovir::MotionModel& model, const 
   }
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ROW_LENGTH, image.width());
-  for (int top = 0; top < image.height(); top += step.height()) {
-    for (int left = 0; left < image.width(); left += step.width()) {
+  TSceneFrame tile = frame;
+  for (int top = 0;; top += step.height()) {
+    for (int left = 0;; left += step.width()) {
       SetView(frame, devicePixelRatio(), pixelScale);
       GLint placed[4] = {};
       glGetIntegerv(GL_VIEWPORT, placed);
       glViewport(placed[0] - left, placed[1] - top, placed[2], placed[3]);
-      DrawScene(model, frame, quadric_, pixelScale);
+      tile.Arrows.TileOrigin = QPoint(left, top);
+      DrawScene(model, tile, quadric_, pixelScale);
       glReadPixels(0, 0, std::min(window.width(), image.width() - left),
                    std::min(window.height(), image.height() - top), GL_RGBA, GL_UNSIGNED_BYTE,
                    image.bits() + (static_cast<qsizetype>(top) * image.width() + left) * 4);
+      if (left + window.width() >= image.width()) break;
     }
+    if (top + window.height() >= image.height()) break;
   }
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   return true;
