@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "tests/forms/shown_form.h"
 #include "view/scene_view.h"
 
@@ -28,9 +29,9 @@ int main(int argc, char* argv[]) {
 
   TForm1 form;
   if (!ShowPausedAt800x560(form)) return 1;
-  form.PointVectorsItem->trigger();
-  form.AccelerationPartsItem->trigger();
-  form.InstantAxisItem->trigger();
+  form.Analysis->PointVectorsItem->trigger();
+  form.Analysis->AccelerationPartsItem->trigger();
+  form.Analysis->InstantAxisItem->trigger();
   for (int k = 0; k < steps; ++k) form.Timer1Timer();
   form.FormPaint();
 
@@ -47,7 +48,8 @@ int main(int argc, char* argv[]) {
   std::printf("framebuffer-objects=%s\n",
               QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() ? "yes" : "no");
   for (const int factor : {1, 2, 4}) {
-    if (!form.SaveViewImage(folder.filePath(QStringLiteral("view-%1.png").arg(factor)), factor))
+    if (!form.Analysis->SaveViewImage(folder.filePath(QStringLiteral("view-%1.png").arg(factor)),
+                                      factor))
       return 1;
   }
   return 0;
