@@ -237,10 +237,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
 }
 
-// The analysis follows History, a member that goes before the window's children: it goes first.
+// The analysis and the time strip follow History, a member that goes before the window's
+// children: they go first.
 TForm1::~TForm1() {
   FormDestroy();
   delete Analysis;
+  delete Time;
 }
 
 void TForm1::CreateControls() {

@@ -62,6 +62,8 @@ TTimeControl::TTimeControl(melovir::RunHistory& history, TWindow window)
   CreateStrip(window_.stripArea);
 }
 
+TTimeControl::~TTimeControl() { delete Strip; }
+
 void TTimeControl::CreateSpeedMenu() {
   SpeedMenu = Menu->addMenu(QStringLiteral("Скорость"));
   SpeedMenu->setObjectName(QStringLiteral("SpeedMenu"));

@@ -38,6 +38,8 @@ class TTimeControl : public QObject {
   };
 
   TTimeControl(melovir::RunHistory& history, TWindow window);
+  // The time strip, which the window holds, goes with it.
+  ~TTimeControl() override;
 
   QMenu* Menu = nullptr;
   QAction* StepForwardItem = nullptr;  // one step, as a tick makes it
