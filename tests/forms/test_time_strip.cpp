@@ -171,8 +171,9 @@ void TestTimeStrip::dragWithinTheRecordKeepsIt() {
   QCOMPARE(form_->Model.TrajCount(), step + 1);
   QCOMPARE(PanelTexts(*form_), DefaultRun()[step - 1]);
   QCOMPARE(PanelTexts(*form_), StateAt(form_->Model.CurTime));
-  QVERIFY(reference::Shows(form_->Edit23->text(),
-                           reference::Norm(reference::DefaultRunAt(2.5).acceleration)));
+  QVERIFY(reference::Shows(
+      form_->Edit23->text(),
+      reference::Norm(reference::DefaultRunAt(form_->Model.CurTime).acceleration)));
   QVERIFY(!form_->Running);
   form_->Button1Click();
   QTRY_VERIFY(form_->Model.TrajCount() > step + 3);
