@@ -283,6 +283,45 @@ std::string FloatToStrF(long double value, std::string_view decimalSeparator) {
                                      : ScientificText(magnitude, negative, decimalSeparator);
 }
 
+namespace {
+
+// The shortest text of the value's own type, with the given separator.
+template <typename Number>
+std::string ShortestOfType(Number value, std::string_view separator) {
+  std::array<char, 64> digits;
+  const std::string_view text(
+      digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, point)) + std::string(separator) +
+         std::string(text.substr(point + 1));
+}
+
+template <typename Number>
+std::string ReadableText(Number value, std::string_view separator) {
+  std::string text = ShortestOfType(value, separator);
+  if (!std::isfinite(value)) return text;
+  // A text of the type's shortest digits lies anywhere in the value's rounding interval, so
+  // its extended reading may fall on a halfway point that rounds to a neighbour.
+  const long double read = StrToFloat(text, separator);
+  if (static_cast<Number>(read) == value && std::signbit(read) == std::signbit(value)) return text;
+  return ShortestOfType(static_cast<long double>(value), separator);
+}
+
+}  // namespace
+
+std::string ShortestText(float value, std::string_view decimalSeparator) {
+  return ReadableText(value, decimalSeparator);
+}
+
+std::string ShortestText(double value, std::string_view decimalSeparator) {
+  return ReadableText(value, decimalSeparator);
+}
+
+std::string ShortestText(long double value, std::string_view decimalSeparator) {
+  return ReadableText(value, decimalSeparator);
+}
+
 void AppendCsvNumber(std::string& text, double value) {
   if (std::isnan(value)) {
     text += "nan";

@@ -21,6 +21,15 @@ class ConversionError : public std::runtime_error {
 // beyond the long double range is an error. Throws ConversionError.
 long double StrToFloat(std::string_view text, std::string_view decimalSeparator);
 
+// The shortest text that StrToFloat reads back, rounded to the value's own type, as the value
+// itself (its sign of zero included): "45.1" for the float 45.1f, "0.1" for the double 0.1,
+// "1e+300"; with a comma separator "0,1". Where the shortest text of the type would round
+// otherwise through the extended reading, the exact text of the long double. The texts of
+// infinities and NaN ("inf", "nan") read back as no number.
+std::string ShortestText(float value, std::string_view decimalSeparator);
+std::string ShortestText(double value, std::string_view decimalSeparator);
+std::string ShortestText(long double value, std::string_view decimalSeparator);
+
 // Fixed format, 6 significant digits, 4 decimals: "10,8000", "0,0000", "-20,5212";
 // magnitudes from 999999.5 up in scientific form ("1,23457E0006"); "INF", "-INF", "NAN".
 std::string FloatToStrF(long double value, std::string_view decimalSeparator);

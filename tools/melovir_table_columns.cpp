@@ -86,7 +86,14 @@ constexpr auto kColumns = Join(
     KinematicVector<&BodyKinematics::AxialAngularAcceleration,
                     &BodyKinematics::AxialAngularAccelerationModule>("e1x", "e1y", "e1z", "e1"),
     KinematicVector<&BodyKinematics::TurningAngularAcceleration,
-                    &BodyKinematics::TurningAngularAccelerationModule>("e2x", "e2y", "e2z", "e2"));
+                    &BodyKinematics::TurningAngularAccelerationModule>("e2x", "e2y", "e2z", "e2"),
+    // The angular velocity's part along the body's own axis, and that axis.
+    std::array{
+        KinematicColumn<[](const BodyKinematics& k) { return Dot(k.AngularVelocity, k.ConeAxis); }>(
+            "wk"),
+        KinematicColumn<[](const BodyKinematics& k) { return k.ConeAxis.X; }>("kx"),
+        KinematicColumn<[](const BodyKinematics& k) { return k.ConeAxis.Y; }>("ky"),
+        KinematicColumn<[](const BodyKinematics& k) { return k.ConeAxis.Z; }>("kz")});
 
 }  // namespace
 

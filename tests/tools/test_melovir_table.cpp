@@ -18,7 +18,7 @@
 #include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "tools/melovir_table.h"
-#include "tools/melovir_table_params.h"
+#include "variant/variant_text.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--point", "\xEF\xBB\xBF\tapex\xFF"},
                 "--point: '\\uFEFF\\tapex\\xFF' is not one of",
                 true},
-        Refusal{"empty_params_name", {"--params", ""}, "--params: the file name is empty\n", false},
+        Refusal{"empty_params_name", {"--params", ""}, "--params: the file name is empty\n", true},
         Refusal{"time_stops_short_of_duration",
                 {"--duration", "1e9", "--step", "1e-9"},
                 "the run would never end: --step is too small for the time to reach "
@@ -276,8 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--radius", "5", "--half-angle", "10"},
                 "--radius and --half-angle both set the half-angle",
                 true},
-        Refusal{"zero_radius", {"--radius", "0"}, "--radius must be a finite number greater", true},
-        Refusal{"negative_radius", {"--radius=-3"}, "--radius must be a finite number", true},
+        Refusal{"zero_radius",
+                {"--radius", "0"},
+                "--radius: '0' is out of range; it must be greater than 0\n",
+                true},
+        Refusal{"negative_radius", {"--radius=-3"}, "--radius: '-3' is out of range", true},
         Refusal{"slope_and_fixed_half_angle_disagree",
                 {"--fixed-half-angle", "40", "--slope", "45"},
                 "--slope and --fixed-half-angle disagree",
@@ -306,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"precession_of_a_cone_of_half_angle_0",
                 {"--precession-rate", "1", "--half-angle", "0"},
                 "--precession-rate needs a half-angle other than 0",
-                false}),
+                true}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(MelovirTable, HelpPrintsTheUsage) {
@@ -318,7 +321,8 @@ TEST(MelovirTable, HelpPrintsTheUsage) {
 
 constexpr const char* kAllColumns =
     "step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a,px,py,pz,fi,fi_t,fi_tt,psi,psi_t,psi_tt,wx,wy,wz,w,"
-    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h,e1x,e1y,e1z,e1,e2x,e2y,e2z,e2";
+    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h,e1x,e1y,e1z,e1,e2x,e2y,e2z,e2,wk,kx,ky,"
+    "kz";
 
 TEST(MelovirTable, ColumnsChooseAndOrder) {
   const std::vector<std::string> defaults = Lines(RunTable({"--duration", "0.1"}).out);
@@ -338,7 +342,7 @@ TEST(MelovirTable, ColumnsChooseAndOrder) {
   ASSERT_EQ(full.size(), defaults.size());
   EXPECT_EQ(full[0], kAllColumns);
   for (std::size_t i = 1; i < full.size(); ++i) {
-    EXPECT_EQ(Split(full[i], ',').size(), 50u);
+    EXPECT_EQ(Split(full[i], ',').size(), 54u);
     EXPECT_TRUE(full[i].starts_with(defaults[i] + ",")) << full[i];
   }
 }
@@ -390,7 +394,11 @@ TEST(MelovirTable, AllColumnsAreTheModelsValues) {
                                      k.TurningAngularAcceleration.X,
                                      k.TurningAngularAcceleration.Y,
                                      k.TurningAngularAcceleration.Z,
-                                     k.TurningAngularAccelerationModule};
+                                     k.TurningAngularAccelerationModule,
+                                     Dot(k.AngularVelocity, k.ConeAxis),
+                                     k.ConeAxis.X,
+                                     k.ConeAxis.Y,
+                                     k.ConeAxis.Z};
   const std::vector<double> values = Values(lines[1]);  // after the empty step field
   EXPECT_EQ(std::vector<double>(values.begin() + 12, values.end()), expected);
   // The base centre: a circle of radius H sin(theta) = 25.98..., h = H sin(alpha).
@@ -746,7 +754,7 @@ TEST(MelovirTable, ParamsFileWithANameGivenTwiceIsWarnedOf) {
 
 // A value of nearly 1 MiB is quoted in part: the message stays a line to read.
 TEST(MelovirTable, LongValuesAreQuotedInPart) {
-  const std::string value(kMaxParamsFileBytes - 16, '9');
+  const std::string value(variant::kMaxVariantFileBytes - 16, '9');
   const ParamsFile file("B = " + value + "x\n");
   const Outcome fromFile = RunTable({"--params", file.path()});
   EXPECT_EQ(fromFile.status, kExitBadUsage);
@@ -764,9 +772,9 @@ TEST(MelovirTable, ParamsFileThatCannotBeRead) {
   const Outcome run = RunTable({"--params", folder});
   EXPECT_EQ(run.status, kExitBadUsage);
   EXPECT_TRUE(run.err.starts_with("melovir-table: " + folder + ": ")) << run.err;
-  const ParamsFile huge(std::string(kMaxParamsFileBytes + 1, '#'));
+  const ParamsFile huge(std::string(variant::kMaxVariantFileBytes + 1, '#'));
   EXPECT_EQ(RunTable({"--params", huge.path()}).err,
-            "melovir-table: " + huge.path() + ": larger than 1 MiB; not a parameter file\n");
+            "melovir-table: " + huge.path() + ": larger than 1 MiB; not a variant file\n");
 }
 
 #ifndef _WIN32
@@ -780,7 +788,7 @@ TEST(MelovirTable, ParamsFromAFifoOrADeviceAreRefused) {
     const Outcome run = RunTable({"--params", path});
     EXPECT_EQ(run.status, kExitBadUsage);
     EXPECT_EQ(run.err, "melovir-table: " + path +
-                           ": not a regular file (a FIFO or a device); not a parameter file\n");
+                           ": not a regular file (a FIFO or a device); not a variant file\n");
   }
   std::filesystem::remove(fifo);
 }
@@ -811,9 +819,9 @@ TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {
     EXPECT_EQ(RunTable({"--params", file.path(), "--columns", "all"}).out, table);
   }
   EXPECT_EQ(RunTable({"--header", "--at", "1", "--columns", "t"}).out,
-            "# height=30\n# half-angle=20\n# slope=50\n# A=1\n# B=3\n# n=2\n"
-            "# duration=10.8\n# step=0.02\n# point=default\n# percent=100\n"
-            "t\n1\n");
+            "# height = 30\n# half-angle = 20\n# slope = 50\n# A = 1\n# B = 3\n# n = 2\n"
+            "# duration = 10.8\n# step = 0.02\n# point = default\n# percent = 100\n"
+            "# at = 1\nt\n1\n");
 }
 
 // The header of a run given in the problem's terms holds the model's values, and reads back
@@ -828,8 +836,10 @@ TEST(MelovirTable, HeaderOfProblemTermsRoundTrips) {
     (line.starts_with("# ") ? params : table) +=
         (line.starts_with("# ") ? line.substr(2) : line) + "\n";
   }
-  EXPECT_NE(params.find("rim-angle=135\n"), std::string::npos) << params;
-  EXPECT_NE(params.find("B=0\n"), std::string::npos) << params;
+  for (const char* line : {"radius = 10\n", "fixed-half-angle = 30\n", "precession-rate = 2\n",
+                           "rim-angle = 135\n", "at = 0.5,1.5\n"}) {
+    EXPECT_NE(params.find(line), std::string::npos) << params;
+  }
   const ParamsFile file(params);
   EXPECT_EQ(RunTable({"--params", file.path(), "--at", "0.5,1.5", "--columns", "all"}).out, table);
 }
