@@ -49,7 +49,8 @@ void AppendUtf8(std::string& text, char32_t code) {
     return;
   }
   const int tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
-  text += static_cast<char>((0xF00 >> tail) | (code >> (6 * tail)));
+  constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  text += static_cast<char>(kLead[tail] | (code >> (6 * tail)));
   for (int i = tail - 1; i >= 0; --i) text += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
 }
 
@@ -194,7 +195,7 @@ std::ptrdiff_t PrintableLength(std::string_view text) {
   std::ptrdiff_t count = 0;
   for (char32_t code = 0; !text.empty(); ++count) {
     const std::size_t length = DecodeUtf8(text, code);
-    if (length == 0 || (Invisible(code) && code != '\t')) return -1;
+    if (length == 0 || Invisible(code)) return -1;
     text.remove_prefix(length);
   }
   return count;

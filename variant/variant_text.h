@@ -53,7 +53,7 @@ inline constexpr std::size_t kShownLength = 60;
 // The same escapes without the quotes and the cut, for a file's path.
 std::string Escaped(std::string_view text);
 // The number of characters of valid UTF-8 text, or nothing for text that is not valid UTF-8
-// or holds control characters.
+// or holds control characters or invisible marks.
 std::ptrdiff_t PrintableLength(std::string_view text);
 
 struct VariantLine {
