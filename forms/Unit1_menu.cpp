@@ -113,6 +113,7 @@ view::TAnalysisArrows TForm1::ShownArrows() const {
   arrows.PointVectors = PointVectorsItem->isChecked();
   arrows.AccelerationParts = arrows.PointVectors && AccelerationPartsItem->isChecked();
   arrows.InstantAxis = InstantAxisItem->isChecked();
+  arrows.Kinematics = melovir::CalcBodyKinematics(Model);
   arrows.Scales = ArrowScales();
   arrows.WholeRunScale = RunScaleItem->isChecked();
   arrows.LabelScale = FView->devicePixelRatio();
@@ -137,6 +138,7 @@ void TForm1::ArrowsChanged() {
 void TForm1::TakeArrowScalesIfShown() {
   if (!PointVectorsItem->isChecked() && !InstantAxisItem->isChecked()) return;
   if (RunScaleItem->isChecked() && !RunRecord->ScalesStandFor(Model)) RunRecord->TakeScales(Model);
+  Frame.Arrows.Kinematics = melovir::CalcBodyKinematics(Model);
   Frame.Arrows.Scales = ArrowScales();
 }
 

@@ -69,12 +69,12 @@ void TRunRecord::SetSamples(std::vector<KinematicsSample> samples, double durati
 }
 
 bool TRunRecord::ScalesStandFor(const melovir::MotionModel& model) const {
-  return scalesTaken_ && scaleInputs_ == melovir::ScaleInputsOf(model);
+  return scalesTaken_ && scaleInputs_ == model;
 }
 
 void TRunRecord::TakeScales(const melovir::MotionModel& model) {
   scales_ = melovir::SampleRunScales(model);
-  scaleInputs_ = melovir::ScaleInputsOf(model);
+  scaleInputs_ = model;
   scalesTaken_ = true;
 }
 

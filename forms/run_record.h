@@ -80,7 +80,7 @@ class TRunRecord : public QObject {
   double timeStep_ = 0;
   melovir::RunScales scales_;
   bool scalesTaken_ = false;
-  melovir::RunScaleInputs scaleInputs_;  // what scales_ were taken from
+  melovir::MotionParameters scaleInputs_;  // what scales_ were taken from
   std::function<QString()> describe_;
   std::unique_ptr<PlotData> plotData_;
 };

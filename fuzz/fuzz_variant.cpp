@@ -15,9 +15,9 @@ using melovir::variant::Variant;
 
 void CheckSameVariant(const Variant& a, const Variant& b) {
   using melovir::variant::SameRun;
-  Check(SameRun(melovir::variant::WindowModel(a), melovir::variant::WindowModel(b)),
+  Check(SameParameters(melovir::variant::WindowModel(a), melovir::variant::WindowModel(b)),
         "the window's model read back otherwise");
-  Check(SameRun(melovir::variant::TableModel(a), melovir::variant::TableModel(b)),
+  Check(SameParameters(melovir::variant::TableModel(a), melovir::variant::TableModel(b)),
         "the table's model read back otherwise");
   Check(a.Point == b.Point && a.At == b.At && a.Title == b.Title && a.RimAngle == b.RimAngle,
         "the point, moments or title read back otherwise");
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const variant::VariantError&) {
     return 0;  // a state no variant holds, such as a disc's height 0 without its radius
   }
-  Check(variant::SameRun(variant::WindowModel(variant::ReadVariantText("saved.melovir", saved)),
-                         window.Model),
+  Check(SameParameters(variant::WindowModel(variant::ReadVariantText("saved.melovir", saved)),
+                       window.Model),
         "the window's state saved and read back otherwise");
   return 0;
 }

@@ -25,7 +25,7 @@ constexpr Extended kRestShare = 0x1p-46L;
 
 }  // namespace
 
-BodyKinematics CalcBodyKinematics(const MotionModel& m, const RunValues& v) {
+BodyKinematics CalcBodyKinematics(const MotionParameters& m, const RunValues& v) {
   const ConePose pose = PoseOf(m, v);
   const Vec apex{0, 0, pose.ApexHeight};
   const Vec radius = Vec{v.PosX, v.PosY, v.PosZ} - apex;

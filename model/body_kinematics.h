@@ -55,7 +55,7 @@ struct BodyKinematics {
 // geometry: the spin and precession values and the point's full-precision position PosX,
 // PosY, PosZ; its velocity and acceleration are VelX .. AccZ. Evaluated in extended
 // precision, stored as doubles.
-BodyKinematics CalcBodyKinematics(const MotionModel& m, const RunValues& v);
+BodyKinematics CalcBodyKinematics(const MotionParameters& m, const RunValues& v);
 // The body kinematics of the model's current state.
 inline BodyKinematics CalcBodyKinematics(const MotionModel& m) { return CalcBodyKinematics(m, m); }
 

@@ -25,19 +25,19 @@ ConePose::Vec ConePose::Place(const Vec& v) const {
 
 ConePose::Vec ConePose::Axis() const { return {SinTheta * CosPsi, SinTheta * SinPsi, CosTheta}; }
 
-ConePose PoseAt(const MotionModel& m, Extended fi, Extended psi) {
+ConePose PoseAt(const MotionParameters& m, Extended fi, Extended psi) {
   const auto [sinFi, cosFi] = SinCos(fi);
   const auto [sinPsi, cosPsi] = SinCos(psi);
   return {sinFi, cosFi, m.SinAxisAngle, m.CosAxisAngle, sinPsi, cosPsi, m.FixedHeight};
 }
 
-ConePose PoseOf(const MotionModel& m, const RunValues& v) { return PoseAt(m, v.Fi, v.Psi); }
+ConePose PoseOf(const MotionParameters& m, const RunValues& v) { return PoseAt(m, v.Fi, v.Psi); }
 
 ConePose DrawnPose(const MotionModel& m) {
   return PoseAt(m, m.FiDeg * Pi / 180, m.PsiDeg * Pi / 180);
 }
 
-ConeFramePoint RimPointAt(const MotionModel& m, Extended angle, Extended fi) {
+ConeFramePoint RimPointAt(const MotionParameters& m, Extended angle, Extended fi) {
   return RimPointAt(Tan(m.HalfAngle) * m.ConeHeight, m.ConeHeight, angle, fi);
 }
 

@@ -34,9 +34,9 @@ struct ConePose {
 };
 
 // The pose at spin fi and precession psi (radians) on the model's axis angle and apex.
-ConePose PoseAt(const MotionModel& m, Extended fi, Extended psi);
+ConePose PoseAt(const MotionParameters& m, Extended fi, Extended psi);
 // The pose of the run values' spin and precession (Fi, Psi).
-ConePose PoseOf(const MotionModel& m, const RunValues& v);
+ConePose PoseOf(const MotionParameters& m, const RunValues& v);
 // The pose the drawing shows: the drawing angles FiDeg and PsiDeg.
 ConePose DrawnPose(const MotionModel& m);
 
@@ -50,7 +50,7 @@ struct ConeFramePoint {
 // grows (the way the base turns while fi' > 0: counter-clockwise seen from the apex side).
 // At angle 0 it is the contact point; at pi the point opposite it. The radius is
 // tan(alpha) H, as the surface rules take it.
-ConeFramePoint RimPointAt(const MotionModel& m, Extended angle, Extended fi);
+ConeFramePoint RimPointAt(const MotionParameters& m, Extended angle, Extended fi);
 // The same on a base circle of the given radius at the given depth below the apex, for a
 // cone whose radius is kept apart from its half-angle (model/cone_by_radius.h).
 ConeFramePoint RimPointAt(Extended radius, Extended depth, Extended angle, Extended fi);

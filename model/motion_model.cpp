@@ -126,11 +126,11 @@ void PlaceSurfacePoint(MotionModel& m, Extended percent) {
 
 void RefitSurfacePoint(MotionModel& m) { PlaceAtDepth(m, m.PointDepth); }
 
-double StepTime(const MotionModel& m, double time) {
+double StepTime(const MotionParameters& m, double time) {
   return static_cast<double>(Extended{time} + m.TimeStep);
 }
 
-bool RunFinishedAt(const MotionModel& m, double time) { return time >= m.Duration; }
+bool RunFinishedAt(const MotionParameters& m, double time) { return time >= m.Duration; }
 
 void RestartRun(MotionModel& m) {
   m.CurTime = 0;
@@ -152,7 +152,7 @@ Extended PowerTerm(Extended c, Extended k, Extended time, Extended lnTime, bool 
   return c * Exp(k * lnTime);
 }
 
-RunValues Spin(const MotionModel& m, double t, bool limitAtZero) {
+RunValues Spin(const MotionParameters& m, double t, bool limitAtZero) {
   RunValues spin;
   spin.CurTime = t;
 
@@ -179,19 +179,19 @@ RunValues Spin(const MotionModel& m, double t, bool limitAtZero) {
 
 }  // namespace
 
-RunValues SpinAt(const MotionModel& m, double t) { return Spin(m, t, false); }
+RunValues SpinAt(const MotionParameters& m, double t) { return Spin(m, t, false); }
 
-RunValues SpinLimitAt(const MotionModel& m, double t) { return Spin(m, t, true); }
+RunValues SpinLimitAt(const MotionParameters& m, double t) { return Spin(m, t, true); }
 
-MotionState MotionAt(const MotionModel& m, double t) {
+MotionState MotionAt(const MotionParameters& m, double t) {
   return PointMotionAt(m, SpinAt(m, t), m.PointX, m.PointY, m.PointDepth);
 }
 
-MotionState MotionLimitAt(const MotionModel& m, double t) {
+MotionState MotionLimitAt(const MotionParameters& m, double t) {
   return PointMotionAt(m, SpinLimitAt(m, t), m.PointX, m.PointY, m.PointDepth);
 }
 
-MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,
+MotionState PointMotionAt(const MotionParameters& m, const RunValues& spin, double x, double y,
                           double d) {
   MotionState state{spin, {}};
   RunValues& v = state.Values;
@@ -267,7 +267,9 @@ std::int64_t RunSteps(double duration, double timeStep) {
   return static_cast<std::int64_t>(length);
 }
 
-std::int64_t TrajectoryCapacity(const MotionModel& m) { return RunSteps(m.Duration, m.TimeStep); }
+std::int64_t TrajectoryCapacity(const MotionParameters& m) {
+  return RunSteps(m.Duration, m.TimeStep);
+}
 
 void CreateTrajectory(MotionModel& m) {
   const std::int64_t length = TrajectoryCapacity(m);

@@ -60,9 +60,12 @@ struct RunValues {
   double AccModule = 0;                 // |acceleration|
 };
 
-// The run values are the base (written by StepMotion and RecordMotion; CurTime and FiDeg
-// also by RestartRun and SetDefaults).
-struct MotionModel : RunValues {
+// What a run is made from: the parameters, the geometry derived from them and the tracked
+// point. One value compared whole (operator==), so that a value
+// computed from them (the arrow scales, a drawn backdrop) knows it must be made again without
+// listing what it read. A NaN equals nothing, so parameters holding one compare unequal even
+// to themselves: whatever is computed from them is made again at every request.
+struct MotionParameters {
   // Parameters (set by SetDefaults and the parameter rules, or by plain assignment).
   float ConeHeight = 0;    // H, height of the moving cone, apex to base centre; length
   float HalfAngleDeg = 0;  // alpha, half-angle at the apex of the moving cone; degrees
@@ -97,6 +100,13 @@ struct MotionModel : RunValues {
   double PointY = 0;      // always 0
   double PointZ = 0;      // height above the moving cone's base plane, H - d; length
 
+  friend bool operator==(const MotionParameters&, const MotionParameters&) = default;
+};
+
+// The whole model: its parameters, the run values of the current step (written by
+// StepMotion and RecordMotion; CurTime and FiDeg also by RestartRun and SetDefaults) and the
+// recorded trajectory.
+struct MotionModel : MotionParameters, RunValues {
   // Trajectory (written by StepMotion and the trajectory operations).
   TrajectoryBuffer Trajectory;  // entry 0 is a start marker, entry k the position after step k
 
@@ -130,10 +140,10 @@ void RefitSurfacePoint(MotionModel& m);                    // same depth, onto t
 
 // The time one step after `time`: time + TimeStep, added in extended precision and stored
 // as a double, as every step of a run forms it.
-double StepTime(const MotionModel& m, double time);
+double StepTime(const MotionParameters& m, double time);
 // Whether a run has reached its duration at `time`, so that no further step is made; a
 // NaN time or duration never has.
-bool RunFinishedAt(const MotionModel& m, double time);
+bool RunFinishedAt(const MotionParameters& m, double time);
 // Whether the model's run has reached its duration.
 inline bool RunFinished(const MotionModel& m) { return RunFinishedAt(m, m.CurTime); }
 // Back to time 0 with the trajectory cleared (CurTime and FiDeg 0, ClearTrajectory); the
@@ -149,19 +159,19 @@ struct MotionState {
 
 // The spin law and the precession at time t: CurTime and Fi .. PsiDeg (the point's values
 // left zero). Changes nothing.
-RunValues SpinAt(const MotionModel& m, double t);
+RunValues SpinAt(const MotionParameters& m, double t);
 // The same, but at t = 0, where ln t is -infinity, each power of t is its limit from t > 0:
 // t^0 = 1, t^k = 0 for k > 0, infinite for k < 0, and a term of coefficient 0 is 0. So
 // a uniform spin (B = 0) or n = 1 has its values at the start; a run never steps to t = 0.
-RunValues SpinLimitAt(const MotionModel& m, double t);
+RunValues SpinLimitAt(const MotionParameters& m, double t);
 // The state at time t in closed form for the tracked point: SpinAt, then the point's
 // motion. Changes nothing.
-MotionState MotionAt(const MotionModel& m, double t);
+MotionState MotionAt(const MotionParameters& m, double t);
 // The same with SpinLimitAt: at t = 0 the limits from t > 0, as melovir-table's --at gives.
-MotionState MotionLimitAt(const MotionModel& m, double t);
+MotionState MotionLimitAt(const MotionParameters& m, double t);
 // The motion of the cone-frame point (x, y, -d) for the spin and precession in `spin`
 // (the time, angles and their derivatives are taken from it). Changes nothing.
-MotionState PointMotionAt(const MotionModel& m, const RunValues& spin, double x, double y,
+MotionState PointMotionAt(const MotionParameters& m, const RunValues& spin, double x, double y,
                           double d);
 // Stores the state's run values as the current ones and appends its entry.
 void RecordMotion(MotionModel& m, const MotionState& state);
@@ -181,7 +191,7 @@ enum class ResizeResult { Ok, NegativeLength, OutOfMemory };
 // +infinity and values beyond the int64 range saturate; NaN gives 0; negative is kept.
 std::int64_t RunSteps(double duration, double timeStep);
 // RunSteps of the model's Duration and TimeStep, as a length request.
-std::int64_t TrajectoryCapacity(const MotionModel& m);
+std::int64_t TrajectoryCapacity(const MotionParameters& m);
 
 // Sizes the buffer by the capacity rule (all entries zero), then entry 0 = start marker.
 void CreateTrajectory(MotionModel& m);

@@ -1,7 +1,6 @@
 #include "model/run_analysis.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -40,20 +39,20 @@ RunScales KindsOf(double speed, double acceleration, const BodyKinematics& body)
   return scales;
 }
 
-void WidenAt(const MotionModel& m, double t, RunScales& scales) {
+void WidenAt(const MotionParameters& m, double t, RunScales& scales) {
   const RunValues state = MotionAt(m, t).Values;
   Widen(scales, KindsOf(state.VelModule, state.AccModule, CalcBodyKinematics(m, state)));
 }
 
 // Whether the run has more steps than states are sampled.
-bool LongerThanSamples(const MotionModel& m) {
+bool LongerThanSamples(const MotionParameters& m) {
   const Extended steps = Extended{m.Duration} / m.TimeStep;
   return std::isfinite(m.Duration) && m.TimeStep > 0 && steps > kScaleSamples;
 }
 
 }  // namespace
 
-RunScales SampleRunScales(const MotionModel& m) {
+RunScales SampleRunScales(const MotionParameters& m) {
   RunScales scales;
   if (LongerThanSamples(m)) {
     for (int k = 1; k <= kScaleSamples; ++k) {
@@ -70,21 +69,11 @@ RunScales SampleRunScales(const MotionModel& m) {
   return scales;
 }
 
-RunScales MomentScales(const MotionModel& m) {
-  return KindsOf(m.VelModule, m.AccModule, CalcBodyKinematics(m));
+RunScales MomentScales(const RunValues& v, const BodyKinematics& body) {
+  return KindsOf(v.VelModule, v.AccModule, body);
 }
 
-RunScaleInputs ScaleInputsOf(const MotionModel& m) {
-  const double inputs[] = {m.ConeHeight, m.HalfAngle, m.Slope,    m.CoefA,     m.CoefB,
-                           m.PowerN,     m.Duration,  m.TimeStep, m.DrawScale, m.PointDepth,
-                           m.PointX,     m.PointY,    m.PointZ};
-  RunScaleInputs key;
-  static_assert(std::size(inputs) == std::tuple_size_v<decltype(key.Bits)>);
-  for (std::size_t k = 0; k < std::size(inputs); ++k) {
-    key.Bits[k] = std::bit_cast<std::uint64_t>(inputs[k]);
-  }
-  return key;
-}
+RunScales MomentScales(const MotionModel& m) { return MomentScales(m, CalcBodyKinematics(m)); }
 
 KinematicsSample SampleOf(const MotionModel& m) {
   const BodyKinematics body = CalcBodyKinematics(m);

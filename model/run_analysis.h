@@ -2,11 +2,10 @@
 // the arrows (the run's largest magnitudes) and the samples of the time plots.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <ostream>
 #include <span>
 
+#include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "numtext/number_text.h"
 
@@ -31,20 +30,12 @@ inline constexpr int kScaleSamples = 10000;
 // reached), or, when that would be more than kScaleSamples states, at kScaleSamples times
 // evenly spread over (0, Duration]. Non-finite magnitudes are left out. The model is not
 // changed.
-RunScales SampleRunScales(const MotionModel& m);
+RunScales SampleRunScales(const MotionParameters& m);
 
-// The magnitudes of each kind in the state the model holds now.
+// The magnitudes of each kind in the state v with its body kinematics.
+RunScales MomentScales(const RunValues& v, const BodyKinematics& body);
+// The same in the state the model holds now.
 RunScales MomentScales(const MotionModel& m);
-
-// What the scales of a run are computed from: its parameters and its tracked point, bit for
-// bit. Scales taken from one model stand for another while their inputs compare equal.
-struct RunScaleInputs {
-  std::array<std::uint64_t, 13> Bits{};
-
-  bool operator==(const RunScaleInputs&) const = default;
-};
-
-RunScaleInputs ScaleInputsOf(const MotionModel& m);
 
 // One sample of the time plots: the state the model holds now.
 struct KinematicsSample {

@@ -679,21 +679,6 @@ MotionModel WindowModel(const Variant& v) { return BuildModel(v, false); }
 
 MotionModel TableModel(const Variant& v) { return BuildModel(v, true); }
 
-bool SameRun(const MotionModel& a, const MotionModel& b) {
-  return Same(a.ConeHeight, b.ConeHeight) && Same(a.HalfAngleDeg, b.HalfAngleDeg) &&
-         Same(a.HalfAngle, b.HalfAngle) && Same(a.SlopeDeg, b.SlopeDeg) && Same(a.Slope, b.Slope) &&
-         Same(a.AxisAngleDeg, b.AxisAngleDeg) && Same(a.AxisAngle, b.AxisAngle) &&
-         Same(a.CoefA, b.CoefA) && Same(a.CoefB, b.CoefB) && Same(a.PowerN, b.PowerN) &&
-         Same(a.Duration, b.Duration) && Same(a.TimeStep, b.TimeStep) &&
-         Same(a.DrawScale, b.DrawScale) && Same(a.BaseRadius, b.BaseRadius) &&
-         Same(a.SlantLength, b.SlantLength) && Same(a.FixedRadius, b.FixedRadius) &&
-         Same(a.FixedHeight, b.FixedHeight) && Same(a.DrawConeHeight, b.DrawConeHeight) &&
-         Same(a.DrawBaseRadius, b.DrawBaseRadius) && Same(a.DrawFixedRadius, b.DrawFixedRadius) &&
-         Same(a.DrawFixedHeight, b.DrawFixedHeight) && Same(a.SinHalfAngle, b.SinHalfAngle) &&
-         Same(a.CosSlope, b.CosSlope) && Same(a.SinAxisAngle, b.SinAxisAngle) &&
-         Same(a.CosAxisAngle, b.CosAxisAngle) && SamePoint(a, b);
-}
-
 WindowVariant ForWindow(const Variant& v) {
   const MotionModel m = WindowModel(v);
   WindowVariant w{
@@ -790,7 +775,8 @@ std::string SaveVariantText(const MotionModel& m, PointRule shown, long double p
                             std::optional<double> moment, std::string_view title) {
   const std::string text = VariantText(VariantOfModel(m, shown, percent, moment, title));
   try {
-    if (SameRun(WindowModel(ReadVariantText("variant", text)), m)) return text;
+    const MotionParameters& saved = WindowModel(ReadVariantText("variant", text));
+    if (saved == m) return text;
   } catch (const VariantError& error) {
     throw VariantError({}, error.Reason());
   }

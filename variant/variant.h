@@ -104,8 +104,6 @@ MotionModel WindowModel(const Variant& v);
 // The model melovir-table computes with: the window's, but a cone given by its radius (or
 // by the body's terms) keeps that radius (model/cone_by_radius.h) and its rates are taken on it.
 MotionModel TableModel(const Variant& v);
-// Whether two models hold the same run: parameters, geometry and point, bit for bit.
-bool SameRun(const MotionModel& a, const MotionModel& b);
 
 // What the window puts in its fields, as the model stores them, for an opened variant.
 struct WindowVariant {

@@ -15,8 +15,6 @@
 #include <tuple>
 #include <vector>
 
-#include "model/body_kinematics.h"
-
 namespace view {
 namespace {
 
@@ -322,7 +320,7 @@ void DrawAxisLine(const Vector3& apex, const Vector3& omega, double generatrix, 
 void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& arrows,
                         int pixelScale) {
   if (!arrows.Any()) return;
-  const melovir::BodyKinematics body = melovir::CalcBodyKinematics(m);
+  const melovir::BodyKinematics& body = arrows.Kinematics;
   const double toScene = 1 / static_cast<double>(m.DrawScale);
   const double generatrix = m.SlantLength * toScene;
   const Vector3 apex = toScene * body.Apex;

@@ -33,12 +33,10 @@ class TPathLayer {
  private:
   // What the backdrop was drawn from, besides the entries.
   struct TBackdropKey {
-    float FSpinZ, FTiltX, FTurnY, FShiftX, FShiftY, FShiftZ, FovY;
-    int FViewWidth, ClientHeight;
-    std::optional<TViewport> Pan;
+    TViewValues View;
     bool DrawPoints, DrawLines;
     double Ratio;
-    melovir::Extended FixedRadius, FixedHeight, DrawFixedRadius, DrawFixedHeight;
+    melovir::MotionParameters Parameters;
     const melovir::MotionModel* Model;
     std::uint64_t Rewrites;
     bool DepthTest, LineSmooth;  // the GL state the axes and the trajectory are drawn in

@@ -18,8 +18,9 @@ struct TViewport {
   friend bool operator==(const TViewport&, const TViewport&) = default;
 };
 
-// What a frame reads besides the model, named as the main window names its view values.
-struct TSceneFrame {
+// What the camera, the viewport and the projection of a frame are made from, named as the
+// main window names its view values; compared whole by what keeps a picture of them.
+struct TViewValues {
   float FSpinZ = 220;  // turn of the scene about its vertical z axis; degrees
   float FTiltX = -60;  // tilt of the scene about the screen's horizontal axis; degrees
   float FTurnY = 0;    // turn about the vertical axis against FSpinZ; degrees
@@ -30,10 +31,16 @@ struct TSceneFrame {
   int FViewWidth = 0;            // width of the viewport and of the projection's aspect; pixels
   int ClientHeight = 0;          // height of both, as the projection was last set; pixels
   std::optional<TViewport> Pan;  // a viewport moved by a drag, until the projection is set again
-  bool SilhouetteNext = true;    // the cones are filled (Enter draws them as outlines next)
-  bool DrawPoints = true;        // trajectory entries as points
-  bool DrawLines = true;         // trajectory entries 1 .. TrajCount() - 1 as a polyline
-  TAnalysisArrows Arrows;        // arrows over the scene; none by default
+  friend bool operator==(const TViewValues&, const TViewValues&) = default;
+};
+
+// What a frame reads besides the model: the view values, the draw style and the parts of the
+// scene drawn.
+struct TSceneFrame : TViewValues {
+  bool SilhouetteNext = true;  // the cones are filled (Enter draws them as outlines next)
+  bool DrawPoints = true;      // trajectory entries as points
+  bool DrawLines = true;       // trajectory entries 1 .. TrajCount() - 1 as a polyline
+  TAnalysisArrows Arrows;      // arrows over the scene; none by default
 };
 
 }  // namespace view

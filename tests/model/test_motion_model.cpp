@@ -173,6 +173,37 @@ TEST(ParameterRules, ContactGeneratrixMeetsThePlaneAtTheFixedRim) {
   }
 }
 
+// The parameters compared whole follow every parameter of the run, duration and step
+// included, the derived geometry and the point, and none of the run's state: a step leaves
+// them equal. A NaN equals nothing, so parameters holding one are never taken as unchanged.
+TEST(MotionParameters, ComparedWholeFollowEveryParameter) {
+  const MotionModel defaults = Defaults();
+  MotionModel stepped = defaults;
+  StepMotion(stepped);
+  EXPECT_EQ(static_cast<const MotionParameters&>(stepped), defaults);
+  const std::function<void(MotionModel&)> changes[] = {
+      [](MotionModel& m) { m.Duration = 20; },
+      [](MotionModel& m) { m.TimeStep = 0.1; },
+      [](MotionModel& m) { m.CoefA = 2; },
+      [](MotionModel& m) { m.CoefB = 0; },
+      [](MotionModel& m) { m.PowerN = 1; },
+      [](MotionModel& m) { SetConeHeight(m, 40, 100); },
+      [](MotionModel& m) { StoreConeHeight(m, 40); },
+      [](MotionModel& m) { SetHalfAngle(m, 30); },
+      [](MotionModel& m) { SetSlope(m, 40); },
+      [](MotionModel& m) { PlaceBaseCenter(m); },
+      [](MotionModel& m) { m.CoefA = std::numeric_limits<double>::quiet_NaN(); },
+  };
+  for (const auto& change : changes) {
+    MotionModel changed = defaults;
+    change(changed);
+    EXPECT_NE(static_cast<const MotionParameters&>(changed), defaults);
+  }
+  MotionModel nan = defaults;
+  nan.CoefA = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_NE(static_cast<const MotionParameters&>(nan), nan);
+}
+
 TEST(StepMotion, FirstStepWithDefaults) {
   MotionModel m = Defaults();
   StepMotion(m);

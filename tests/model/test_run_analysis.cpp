@@ -133,35 +133,6 @@ TEST(RunScales, MomentIsTheLargestOfEachKindNow) {
   EXPECT_EQ(s.AngularAcceleration, body.AngularAccelerationModule);
 }
 
-// The inputs of the scales follow every parameter of the run, duration and step included,
-// and none of the run's state: a step leaves them equal.
-TEST(RunScales, InputsFollowTheRunsParameters) {
-  const MotionModel defaults = Defaults();
-  MotionModel stepped = defaults;
-  StepMotion(stepped);
-  EXPECT_EQ(ScaleInputsOf(stepped), ScaleInputsOf(defaults));
-  const std::function<void(MotionModel&)> changes[] = {
-      [](MotionModel& m) { m.Duration = 20; },
-      [](MotionModel& m) { m.TimeStep = 0.1; },
-      [](MotionModel& m) { m.CoefA = 2; },
-      [](MotionModel& m) { m.CoefB = 0; },
-      [](MotionModel& m) { m.PowerN = 1; },
-      [](MotionModel& m) { SetConeHeight(m, 40, 100); },
-      [](MotionModel& m) { SetHalfAngle(m, 30); },
-      [](MotionModel& m) { SetSlope(m, 40); },
-      [](MotionModel& m) { PlaceBaseCenter(m); },
-      [](MotionModel& m) { m.CoefA = kNaN; },
-  };
-  for (const auto& change : changes) {
-    MotionModel changed = defaults;
-    change(changed);
-    EXPECT_NE(ScaleInputsOf(changed), ScaleInputsOf(defaults));
-  }
-  MotionModel nan = defaults;
-  nan.CoefA = kNaN;
-  EXPECT_EQ(ScaleInputsOf(nan), ScaleInputsOf(nan));
-}
-
 TEST(KinematicsSample, IsTheModelsStateNow) {
   MotionModel m = Defaults();
   PlaceSurfacePoint(m, 70);

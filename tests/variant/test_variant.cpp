@@ -15,6 +15,9 @@ namespace {
 
 Variant Read(std::string_view text) { return ReadVariantText("v.melovir", text); }
 
+// The parameters, geometry and point of two models, compared whole.
+bool SameParameters(const MotionParameters& a, const MotionParameters& b) { return a == b; }
+
 // Each line's value in the type the window's field stores it in.
 TEST(Variant, ValuesAreKeptAsTheModelKeepsThem) {
   const Variant v = Read(
@@ -38,8 +41,8 @@ TEST(Variant, ValuesAreKeptAsTheModelKeepsThem) {
   m.Duration = 5;
   m.TimeStep = 0.01;
   PlaceSurfacePoint(m, 0.1L);
-  EXPECT_TRUE(SameRun(WindowModel(v), m));
-  EXPECT_TRUE(SameRun(TableModel(v), m));
+  EXPECT_TRUE(SameParameters(WindowModel(v), m));
+  EXPECT_TRUE(SameParameters(TableModel(v), m));
 }
 
 // A variant written and read again is the same variant: the same text, the same runs.
@@ -60,8 +63,8 @@ TEST(Variant, WrittenTextReadsBackToTheSameRun) {
     const std::string written = VariantText(v);
     const Variant back = Read(written);
     EXPECT_EQ(VariantText(back), written);
-    EXPECT_TRUE(SameRun(WindowModel(back), WindowModel(v)));
-    EXPECT_TRUE(SameRun(TableModel(back), TableModel(v)));
+    EXPECT_TRUE(SameParameters(WindowModel(back), WindowModel(v)));
+    EXPECT_TRUE(SameParameters(TableModel(back), TableModel(v)));
     EXPECT_EQ(back.Title, v.Title);
     EXPECT_EQ(back.At, v.At);
     EXPECT_EQ(back.Point, v.Point);
@@ -126,7 +129,7 @@ TEST(SaveVariantText, RepeatsTheWindowsRun) {
     ASSERT_TRUE(std::holds_alternative<WindowVariant>(opened))
         << std::get<VariantError>(opened).what();
     const WindowVariant& w = std::get<WindowVariant>(opened);
-    EXPECT_TRUE(SameRun(w.Model, m));
+    EXPECT_TRUE(SameParameters(w.Model, m));
     EXPECT_EQ(w.ConeHeight, m.ConeHeight);
     EXPECT_EQ(w.HalfAngleDeg, m.HalfAngleDeg);
     EXPECT_EQ(w.CoefA, m.CoefA);
@@ -323,7 +326,8 @@ TEST(WithDefaults, WritesTheParametersInForce) {
   for (const char* text : {"point = center\n", "radius = 1\naxis-tilt = 60\ncontact-circle = 5\n",
                            "precession-rate = 2\nradius = 3\n"}) {
     const Variant v = Read(text);
-    EXPECT_TRUE(SameRun(TableModel(Read(VariantText(WithDefaults(v)))), TableModel(v))) << text;
+    EXPECT_TRUE(SameParameters(TableModel(Read(VariantText(WithDefaults(v)))), TableModel(v)))
+        << text;
   }
 }
 

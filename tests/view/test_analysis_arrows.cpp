@@ -135,9 +135,12 @@ void TestAnalysisArrows::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
+// The frame of the state m holds, its body kinematics handed to the arrows.
 QImage TestAnalysisArrows::frame(const melovir::MotionModel& m, const view::TSceneFrame& values) {
   if (!view_->BeginFrame()) return {};
-  view::DrawScene(m, values, quadric_);
+  view::TSceneFrame shown = values;
+  shown.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
+  view::DrawScene(m, shown, quadric_);
   QImage image(kViewSize, kViewSize, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kViewSize, kViewSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
@@ -320,6 +323,7 @@ void TestAnalysisArrows::arrowsStayInTheView() {
   view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
   values.Arrows.Scales = melovir::SampleRunScales(m);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
 
   QVERIFY(view_->BeginFrame());
   glViewport(0, 0, width, height);

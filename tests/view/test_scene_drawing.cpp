@@ -403,7 +403,10 @@ void TestSceneDrawing::enlargedFrameScalesWidths() {
   for (int k = 0; k < 300; ++k) melovir::StepMotion(model_);
   values_.FViewWidth = values_.ClientHeight = kViewSize;
   values_.FovY = 10;
-  values_.Arrows = {true, true, true, melovir::SampleRunScales(model_)};
+  values_.Arrows.PointVectors = values_.Arrows.AccelerationParts = true;
+  values_.Arrows.InstantAxis = true;
+  values_.Arrows.Scales = melovir::SampleRunScales(model_);
+  values_.Arrows.Kinematics = melovir::CalcBodyKinematics(model_);
   frame();  // the depth test on, as for every frame after the first
   const QImage screen = view_->FrameImage(model_, values_, 1);
   const QImage enlarged = view_->FrameImage(model_, values_, pixelScale);
