@@ -536,10 +536,12 @@ std::vector<std::string> Warnings(const TableRun& run) {
   return warnings;
 }
 
-// The output failed: quiet when the reader has closed the pipe (its normal end, as after
-// "| head"), the reason otherwise.
-int OutputFailed(std::ostream& err, int error) {
-  if (error != EPIPE) err << kProgram << "the output failed: " << std::strerror(error) << '\n';
+// The output (standard output, or the file of that name) failed: quiet when the reader has
+// closed the pipe (its normal end, as after "| head"), the reason otherwise.
+int OutputFailed(std::ostream& err, int error, const std::string& file = {}) {
+  if (error == EPIPE) return kExitOutputFailed;
+  err << kProgram << (file.empty() ? "" : variant::Escaped(file) + ": ")
+      << "the output failed: " << std::strerror(error) << '\n';
   return kExitOutputFailed;
 }
 
@@ -583,15 +585,15 @@ std::vector<TableRun> Runs(const Options& options, std::ostream& err) {
   return runs;
 }
 
-// The table of the runs into out.
+// The table of the runs into out, which is the file of that name if one is given.
 int WriteTable(const Options& options, const std::vector<TableRun>& runs, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const std::string& file = {}) {
   TableWriter writer(out, options, runs);
   for (const TableRun& run : runs) {
     const bool written = run.given.At ? WriteMoments(run, writer) : WriteRun(run, writer);
-    if (!written) return OutputFailed(err, writer.Error());
+    if (!written) return OutputFailed(err, writer.Error(), file);
   }
-  if (!writer.Flush()) return OutputFailed(err, writer.Error());
+  if (!writer.Flush()) return OutputFailed(err, writer.Error(), file);
   if (const auto& where = writer.FirstOverflow()) {
     err << kProgram << "warning: " << *where
         << ": a value beyond the range of a double (about 1.8e308) from finite input\n";
@@ -641,7 +643,7 @@ int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return kExitOutputFailed;
   }
   std::ostringstream messages;
-  const int status = WriteTable(options, runs, file.Stream(), messages);
+  const int status = WriteTable(options, runs, file.Stream(), messages, *options.output);
   if (status == kExitOk && !file.Commit(reason)) {
     err << messages.str() << kProgram << variant::Escaped(*options.output) << ": " << reason
         << '\n';

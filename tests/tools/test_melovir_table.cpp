@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -306,6 +307,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "--point rim and --rim-angle go together",
                 true},
         Refusal{"empty_moment", {"--at", "1,,2"}, "--at: '' is not a valid floating point", true},
+        Refusal{"height_zero_without_radius",
+                {"--height", "0"},
+                "--height: '0' is out of range; a height must be greater than 0 (0 with --radius "
+                "for a disc)\n",
+                true},
+        Refusal{
+            "negative_height", {"--height", "-1", "--radius", "2"}, "--height: '-1' is out", true},
+        Refusal{"percent_beyond_its_depth",
+                {"--percent", "1e4000", "--point", "surface"},
+                "--percent: '1e+4000' is out of range; the point's depth",
+                true},
+        Refusal{"precession_rate_beyond_a_double",
+                {"--precession-rate", "1e308"},
+                "--precession-rate: '1e+308' is out of range; it sets A",
+                true},
+        Refusal{"radius_rounding_the_half_angle_to_0",
+                {"--radius", "1e-50"},
+                "--radius: '1e-50' is out of range; against the height 30 it rounds the "
+                "half-angle",
+                true},
+        Refusal{
+            "variants_without_a_file", {"--variants", "--at", "1"}, "--variants: no file", true},
+        Refusal{"params_with_variants",
+                {"--params", "a.melovir", "--variants", "b.melovir"},
+                "--params and --variants do not go together",
+                true},
+        Refusal{"empty_output_name", {"--output="}, "--output: the file name is empty", true},
+        Refusal{"version_with_value", {"--version=2"}, "--version takes no value", true},
         Refusal{"precession_of_a_cone_of_half_angle_0",
                 {"--precession-rate", "1", "--half-angle", "0"},
                 "--precession-rate needs a half-angle other than 0",
@@ -602,6 +631,17 @@ TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
                 {"--half-angle", "70", "--slope", "50"},
                 nullptr},
            Case{"cone inside the fixed cone", {"--half-angle", "-30"}, nullptr},
+           // The precession is the one given, whatever cos(slope).
+           Case{"precession given on a fixed cone of half-angle 0",
+                {"--fixed-half-angle", "0", "--precession-rate", "2"},
+                nullptr},
+           // A disc lies in its own plane: no part of it reaches past the vertical.
+           Case{"disc about its centre",
+                {"--height", "0", "--radius", "1", "--fixed-half-angle", "60"},
+                nullptr},
+           Case{"finite input beyond the range of a double",
+                {"--B", "1e308"},
+                "row 1, column psi_t: a value beyond the range of a double"},
        }) {
     SCOPED_TRACE(c.name);
     std::vector<std::string_view> args = c.args;
@@ -617,6 +657,33 @@ TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
       EXPECT_EQ(Lines(run.err).size(), 1u);
     }
   }
+}
+
+// A finite input whose row comes out infinite or NaN for no cause the README names: one
+// warning with the first row and column, and the table still written.
+TEST(MelovirTable, ValuesBeyondTheRangeOfADoubleAreWarnedOf) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* where;
+  };
+  for (const Case& c : {
+           Case{{"--at", "1e308", "--columns", "t,v,a"}, "row 1, column v"},
+           Case{{"--spin-rate", "1e300", "--at", "1,1e10", "--columns", "t,fi,v"},
+                "row 2, column fi"},
+           Case{{"--duration", "1e308", "--step", "1e307", "--columns", "t,v"}, "row 1, column v"},
+           Case{{"--A", "1e308", "--B", "1e308", "--at", "2", "--columns", "t,fi"},
+                "row 1, column fi"},
+       }) {
+    SCOPED_TRACE(c.where);
+    const Outcome run = RunTable(c.args);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "melovir-table: warning: " + std::string(c.where) +
+                           ": a value beyond the range of a double (about 1.8e308) from finite "
+                           "input\n");
+  }
+  // The causes the README names are no overflow: a point at rest, t = 0 with n < 1.
+  EXPECT_EQ(RunTable({"--columns", "all", "--at", "0"}).err, "");
+  EXPECT_EQ(RunTable({"--columns", "all", "--at", "0", "--n", "0.5"}).err, "");
 }
 
 // Undefined values print as "nan" (never "-nan"), whatever sign the NaN carries.
@@ -874,6 +941,117 @@ TEST(MelovirTable, MaxRowsCountsTheRowsAsTheRunMakesThem) {
   }
   // --at writes one row whatever the limit.
   EXPECT_EQ(RunTable({"--max-rows", "0", "--at", "1"}).status, kExitOk);
+}
+
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// The rows of one run's table, each after its variant's name.
+std::string KeyRows(const std::string& name, std::vector<std::string_view> args) {
+  std::string rows;
+  const std::vector<std::string> lines = Lines(RunTable(args).out);
+  for (std::size_t i = 1; i < lines.size(); ++i) rows += name + ";" + lines[i] + "\n";
+  return rows;
+}
+
+// An answer key: one row per variant and moment, each the row its variant makes alone.
+TEST(MelovirTable, VariantsMakeOneAnswerKey) {
+  const ParamsFile first("title = Вариант 1\nheight = 45\nat = 0.5,1\n");
+  // A file as Windows editors write it: UTF-16 with its byte order mark, lines ending in CR LF.
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string_view("point = center\r\nat = 1.25\r\n")) utf16 += {c, '\0'};
+  const ParamsFile second(utf16);
+  const std::string a = first.path(), b = second.path();
+  const Outcome key = RunTable({"--variants", a, b, "--format", "panel", "--columns", "t,v,a"});
+  ASSERT_EQ(key.status, kExitOk) << key.err;
+  EXPECT_EQ(key.err, "");
+  EXPECT_EQ(key.out,
+            "variant;t;v;a\n" +
+                KeyRows(FileName(a), {"--params", a, "--format", "panel", "--columns", "t,v,a"}) +
+                KeyRows(FileName(b), {"--point", "center", "--at", "1.25", "--format", "panel",
+                                      "--columns", "t,v,a"}));
+  EXPECT_EQ(Lines(key.out).size(), 4u);
+
+  // --at overrides the files' moments; --header gives each variant's lines.
+  const Outcome at = RunTable({"--variants", a, b, "--at", "2", "--columns", "t", "--header"});
+  ASSERT_EQ(at.status, kExitOk) << at.err;
+  const std::vector<std::string> lines = Lines(at.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"variant,t", FileName(a) + ",2", FileName(b) + ",2"}));
+  EXPECT_NE(at.out.find("# # " + FileName(a) + "\n# title = Вариант 1\n# height = 45\n"),
+            std::string::npos)
+      << at.out;
+}
+
+TEST(MelovirTable, VariantsStopAtABadFileBeforeAnyRow) {
+  const ParamsFile good("at = 1\n");
+  const ParamsFile bad("at = 1\nslope = 4O\n");
+  const ParamsFile timeless("height = 45\n");
+  for (const auto& [file, message] :
+       {std::pair{&bad, ":2: slope: '4O' is not a valid floating point value\n"},
+        std::pair{&timeless,
+                  ": no moments: an answer key needs an 'at' line in each file, or --at\n"}}) {
+    const Outcome run = RunTable({"--variants", good.path(), file->path(), good.path()});
+    EXPECT_EQ(run.status, kExitBadUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "melovir-table: " + file->path() + message);
+  }
+}
+
+// A name holding the separator is quoted as csv quotes it.
+TEST(MelovirTable, VariantNamesAreQuotedWhereTheyHoldTheSeparator) {
+  const ParamsFile source("at = 1\n");
+  const std::filesystem::path named = std::filesystem::path(source.path()).parent_path() /
+                                      ("вариант, \"3\"-" + FileName(source.path()));
+  std::filesystem::copy_file(source.path(), named);
+  const Outcome run = RunTable({"--variants", named.string(), "--columns", "t"});
+  std::filesystem::remove(named);
+  EXPECT_EQ(run.out, "variant,t\n\"" + std::string("вариант, \"\"3\"\"-") +
+                         FileName(source.path()) + "\",1\n");
+}
+
+// --output writes the whole table or leaves the old file; the folder keeps no other file.
+TEST(MelovirTable, OutputReplacesTheFileOnlyWhenAllIsWritten) {
+  const ParamsFile target("old\n");
+  const std::filesystem::path folder = std::filesystem::path(target.path()).parent_path();
+  const auto content = [&] {
+    std::ifstream in(target.path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto files = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      count += entry.path().filename().string().find(FileName(target.path())) != std::string::npos;
+    }
+    return count;
+  };
+  const Outcome written = RunTable({"--duration", "0.1", "--output", target.path()});
+  EXPECT_EQ(written.status, kExitOk) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(content(), RunTable({"--duration", "0.1"}).out);
+  EXPECT_EQ(files(), 1u);
+
+  const std::string missing = (folder / "no such folder" / "run.csv").string();
+  const Outcome refused = RunTable({"--output", missing, "--at", "1"});
+  EXPECT_EQ(refused.status, kExitOutputFailed);
+  EXPECT_EQ(refused.err,
+            "melovir-table: " + missing + ": cannot be written: " + std::strerror(ENOENT) + "\n");
+  const Outcome toFolder = RunTable({"--output", folder.string(), "--at", "1"});
+  EXPECT_EQ(toFolder.status, kExitOutputFailed);
+  EXPECT_EQ(toFolder.err,
+            "melovir-table: " + folder.string() + ": a folder; --output writes a file\n");
+  // A bad option touches no file.
+  EXPECT_EQ(RunTable({"--output", target.path(), "--height", "x"}).status, kExitBadUsage);
+  EXPECT_EQ(content(), RunTable({"--duration", "0.1"}).out);
+  EXPECT_EQ(files(), 1u);
+}
+
+TEST(MelovirTable, VersionIsThePackagesVersion) {
+  const Outcome run = RunTable({"--version"});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out, "melovir-table " MELOVIR_VERSION "\n");
 }
 
 // Output whose every write fails with the given error number.
