@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -177,10 +176,9 @@ void TForm1::SaveImageItemClick() {
   QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"), suggested,
-                                           filters, &filter);
+  const QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"),
+                                                 suggested, filters, &filter);
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += u".png";
   const ImageSize& size = kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))];
   SaveViewImage(path, size.factor, size.captioned);
 }

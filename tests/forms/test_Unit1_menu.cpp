@@ -65,6 +65,8 @@ class TestUnit1Menu : public QObject {
 #endif
 #ifndef Q_OS_WIN
   void saveDialogsStartInPicturesThenInTheLastFolder();
+  void saveDialogsWriteTheTypeChosen_data();
+  void saveDialogsWriteTheTypeChosen();
 #endif
 
  private:
@@ -513,6 +515,59 @@ void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
   QCOMPARE(second.folder, lessons);
   QVERIFY2(second.file.startsWith(lessons + QStringLiteral("/melovir-plots-")),
            qPrintable(second.file));
+}
+
+void TestUnit1Menu::saveDialogsWriteTheTypeChosen_data() {
+  QTest::addColumn<bool>("plots");  // the plots window's dialog, else the view's
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("saved");
+  QTest::addColumn<QByteArray>("start");  // the first bytes of the file written
+  const QByteArray png("\x89PNG\r\n\x1a\n");
+  QTest::newRow("plots-csv-named-txt") << true << "CSV (*.csv)"
+                                       << "run.txt"
+                                       << "run.txt.csv" << QByteArray("t,v,a,w,e,at,an\n");
+  QTest::newRow("plots-panel-csv-without-extension")
+      << true << "CSV для русских таблиц: «;» и десятичная запятая (*.csv)"
+      << "run"
+      << "run.csv" << QByteArray("t;v;a;w;e;at;an\n");
+  QTest::newRow("plots-png-named-csv") << true << "PNG (*.png)"
+                                       << "plot.csv"
+                                       << "plot.csv.png" << png;
+  QTest::newRow("view-png-named-jpg") << false << "PNG, вдвое больше (*.png)"
+                                      << "view.jpg"
+                                      << "view.jpg.png" << png;
+  QTest::newRow("view-png-extension-kept") << false << "PNG, размер окна (*.png)"
+                                           << "view.PNG"
+                                           << "view.PNG" << png;
+}
+
+// Each save dialog writes the format of the type chosen in it, under the name typed with that
+// type's extension added where the name has none of the type's.
+void TestUnit1Menu::saveDialogsWriteTheTypeChosen() {
+  QFETCH(bool, plots);
+  QFETCH(QString, type);
+  QFETCH(QString, typed);
+  QFETCH(QString, saved);
+  QFETCH(QByteArray, start);
+  const test_platform::TestHome home;
+  QTemporaryDir folder;
+  SeenDialog seen;
+  AnswerSaveDialog(seen, [&](QFileDialog* dialog) {
+    QVERIFY(dialog->nameFilters().contains(type));
+    dialog->selectNameFilter(type);
+    dialog->selectFile(folder.filePath(typed));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  if (plots) {
+    Form1->PlotsItem->trigger();
+    Form1->PlotsWindow->SaveButton->click();
+    Form1->PlotsWindow->close();
+  } else {
+    Form1->SaveImageItem->trigger();
+  }
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{saved});
+  QVERIFY(test_platform::FileBytes(folder.filePath(saved)).startsWith(start));
 }
 #endif
 
