@@ -222,7 +222,10 @@ constexpr std::array kParameters{
               [](const Variant& v) -> std::optional<std::string> {
                 if (!v.At) return std::nullopt;
                 std::string moments;
-                for (const double t : *v.At) moments += (moments.empty() ? "" : ",") + Text(t);
+                for (const double t : *v.At) {
+                  if (!moments.empty()) moments += ',';
+                  moments += Text(t);
+                }
                 return moments;
               }},
 };

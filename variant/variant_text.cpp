@@ -165,22 +165,23 @@ Wording SystemReason(int error) {
   }
 }
 
+// "file:line: reason", "file: reason", or the reason alone for the command line.
+std::string Located(const Source& where, const std::string& reason) {
+  if (where.FromCommandLine()) return reason;
+  std::string text = Escaped(where.File);
+  if (where.Line > 0) text.append(":").append(std::to_string(where.Line));
+  return text.append(": ").append(reason);
+}
+
 }  // namespace
 
 VariantError::VariantError(Source where, Wording reason)
-    : std::runtime_error(where.FromCommandLine()
-                             ? reason.English
-                             : Escaped(where.File) +
-                                   (where.Line > 0 ? ":" + std::to_string(where.Line) : "") + ": " +
-                                   reason.English),
+    : std::runtime_error(Located(where, reason.English)),
       where_(std::move(where)),
       reason_(std::move(reason)) {}
 
 std::string VariantError::Message(Language language) const {
-  const std::string& reason = language == Language::English ? reason_.English : reason_.Russian;
-  if (where_.FromCommandLine()) return reason;
-  return Escaped(where_.File) + (where_.Line > 0 ? ":" + std::to_string(where_.Line) : "") + ": " +
-         reason;
+  return Located(where_, language == Language::English ? reason_.English : reason_.Russian);
 }
 
 std::string Quoted(std::string_view text) {
