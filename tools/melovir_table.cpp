@@ -268,7 +268,7 @@ Options ParseOptions(std::span<const std::string_view> args) {
     } catch (const VariantError& error) {
       // An empty name is the command line's fault.
       if (error.Where().FromCommandLine())
-        throw TableError({}, "--params: " + std::string(error.what()));
+        throw TableError({}, std::string("--params: ") + std::string(error.what()));
       throw;
     }
   }
@@ -440,8 +440,8 @@ class TableWriter {
       if (columns_[i]->value) {
         const double value = columns_[i]->value(state);
         if (!std::isfinite(value) && !firstOverflow_ && !NamedCause(*columns_[i], state)) {
-          firstOverflow_ =
-              "row " + std::to_string(rows_) + ", column " + std::string(columns_[i]->name);
+          firstOverflow_ = std::string("row ") + std::to_string(rows_) + std::string(", column ") +
+                           std::string(columns_[i]->name);
         }
         numtext::AppendTableNumber(buffer_, value, form_);
       } else if (step) {

@@ -159,9 +159,10 @@ constexpr Parameter Number(std::string_view name) {
 void ReadTitle(Variant& v, std::string_view text, const std::string& label, const Style&) {
   const std::ptrdiff_t length = PrintableLength(text);
   if (length < 0) {
-    throw Refusal{
-        {label + ": " + Quoted(text) + " holds a control character or bytes that are not UTF-8",
-         label + ": в " + Quoted(text) + " есть управляющий символ или байты не UTF-8"}};
+    throw Refusal{{label + std::string(": ") + Quoted(text) +
+                       " holds a control character or bytes that are not UTF-8",
+                   label + std::string(": в ") + Quoted(text) +
+                       " есть управляющий символ или байты не UTF-8"}};
   }
   if (static_cast<std::size_t>(length) > kMaxTitleLength) {
     throw Refusal{{label + ": longer than 200 characters", label + ": длиннее 200 символов"}};
@@ -178,8 +179,8 @@ void ReadPoint(Variant& v, std::string_view text, const std::string& label, cons
     }
     names += (names.empty() ? "" : ", ") + std::string(kPointNames[i]);
   }
-  throw Refusal{{label + ": " + Quoted(text) + " is not one of " + names,
-                 label + ": " + Quoted(text) + " — не одно из значений " + names}};
+  throw Refusal{{label + std::string(": ") + Quoted(text) + " is not one of " + names,
+                 label + std::string(": ") + Quoted(text) + " — не одно из значений " + names}};
 }
 
 // The comma-separated moments, each a time of the run.
@@ -337,9 +338,9 @@ BodyCones BodyConesOf(const Variant& v) {
       const std::string russian = v.Height ? "угол полураствора тела arctg(" + s.Name("radius") +
                                                  " / " + s.Name("height") + ")"
                                            : "угол полураствора неподвижного конуса";
-      return {s.Name("axis-tilt") + " " + Text(*v.AxisTilt) + " and " + other +
+      return {s.Name("axis-tilt") + std::string(" ") + Text(*v.AxisTilt) + " and " + other +
                   " add up to 180 degrees or more: a body so tilted cannot touch the fixed cone",
-              s.Name("axis-tilt") + " " + Text(*v.AxisTilt) + " и " + russian +
+              s.Name("axis-tilt") + std::string(" ") + Text(*v.AxisTilt) + " и " + russian +
                   " в сумме дают 180 градусов или больше: так наклонённое тело не касается "
                   "неподвижного конуса"};
     });
@@ -350,11 +351,11 @@ BodyCones BodyConesOf(const Variant& v) {
       const std::string slant =
           Text(static_cast<double>(std::sqrt(r * r + Extended{*v.Height} * *v.Height)));
       Clash(v, {"contact-circle", "radius", "height"}, [&](const Style& s) -> Wording {
-        return {s.Name("contact-circle") + " " + Text(*v.ContactCircle) +
+        return {s.Name("contact-circle") + std::string(" ") + Text(*v.ContactCircle) +
                     " is wider than the body's slant sqrt(" + s.Name("radius") + "^2 + " +
                     s.Name("height") + "^2) = " + slant +
                     ": the contact point, that far from the fixed point, cannot run on it",
-                s.Name("contact-circle") + " " + Text(*v.ContactCircle) +
+                s.Name("contact-circle") + std::string(" ") + Text(*v.ContactCircle) +
                     " больше образующей тела sqrt(" + s.Name("radius") + "^2 + " +
                     s.Name("height") + "^2) = " + slant +
                     ": точка касания на таком расстоянии от неподвижной точки не может бежать по "
@@ -365,11 +366,12 @@ BodyCones BodyConesOf(const Variant& v) {
         Text(static_cast<double>(rc / std::sin(*GivenFixedHalfAngle(v) * Pi / 180)));
     Clash(v, {"radius", "contact-circle", "fixed-half-angle", "slope"},
           [&](const Style& s) -> Wording {
-            return {s.Name("radius") + " " + Text(*v.Radius) + " is larger than the slant " +
-                        s.Name("contact-circle") + " / sin(fixed half-angle) = " + slant +
+            return {s.Name("radius") + std::string(" ") + Text(*v.Radius) +
+                        " is larger than the slant " + s.Name("contact-circle") +
+                        " / sin(fixed half-angle) = " + slant +
                         " from the fixed point to the contact circle: a circle so large cannot "
                         "touch there",
-                    s.Name("radius") + " " + Text(*v.Radius) + " больше образующей " +
+                    s.Name("radius") + std::string(" ") + Text(*v.Radius) + " больше образующей " +
                         s.Name("contact-circle") +
                         " / sin(угла полураствора неподвижного конуса) = " + slant +
                         ": окружность такого радиуса там не касается"};
@@ -452,7 +454,7 @@ void CheckModel(const Variant& v, const MotionModel& m, const Cone& cone) {
     if (!std::isfinite(static_cast<double>(depth)) ||
         (depth != 0 && static_cast<double>(depth) == 0)) {
       Clash(v, {"percent"}, [&](const Style& s) -> Wording {
-        const std::string label = s.Name("percent") + ": " + Quoted(Text(percent));
+        const std::string label = s.Name("percent") + std::string(": ") + Quoted(Text(percent));
         return {label +
                     " is out of range; the point's depth, percent x height / 100, must be a "
                     "finite double, and nonzero for a nonzero percent",
@@ -474,7 +476,7 @@ void CheckModel(const Variant& v, const MotionModel& m, const Cone& cone) {
     if (!std::isfinite(m.CoefA) || (m.CoefA == 0 && *v.PrecessionRate != 0)) {
       Clash(v, {"precession-rate"}, [&](const Style& s) -> Wording {
         const std::string label =
-            s.Name("precession-rate") + ": " + Quoted(Text(*v.PrecessionRate));
+            s.Name("precession-rate") + std::string(": ") + Quoted(Text(*v.PrecessionRate));
         return {label +
                     " is out of range; it sets A = W cos(slope) / sin(half-angle) beyond the "
                     "range of a double",
@@ -486,10 +488,10 @@ void CheckModel(const Variant& v, const MotionModel& m, const Cone& cone) {
   }
   if (cone.Radius && cone.HalfAngleDeg == 0) {
     Clash(v, {"radius"}, [&](const Style& s) -> Wording {
-      const std::string label = s.Name("radius") + ": " + Quoted(Text(*cone.Radius));
-      return {label + " is out of range; against the height " + Text(cone.Height) +
+      const std::string label = s.Name("radius") + std::string(": ") + Quoted(Text(*cone.Radius));
+      return {label + std::string(" is out of range; against the height ") + Text(cone.Height) +
                   " it rounds the half-angle, a float in degrees, to 0",
-              label + " вне диапазона: при высоте " + Text(cone.Height) +
+              label + std::string(" вне диапазона: при высоте ") + Text(cone.Height) +
                   " угол полураствора (float, в градусах) округляется до 0"};
     });
   }
@@ -505,8 +507,8 @@ Wording AtLine(const Source& where) {
 Wording NotShown(std::string_view what, const Source& where, std::string_view english,
                  std::string_view russian) {
   const Wording line = AtLine(where);
-  return {std::string(what) + line.English + ": " + std::string(english),
-          std::string(what) + line.Russian + ": " + std::string(russian)};
+  return {std::string(what) + line.English + std::string(": ") + std::string(english),
+          std::string(what) + line.Russian + std::string(": ") + std::string(russian)};
 }
 
 template <typename Number>
@@ -557,8 +559,8 @@ void SetParameter(Variant& v, std::string_view name, std::string_view text, cons
   const Style style{where.FromCommandLine()};
   const Parameter* parameter = FindParameter(name);
   if (!parameter) {
-    throw VariantError(where, {"unknown name " + Quoted(style.Name(name)),
-                               "неизвестное имя " + Quoted(style.Name(name))});
+    throw VariantError(where, {std::string("unknown name ") + Quoted(style.Name(name)),
+                               std::string("неизвестное имя ") + Quoted(style.Name(name))});
   }
   try {
     parameter->read(v, text, style.Name(name), style);

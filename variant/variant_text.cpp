@@ -230,8 +230,8 @@ std::vector<VariantLine> ParseVariantText(const std::string& file, std::string_v
     line = Trimmed(line);
     if (line.empty()) continue;
     if (equals >= comment || equals == std::string_view::npos) {
-      bad({"no '=' in " + Quoted(line) + "; lines are name = value",
-           "нет '=' в " + Quoted(line) + "; строка должна иметь вид имя = значение"});
+      bad({std::string("no '=' in ") + Quoted(line) + "; lines are name = value",
+           std::string("нет '=' в ") + Quoted(line) + "; строка должна иметь вид имя = значение"});
     }
     const std::size_t at = line.find('=');
     const std::string_view name = Trimmed(line.substr(0, at));

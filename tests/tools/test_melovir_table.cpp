@@ -177,7 +177,8 @@ TEST_P(MelovirTableRefuses, WithStatus2AndAMessageNamingIt) {
   const Outcome run = RunTable(refusal.args);
   EXPECT_EQ(run.status, kExitBadUsage);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(run.err.starts_with("melovir-table: " + std::string(refusal.message))) << run.err;
+  EXPECT_TRUE(run.err.starts_with(std::string("melovir-table: ") + std::string(refusal.message)))
+      << run.err;
   EXPECT_EQ(run.err.find("Usage: melovir-table") != std::string::npos, refusal.usage);
 }
 
@@ -652,7 +653,8 @@ TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
     if (c.warning == nullptr) {
       EXPECT_EQ(run.err, "");
     } else {
-      EXPECT_TRUE(run.err.starts_with("melovir-table: warning: " + std::string(c.warning)))
+      EXPECT_TRUE(
+          run.err.starts_with(std::string("melovir-table: warning: ") + std::string(c.warning)))
           << run.err;
       EXPECT_EQ(Lines(run.err).size(), 1u);
     }
@@ -677,7 +679,7 @@ TEST(MelovirTable, ValuesBeyondTheRangeOfADoubleAreWarnedOf) {
     SCOPED_TRACE(c.where);
     const Outcome run = RunTable(c.args);
     EXPECT_EQ(run.status, kExitOk);
-    EXPECT_EQ(run.err, "melovir-table: warning: " + std::string(c.where) +
+    EXPECT_EQ(run.err, std::string("melovir-table: warning: ") + std::string(c.where) +
                            ": a value beyond the range of a double (about 1.8e308) from finite "
                            "input\n");
   }
@@ -711,7 +713,8 @@ class ParamsFile {
  public:
   explicit ParamsFile(const std::string& text)
       : path_((std::filesystem::temp_directory_path() /
-               ("melovir-table-test-" + kRunName + "-" + std::to_string(++count_) + ".txt"))
+               ("melovir-table-test-" + kRunName + std::string("-") + std::to_string(++count_) +
+                ".txt"))
                   .string()) {
     std::ofstream(path_, std::ios::binary) << text;
   }
@@ -786,8 +789,8 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
        "point = ap\xC0\x80"
        "ex\n",
        "1: point: 'ap\\xC0\\x80ex' is not one of default, contact, center, surface, rim"},
-      {"long value", "B = " + std::string(100, '7') + "x\n",
-       "1: B: '" + std::string(60, '7') + "...' is not a valid floating point value"},
+      {"long value", std::string("B = ") + std::string(100, '7') + "x\n",
+       std::string("1: B: '") + std::string(60, '7') + "...' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -829,7 +832,8 @@ TEST(MelovirTable, LongValuesAreQuotedInPart) {
   const std::string option = "--B=" + value + "x";
   const Outcome fromCommandLine = RunTable({option});
   EXPECT_EQ(fromCommandLine.status, kExitBadUsage);
-  EXPECT_TRUE(fromCommandLine.err.starts_with("melovir-table: --B: '" + std::string(60, '9') +
+  EXPECT_TRUE(fromCommandLine.err.starts_with(std::string("melovir-table: --B: '") +
+                                              std::string(60, '9') +
                                               "...' is not a valid floating point value\n"))
       << fromCommandLine.err.substr(0, 300);
 }
@@ -980,8 +984,9 @@ TEST(MelovirTable, VariantsMakeOneAnswerKey) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
             (std::vector<std::string>{"variant,t", FileName(a) + ",2", FileName(b) + ",2"}));
-  EXPECT_NE(at.out.find("# # " + FileName(a) + "\n# title = Вариант 1\n# height = 45\n"),
-            std::string::npos)
+  EXPECT_NE(
+      at.out.find(std::string("# # ") + FileName(a) + "\n# title = Вариант 1\n# height = 45\n"),
+      std::string::npos)
       << at.out;
 }
 
@@ -1004,11 +1009,11 @@ TEST(MelovirTable, VariantsStopAtABadFileBeforeAnyRow) {
 TEST(MelovirTable, VariantNamesAreQuotedWhereTheyHoldTheSeparator) {
   const ParamsFile source("at = 1\n");
   const std::filesystem::path named = std::filesystem::path(source.path()).parent_path() /
-                                      ("вариант, \"3\"-" + FileName(source.path()));
+                                      (std::string("вариант, \"3\"-") + FileName(source.path()));
   std::filesystem::copy_file(source.path(), named);
   const Outcome run = RunTable({"--variants", named.string(), "--columns", "t"});
   std::filesystem::remove(named);
-  EXPECT_EQ(run.out, "variant,t\n\"" + std::string("вариант, \"\"3\"\"-") +
+  EXPECT_EQ(run.out, std::string("variant,t\n\"") + std::string("вариант, \"\"3\"\"-") +
                          FileName(source.path()) + "\",1\n");
 }
 
@@ -1089,8 +1094,8 @@ TEST(MelovirTable, FailedOutputOtherwiseSaysWhy) {
   for (const int error : {ENOSPC, EBADF, EIO}) {
     SCOPED_TRACE(error);
     FailingBuffer failing(error);
-    const std::string message =
-        "melovir-table: the output failed: " + std::string(std::strerror(error)) + "\n";
+    const std::string message = std::string("melovir-table: the output failed: ") +
+                                std::string(std::strerror(error)) + "\n";
     for (const std::vector<std::string_view>& args :
          {std::vector<std::string_view>{}, {"--at", "1"}, {"--help"}}) {
       std::ostream out(&failing);

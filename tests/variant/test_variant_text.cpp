@@ -73,7 +73,7 @@ TEST_P(VariantTextRefuses, NamingTheLine) {
     EXPECT_EQ(error.Reason().English, c.reason);
     EXPECT_FALSE(error.Reason().Russian.empty());
     const std::string at =
-        c.line > 0 ? "v.melovir:" + std::to_string(c.line) + ": " : "v.melovir: ";
+        c.line > 0 ? std::string("v.melovir:") + std::to_string(c.line) + ": " : "v.melovir: ";
     EXPECT_EQ(error.what(), at + c.reason);
     EXPECT_EQ(error.Message(Language::Russian), at + error.Reason().Russian);
   }
@@ -156,7 +156,7 @@ TEST(ReadVariantFileText, ReadsUtf16AndRefusesWhatIsNoVariant) {
 
 TEST(Quoted, EscapesWhatDoesNotPrintAndCutsLongTexts) {
   EXPECT_EQ(Quoted("\xEF\xBB\xBF\tapex\xFF"), "'\\uFEFF\\tapex\\xFF'");
-  EXPECT_EQ(Quoted(std::string(100, '7')), "'" + std::string(60, '7') + "...'");
+  EXPECT_EQ(Quoted(std::string(100, '7')), std::string("'") + std::string(60, '7') + "...'");
   EXPECT_EQ(PrintableLength("Вариант 3"), 9);
   EXPECT_EQ(PrintableLength("a\tb"), -1);
   EXPECT_EQ(PrintableLength("a\xC0\x80"), -1);
