@@ -1008,13 +1008,21 @@ TEST(MelovirTable, VariantsStopAtABadFileBeforeAnyRow) {
 // A name holding the separator is quoted as csv quotes it.
 TEST(MelovirTable, VariantNamesAreQuotedWhereTheyHoldTheSeparator) {
   const ParamsFile source("at = 1\n");
-  const std::filesystem::path named = std::filesystem::path(source.path()).parent_path() /
-                                      (std::string("вариант, \"3\"-") + FileName(source.path()));
+  // A quote cannot be part of a file's name on Windows.
+#ifdef _WIN32
+  const std::string prefix = "вариант, 3-", field = "\"вариант, 3-";
+#else
+  const std::string prefix = "вариант, \"3\"-", field = "\"вариант, \"\"3\"\"-";
+#endif
+  const std::string name = prefix + FileName(source.path());
+  const std::filesystem::path named =
+      std::filesystem::path(source.path()).parent_path() / std::u8string(name.begin(), name.end());
   std::filesystem::copy_file(source.path(), named);
-  const Outcome run = RunTable({"--variants", named.string(), "--columns", "t"});
+  const std::u8string path = named.u8string();
+  const Outcome run =
+      RunTable({"--variants", std::string(path.begin(), path.end()), "--columns", "t"});
   std::filesystem::remove(named);
-  EXPECT_EQ(run.out, std::string("variant,t\n\"") + std::string("вариант, \"\"3\"\"-") +
-                         FileName(source.path()) + "\",1\n");
+  EXPECT_EQ(run.out, "variant,t\n" + field + FileName(source.path()) + "\",1\n");
 }
 
 // --output writes the whole table or leaves the old file; the folder keeps no other file.
