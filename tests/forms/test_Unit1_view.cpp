@@ -69,7 +69,7 @@ QImage PresentedFrame(TForm1& form) {
 }
 
 int CountColor(const QImage& image, const GLfloat (&rgb)[3]) {
-  const QColor wanted = QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
+  const QColor wanted = view::ColorOf(rgb);
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {

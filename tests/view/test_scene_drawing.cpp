@@ -35,7 +35,7 @@ bool SameColor(const QColor& c, const QColor& wanted, int tolerance = 2) {
          std::abs(c.blue() - wanted.blue()) <= tolerance;
 }
 
-QColor ColorOf(const GLfloat (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+using view::ColorOf;
 
 int CountColor(const QImage& image, const QColor& wanted) {
   int count = 0;
