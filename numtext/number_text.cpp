@@ -285,27 +285,27 @@ std::string FloatToStrF(long double value, std::string_view decimalSeparator) {
 
 namespace {
 
-// The shortest text of the value's own type, with the given separator.
-template <typename Number>
-std::string ShortestOfType(Number value, std::string_view separator) {
+// The characters to_chars writes, with the separator in place of the point.
+template <typename Number, typename... Format>
+std::string WithSeparator(Number value, std::string_view separator, Format... format) {
   std::array<char, 64> digits;
-  const std::string_view text(
-      digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
-  const std::size_t point = text.find('.');
-  if (point == std::string_view::npos) return std::string(text);
-  return std::string(text.substr(0, point)) + std::string(separator) +
-         std::string(text.substr(point + 1));
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, format...);
+  std::string text(digits.data(), end.ptr);
+  if (const auto point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, separator);
+  }
+  return text;
 }
 
 template <typename Number>
 std::string ReadableText(Number value, std::string_view separator) {
-  std::string text = ShortestOfType(value, separator);
+  std::string text = WithSeparator(value, separator);
   if (!std::isfinite(value)) return text;
   // A text of the type's shortest digits lies anywhere in the value's rounding interval, so
   // its extended reading may fall on a halfway point that rounds to a neighbour.
   const long double read = StrToFloat(text, separator);
   if (static_cast<Number>(read) == value && std::signbit(read) == std::signbit(value)) return text;
-  return ShortestOfType(static_cast<long double>(value), separator);
+  return WithSeparator(static_cast<long double>(value), separator);
 }
 
 }  // namespace
@@ -358,6 +358,10 @@ void AppendCsvNumber(std::string& text, double value) {
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                  std::chars_format::general, 17);
   text.append(digits.data(), end.ptr);
+}
+
+std::string GeneralText(double value, int digits, std::string_view decimalSeparator) {
+  return WithSeparator(value, decimalSeparator, std::chars_format::general, digits);
 }
 
 char FieldSeparator(TableForm form) { return form == TableForm::Csv ? ',' : ';'; }

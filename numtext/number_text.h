@@ -22,8 +22,9 @@ class ConversionError : public std::runtime_error {
 long double StrToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // The shortest text that StrToFloat reads back, rounded to the value's own type, as the value
-// itself (its sign of zero included): "45.1" for the float 45.1f, "0.1" for the double 0.1,
-// "1e+300"; with a comma separator "0,1". Where the shortest text of the type would round
+// itself (its sign of zero included), with the given separator in place of the point: "45.1"
+// for the float 45.1f, "0,02" for the double 0.02 with a comma, "1e+300" (for the texts of a
+// field, a variant file or a message that names a value the user may type). Where the shortest text of the type would round
 // otherwise through the extended reading, the exact text of the long double. The texts of
 // infinities and NaN ("inf", "nan") read back as no number.
 std::string ShortestText(float value, std::string_view decimalSeparator);
@@ -45,6 +46,10 @@ std::string SignificantText(double value, std::string_view decimalSeparator);
 // and scientific notation ("0.040000000000000001", "1e+300"), which read back to the same
 // double; "inf", "-inf", and "nan" for every NaN, whose sign means nothing.
 void AppendCsvNumber(std::string& text, double value);
+
+// At most `digits` significant digits, in the shorter of fixed and scientific notation as
+// printf's %g writes them: "30", "0,02", "1e+06" (for a line of parameters).
+std::string GeneralText(double value, int digits, std::string_view decimalSeparator);
 
 // The two forms of a table of numbers: csv (fields separated by ',', numbers as
 // AppendCsvNumber writes them) and the results panel's (fields separated by ';', numbers as

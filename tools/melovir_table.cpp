@@ -415,7 +415,7 @@ class TableWriter {
     } else {
       columns_ = options.columns;
     }
-    for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics;
+    for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics();
     if (options.header) buffer_ += HeaderLines(runs);
     if (variantColumn_) buffer_ += std::string("variant") + separator_;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -437,8 +437,8 @@ class TableWriter {
     }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) buffer_ += separator_;
-      if (columns_[i]->value) {
-        const double value = columns_[i]->value(state);
+      if (columns_[i]->quantity) {
+        const double value = columns_[i]->ValueOf(state);
         if (!std::isfinite(value) && !firstOverflow_ && !NamedCause(*columns_[i], state)) {
           firstOverflow_ = std::string("row ") + std::to_string(rows_) + std::string(", column ") +
                            std::string(columns_[i]->name);
