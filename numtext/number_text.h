@@ -24,9 +24,9 @@ long double StrToFloat(std::string_view text, std::string_view decimalSeparator)
 // The shortest text that StrToFloat reads back, rounded to the value's own type, as the value
 // itself (its sign of zero included), with the given separator in place of the point: "45.1"
 // for the float 45.1f, "0,02" for the double 0.02 with a comma, "1e+300" (for the texts of a
-// field, a variant file or a message that names a value the user may type). Where the shortest text of the type would round
-// otherwise through the extended reading, the exact text of the long double. The texts of
-// infinities and NaN ("inf", "nan") read back as no number.
+// field, a variant file or a message that names a value the user may type). Where the shortest text
+// of the type would round otherwise through the extended reading, the exact text of the long
+// double. The texts of infinities and NaN ("inf", "nan") read back as no number.
 std::string ShortestText(float value, std::string_view decimalSeparator);
 std::string ShortestText(double value, std::string_view decimalSeparator);
 std::string ShortestText(long double value, std::string_view decimalSeparator);
