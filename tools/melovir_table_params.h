@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter files of melovir-table: one "name = value" a line, the option names without
 // their dashes, '#' starting a comment, blank lines allowed, UTF-8 text.
 #pragma once
