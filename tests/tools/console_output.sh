@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # melovir-table.exe in a Windows console under Wine shows its Russian text rightly whatever
 # the console's code page, ru-RU's 866 and en-US's 437, and writes UTF-8 to a file or a pipe.
 #   console_output.sh <wine-run> <melovir-table.exe>

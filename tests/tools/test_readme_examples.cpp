@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README's examples of melovir-table run as printed: each indented "$ melovir-table ..."
 // line of the README (in a code block, indented) is a command, the lines after it at its
 // indentation, up to the next blank line, what it prints.
