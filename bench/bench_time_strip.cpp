@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag of the time strip over a record of 10^4 steps (and, beside it, 10^5) with every
 // «Анализ» item on and the plots and kinematics windows open: each mouse move over the slider
 // shows the step under the pointer, with the frame, the results panel, the arrows, the

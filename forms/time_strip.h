@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time strip under the 3D view: a slider from 0 to the run's duration standing at the
 // moment shown, with the part of the run already recorded marked along its track, the time
 // shown at its left and the speed in force at its right. The strip only asks for moments

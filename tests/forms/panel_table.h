@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results panel's texts beside melovir-table's: the same run computed by the tool, written
 // as the panel writes it (--format panel), row by row in the order of the panel's fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time strip under the 3D view, driven with the mouse and the keys: it stands at the
 // moment shown with the recorded part marked, shows the run's steps as melovir-table writes
 // them (within the record keeping it whole, beyond it recording up to there), moves a step, a
