@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -154,16 +153,15 @@ void TForm1::AnalysisRestarted() {
 void TForm1::AnalysisStepped() { RunRecord->Append(Model); }
 
 // Made the first time, owned by this window (so it stays above it) and put beside the 3D view
-// where the screen has the room; later it opens where it was left.
+// where the screen has the room, else over the view's lower right; later it opens where it
+// was left.
 void TForm1::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*RunRecord, this);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this, &TForm1::PlotsCursorMoved);
     PlotsWindow->addActions(TimeMenu->actions());
-    const QRect view(FViewContainer->mapToGlobal(QPoint()), FViewContainer->size());
-    const QRect place =
-        TPlotsWindow::PlaceBeside(view, screen()->availableGeometry(), forms::ShownFrameMargins());
-    if (!place.isNull()) PlotsWindow->setGeometry(place);
+    forms::PlaceByView(PlotsWindow, FViewContainer, TPlotsWindow::kDefaultSize,
+                       TPlotsWindow::kLeastSize, Qt::BottomRightCorner);
   }
   PlotsWindow->show();
   PlotsWindow->raise();

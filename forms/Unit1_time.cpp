@@ -23,6 +23,7 @@
 #include "forms/kinematics_window.h"
 #include "forms/menu_items.h"
 #include "forms/plots_window.h"
+#include "forms/secondary_window.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 
@@ -220,9 +221,12 @@ void TForm1::PlotsCursorMoved(double t) {
 }
 
 void TForm1::KinematicsItemClick() {
+  // Beside the 3D view where the screen has the room, else over the view's upper left.
   if (KinematicsWindow == nullptr) {
     KinematicsWindow = new TKinematicsWindow(this);
     KinematicsWindow->addActions(TimeMenu->actions());
+    forms::PlaceByView(KinematicsWindow, FViewContainer, KinematicsWindow->sizeHint(),
+                       TKinematicsWindow::kLeastSize, Qt::TopLeftCorner);
   }
   KinematicsWindow->show();
   KinematicsWindow->raise();

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "forms/form_fonts.h"
+#include "forms/secondary_window.h"
 #include "model/body_kinematics.h"
 #include "platform/locale_numbers.h"
 
@@ -119,7 +120,8 @@ QString ValueText(double value) {
 
 }  // namespace
 
-TKinematicsWindow::TKinematicsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKinematicsWindow::TKinematicsWindow(QWidget* parent)
+    : QWidget(parent, forms::kViewCompanionFlags) {
   setObjectName(QStringLiteral("KinematicsWindow"));
   setWindowTitle(QStringLiteral("Кинематика тела"));
   setFont(forms::SansSerifFont(11));
@@ -168,6 +170,7 @@ TKinematicsWindow::TKinematicsWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addLayout(buttons);
   SetTime(QString());
   SetPoint(QString());
+  forms::CloseWithEscape(this);
 }
 
 void TKinematicsWindow::CreateRows() {
@@ -200,11 +203,8 @@ void TKinematicsWindow::CreateRows() {
     Table->setColumnWidth(column, std::max(valueWidth, Table->columnWidth(column)));
   }
   Table->resizeRowsToContents();
-  int width = 2 * Table->frameWidth();
-  for (int column = 0; column <= kUnitColumn; ++column) width += Table->columnWidth(column);
-  int height = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height();
-  for (int row = 0; row < kRowCount; ++row) height += Table->rowHeight(row);
-  Table->setMinimumSize(width, height);
+  // The window opens with the whole table in sight; made smaller, the table scrolls.
+  Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 }
 
 void TKinematicsWindow::SetTime(const QString& time) {

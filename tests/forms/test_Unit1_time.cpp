@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "platform/locale_numbers.h"
+#include "tests/test_platform.h"
 #include "tools/melovir_table.h"
 
 namespace {
@@ -120,6 +122,7 @@ class TestUnit1Time : public QObject {
   void badTimeKeepsTheDialogAndTheRun();
   void kinematicsWindowFollowsAndCopies();
   void kinematicsWindowNamesWhatHasNoValue();
+  void windowsOfTheViewOpenOverItAndStayAbove();
   void plotsCursorMovesTheStoppedRun();
   void longRunsPlotsAxisFollowsTheRecord();
 
@@ -492,6 +495,50 @@ void TestUnit1Time::kinematicsWindowNamesWhatHasNoValue() {
   QVERIFY(window->TableText().contains(QStringLiteral("\tне определено\tL\n")));
   QCOMPARE(TimeShown(window), QStringLiteral("0"));
   window->close();
+}
+
+// With no room beside the 3D view, «Кинематика тела» and «Графики» open over it (its upper left
+// and lower right), leaving both panels in sight; the main window owns them, so the window
+// system keeps them above it also when it is clicked; Esc closes each.
+void TestUnit1Time::windowsOfTheViewOpenOverItAndStayAbove() {
+  const QRect screen = form_->screen()->availableGeometry();
+  form_->setGeometry(screen.marginsRemoved(form_->windowHandle()->frameMargins()));
+  QTRY_VERIFY(form_->FViewContainer->width() > TPlotsWindow::kLeastSize.width() + 40);
+  TKinematicsWindow* kinematics = OpenKinematics();
+  QVERIFY(kinematics != nullptr);
+  form_->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  const QRect view(form_->FViewContainer->mapToGlobal(QPoint()), form_->FViewContainer->size());
+  for (const QWidget* panel :
+       std::initializer_list<const QWidget*>{form_->GroupBox1, form_->GroupBox2}) {
+    const QRect panelRect(panel->mapToGlobal(QPoint()), panel->size());
+    QVERIFY(!panelRect.intersects(kinematics->frameGeometry()));
+    QVERIFY(!panelRect.intersects(plots->frameGeometry()));
+  }
+  QVERIFY(view.contains(kinematics->frameGeometry().topLeft()));
+  QVERIFY(view.contains(plots->frameGeometry().bottomRight()));
+
+  const std::initializer_list<QWidget*> windows{kinematics, plots};
+  for (QWidget* window : windows) {
+    QCOMPARE(test_platform::OwnerOf(window), form_->winId());
+  }
+  if (test_platform::WindowsAreManaged()) {
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);  // the main window clicked, run stopped
+    QVERIFY(ActivateForm());
+    QTRY_VERIFY(test_platform::StackedAbove(kinematics, form_.get()));
+    QTRY_VERIFY(test_platform::StackedAbove(plots, form_.get()));
+  } else {
+    qInfo("no window manager stacks the windows: the stacking check is left out");
+  }
+
+  for (QWidget* window : windows) {
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+  }
+  QVERIFY(form_->isVisible());
 }
 
 // While the run is stopped, Left and Right on the plot and a click on it move the window to
