@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "forms/form_fonts.h"
+#include "platform/data_folder.h"
 #include "platform/message_box.h"
 #include "platform/rtf_reader.h"
 
@@ -103,10 +105,21 @@ QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readO
 }
 
 void LoadDocument(QTextEdit* view, const QString& fileName) {
+  const QStringList folders = platform::ProgramDataFolders();
+  const QString found = platform::FindDocumentFile(fileName, folders);
   QString error;
-  const bool loaded = platform::LoadDocumentFile(fileName, *view->document(), &error);
+  const bool loaded =
+      platform::LoadDocumentFile(found.isEmpty() ? fileName : found, *view->document(), &error);
   view->moveCursor(QTextCursor::Start);
-  if (!loaded) platform::ShowErrorReport(error);
+  if (loaded) return;
+  if (found.isEmpty()) {
+    QStringList shown;
+    for (const QString& folder : folders) shown << QDir::toNativeSeparators(folder);
+    error += (shown.size() == 1 ? QStringLiteral(" Нет его и в папке программы «%1».")
+                                : QStringLiteral(" Нет его и в папках программы «%1»."))
+                 .arg(shown.join(QStringLiteral("» и «")));
+  }
+  platform::ShowErrorReport(error);
 }
 
 }  // namespace forms

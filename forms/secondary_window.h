@@ -55,10 +55,10 @@ void SetUpWindow(QWidget* window, const QString& caption, const QSize& clientSiz
 // never a horizontal one; Tab moves the focus on, Enter breaks the line.
 QTextEdit* CreateDocumentView(QWidget* parent, const QRect& geometry, bool readOnly);
 
-// Loads the document file fileName (relative to the current folder) into view, as RTF or as
-// plain text, with the caret and the scroll position at its start. A file that cannot be
-// opened, or whose document is too long to show, is reported at once by the error report,
-// and view is left empty.
+// Loads the document file fileName from the current folder (from the program's own data
+// folder where the current one does not hold it) into view, as RTF or as plain text, with the
+// caret and the scroll position at its start. A file that cannot be opened, or whose document
+// is too long to show, is reported at once by the error report, and view is left empty.
 void LoadDocument(QTextEdit* view, const QString& fileName);
 
 }  // namespace forms

@@ -20,19 +20,13 @@
 
 namespace test_platform {
 
-// The system's reason for a file that does not exist, as its error reports give it.
+// The system's reason for a file that does not exist, as the program's reports give it: in
+// Russian, as the Russian system words it.
 inline QString FileNotFoundReason() {
 #ifdef Q_OS_WIN
-  wchar_t* text = nullptr;
-  FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, ERROR_FILE_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  const QString reason = QString::fromWCharArray(text).trimmed();
-  LocalFree(text);
-  return reason;
+  return QStringLiteral("Не удаётся найти указанный файл");
 #else
-  return QStringLiteral("No such file or directory");
+  return QStringLiteral("Нет такого файла или каталога");
 #endif
 }
 

@@ -132,8 +132,8 @@ void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing_data() {
   const QByteArray oneLine(20 << 20, 'a');
   QTest::newRow("task-description-huge-font") << 2 << hugeFont << QString();
   QTest::newRow("controls-help-huge-font") << 3 << hugeFont << QString();
-  QTest::newRow("task-description-20-MB-line") << 2 << oneLine << u"larger than 16 MB"_qs;
-  QTest::newRow("controls-help-20-MB-line") << 3 << oneLine << u"larger than 16 MB"_qs;
+  QTest::newRow("task-description-20-MB-line") << 2 << oneLine << u"Файл больше 16 МБ"_qs;
+  QTest::newRow("controls-help-20-MB-line") << 3 << oneLine << u"Файл больше 16 МБ"_qs;
 }
 
 void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing() {
