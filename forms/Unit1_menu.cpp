@@ -22,7 +22,7 @@
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
-#include "view/scene_colors.h"
+#include "view/scene_description.h"
 #include "view/scene_view.h"
 
 void TForm1::N2Click() { Form2->exec(); }
@@ -195,9 +195,8 @@ void TForm1::PaintCaptionOnto(QImage& image, int factor) const {
       painter.fontMetrics()
           .boundingRect(QRect(0, 0, FView->width() - 4 * margin, 1000), Qt::TextWordWrap, text)
           .translated(2 * margin, 2 * margin);
-  painter.fillRect(
-      bounds.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2),
-      QColor(view::kLegendBackground[0], view::kLegendBackground[1], view::kLegendBackground[2]));
+  painter.fillRect(bounds.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2),
+                   view::kLegendBackground);
   painter.setPen(Qt::black);
   painter.drawText(bounds, Qt::TextWordWrap, text);
 }
