@@ -19,6 +19,7 @@ struct GLUquadric;
 namespace view {
 
 struct TSceneFrame;
+class ReportedMessages;
 
 class TSceneView : public QWindow {
   Q_OBJECT
@@ -30,7 +31,7 @@ class TSceneView : public QWindow {
   // Creates the native window (when it does not exist yet) and the rendering context with
   // a 24-bit depth buffer and double buffering, makes the context current, and makes the
   // quadric both cones are drawn with. False when no context could be had: drawing then
-  // does nothing.
+  // does nothing, and the first such failure is told by contextFailed().
   bool CreateContext();
   // Makes the context current on this window. A context that was lost is made anew first
   // (contextRecreated() tells the owner to rebuild its GL state); false without a context.
@@ -65,6 +66,9 @@ class TSceneView : public QWindow {
   void paintRequested();
   // The context was created anew after a loss; GL state set earlier is gone.
   void contextRecreated();
+  // No context could be made (told once for the window's life): the step that failed and,
+  // in brackets, what the system said, in its own words.
+  void contextFailed(const QString& reason);
   // Mouse input in logical pixels of this window.
   void mousePressed(QPoint position);
   void mouseMoved(QPoint position);
@@ -81,7 +85,11 @@ class TSceneView : public QWindow {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Tells contextFailed the first time, with the step and what reported gathered; false.
+  bool Failed(const QString& step, const ReportedMessages& reported);
+
   std::unique_ptr<QOpenGLContext> context_;
+  bool failureTold_ = false;
   GLUquadric* quadric_ = nullptr;
   TPathLayer layer_;
   long long presentedFrames_ = 0;
