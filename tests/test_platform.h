@@ -81,6 +81,18 @@ inline bool WindowsAreManaged() {
 #endif
 }
 
+// Asks the window system to raise and activate window as a click on its frame would (on X11
+// through the window manager, as a pager asks it); true once it was done.
+inline bool RaiseAsTheUserWould(const QWidget* window) {
+#ifdef Q_OS_WIN
+  return SetForegroundWindow(reinterpret_cast<HWND>(window->winId())) != 0;
+#else
+  return QProcess::execute(QStringLiteral("xdotool"),
+                           {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                            QString::number(window->winId())}) == 0;
+#endif
+}
+
 // Whether upper is stacked above lower (both shown top-level windows).
 inline bool StackedAbove(const QWidget* upper, const QWidget* lower) {
 #ifdef Q_OS_WIN

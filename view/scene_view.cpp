@@ -25,7 +25,11 @@ class ReportedMessages {
   ReportedMessages(const ReportedMessages&) = delete;
   ReportedMessages& operator=(const ReportedMessages&) = delete;
 
-  QString Text() const { return messages_.join(QStringLiteral("; ")); }
+  QString Text() const {
+    QStringList distinct = messages_;
+    distinct.removeDuplicates();
+    return distinct.join(QStringLiteral("; "));
+  }
 
  private:
   static void Keep(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -524,8 +524,7 @@ void TestUnit1Time::windowsOfTheViewOpenOverItAndStayAbove() {
     QCOMPARE(test_platform::OwnerOf(window), form_->winId());
   }
   if (test_platform::WindowsAreManaged()) {
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);  // the main window clicked, run stopped
-    QVERIFY(ActivateForm());
+    QVERIFY(test_platform::RaiseAsTheUserWould(form_.get()));
     QTRY_VERIFY(test_platform::StackedAbove(kinematics, form_.get()));
     QTRY_VERIFY(test_platform::StackedAbove(plots, form_.get()));
   } else {
@@ -533,7 +532,9 @@ void TestUnit1Time::windowsOfTheViewOpenOverItAndStayAbove() {
   }
 
   for (QWidget* window : windows) {
-    window->activateWindow();
+    if (!test_platform::WindowsAreManaged() || !test_platform::RaiseAsTheUserWould(window)) {
+      window->activateWindow();
+    }
     QTRY_COMPARE(QApplication::activeWindow(), window);
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!window->isVisible());
