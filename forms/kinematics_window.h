@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "model/motion_model.h"
+#include "history/run_history.h"
 
 class QLabel;
 class QPushButton;
@@ -23,8 +23,10 @@ class TKinematicsWindow : public QWidget {
   // The least size it is opened at where the screen is small (the table then scrolls).
   static constexpr QSize kLeastSize{420, 300};
 
-  // The state the model holds now, of the tracked point the point list names pointName.
-  void ShowState(const melovir::MotionModel& m, const QString& pointName);
+  // The moment the main window shows of the run with these parameters, of the tracked point
+  // named pointName.
+  void ShowMoment(const melovir::MotionParameters& parameters, const melovir::Moment& moment,
+                  const QString& pointName);
   // What the window shows as text, the cells of a line separated by tabs: the time with its
   // unit, the point, then the table with its header.
   QString TableText() const;

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "message_catcher.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -579,7 +580,7 @@ void TestUnit1View::noContextIsToldOnceAndTheRestWorks() {
     form_->FormPaint();
   }
   QTemporaryDir folder;
-  QVERIFY(!form_->SaveViewImage(folder.filePath(QStringLiteral("view.png")), 1));
+  QVERIFY(!form_->Analysis->SaveViewImage(folder.filePath(QStringLiteral("view.png")), 1));
   QTRY_COMPARE(catcher.texts.size(), 2);
   QVERIFY2(catcher.texts[1].startsWith(QStringLiteral("Не удалось сохранить изображение")),
            qPrintable(catcher.texts[1]));
