@@ -16,7 +16,9 @@ wait_started() {
   local window="" picture changed=false
   for _ in $(seq 120); do
     report_open && fail "$1: an error report opened"
-    window=$(xdotool search --name "$main_title" 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+    # Once mapped: a window that is named but not yet shown has no picture to read.
+    window=$(xdotool search --onlyvisible --name "$main_title" 2>/dev/null | head -n 1) &&
+      [[ -n $window ]] && break
     sleep 0.5
   done
   [[ -n $window ]] || fail "$1: no main window"
