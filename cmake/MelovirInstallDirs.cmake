@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the programs and their two documents are installed, and the way from the programs'
 # folder to the documents', by which the installed program finds them wherever the
 # installation was put.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program's own data files (its two documents) are found when the current folder
 // does not hold them.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that start the packed or installed program as its users do and look at
 # it from outside with xdotool and ImageMagick: fail, and wait_started, which waits for the main
 # window and checks that no error report opened and that the window's picture changes (it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program installed into a scratch prefix and started from a folder that holds neither
 # document, as from a terminal in the home folder: it reads both from the installation's
 # share/melovir, so no error report opens, and its main window ticks. With the documents

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own data folders, and which document file is read: the current folder's
 // while it has one, else that of the first data folder that has it.
 #include <QCoreApplication>
