@@ -16,7 +16,9 @@
 
 #include "forms/analysis_control.h"
 #include "forms/form_fonts.h"
+#include "forms/panel_scale.h"
 #include "forms/panel_scroller.h"
+#include "forms/presentation_control.h"
 #include "forms/time_control.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/group_box_style.h"
@@ -228,6 +230,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   MakeResultFieldsOpaque();
   CreateView();
   CreateTimeAndAnalysis();
+  CreatePresentation();
   SetTabOrder();
   NameControlsForScreenReaders();
   ConnectHandlers();
@@ -374,6 +377,13 @@ void TForm1::CreateTimeAndAnalysis() {
     FormResize();
   });
   connect(Analysis, &TAnalysisControl::PlotsCursorMoved, Time, &TTimeControl::CursorMovedTo);
+}
+
+// The view menu stands before the analysis menu.
+void TForm1::CreatePresentation() {
+  ResultsPanelScale = std::make_unique<TPanelScale>(GroupBox2);
+  Presentation = new TPresentationControl(this, Analysis->Menu->menuAction());
+  connect(Presentation, &TPresentationControl::TextScaleChanged, this, &TForm1::TextScaleChanged);
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.

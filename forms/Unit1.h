@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+#include <optional>
 
 #include "forms/run_state.h"
 #include "history/run_history.h"
@@ -25,7 +27,9 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TAnalysisControl;
+class TPanelScale;
 class TPanelScroller;
+class TPresentationControl;
 class TTimeControl;
 namespace view {
 class TSceneView;
@@ -163,6 +167,8 @@ class TForm1 : public QMainWindow {
   // with the windows it opens.
   TTimeControl* Time = nullptr;
   TAnalysisControl* Analysis = nullptr;
+  // The "Вид" menu (left of "Анализ"): full screen and the text's size there.
+  TPresentationControl* Presentation = nullptr;
 
   // Window events.
   void FormCreate();
@@ -231,6 +237,13 @@ class TForm1 : public QMainWindow {
   void CreateView();
   // The "Время" and "Анализ" menus, which lend the window's run state and view.
   void CreateTimeAndAnalysis();
+  // The "Вид" menu, and the results panel's laid-out state that its text scale starts from.
+  void CreatePresentation();
+  // The text's scale in force changed: the results panel, the time strip and the analysis
+  // take it, and the view the room they leave.
+  void TextScaleChanged();
+  // FViewWidth: in full screen the strip between the panels; out of it, as taken once.
+  void FitViewWidth();
   void SetTabOrder();
   // Names each field, the point list and the spinner after its caption, for screen readers.
   void NameControlsForScreenReaders();
@@ -266,7 +279,10 @@ class TForm1 : public QMainWindow {
   void ViewChanged();
 
   bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
-  int WheelRemainder = 0;       // wheel rotation not yet counted as a notch
+  // FViewWidth as taken once, while full screen has the view's width follow its strip.
+  std::optional<int> LaidOutViewWidth;
+  std::unique_ptr<TPanelScale> ResultsPanelScale;
+  int WheelRemainder = 0;  // wheel rotation not yet counted as a notch
   // A disabled control for which the window holds the keyboard focus, or nullptr.
   QWidget* FocusKeptFor = nullptr;
 };

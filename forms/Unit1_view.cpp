@@ -11,7 +11,10 @@
 #include <algorithm>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
+#include "forms/panel_scale.h"
 #include "forms/panel_scroller.h"
+#include "forms/presentation_control.h"
 #include "forms/time_control.h"
 #include "forms/time_strip.h"
 #include "platform/close_up_combo_box.h"
@@ -61,10 +64,33 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   LayoutClientArea();
   // Qt creates the window before it is shown: the strip of the maximized window is known
   // only at the first resize of the shown, maximized window, and is taken then, once.
-  if (!ViewWidthTaken && isVisible() && isMaximized()) {
+  if (!ViewWidthTaken && isVisible() && isMaximized() && !isFullScreen()) {
     TakeViewWidth();
     ViewWidthTaken = true;
   }
+  FitViewWidth();
+  FormResize();
+}
+
+void TForm1::FitViewWidth() {
+  if (isFullScreen()) {
+    if (!LaidOutViewWidth) LaidOutViewWidth = Frame.FViewWidth;
+    TakeViewWidth();
+  } else if (LaidOutViewWidth) {
+    Frame.FViewWidth = *LaidOutViewWidth;
+    LaidOutViewWidth.reset();
+  }
+}
+
+// The entry panel keeps its layout; the results panel grows and scrolls where it must.
+void TForm1::TextScaleChanged() {
+  const double scale = Presentation->TextScale();
+  ResultsPanelScale->Apply(scale);
+  ResultsScroller->SetContentHeight(ResultsPanelScale->PanelHeight(scale));
+  Time->Strip->SetTextScale(scale);
+  Analysis->SetTextScale(scale);
+  LayoutClientArea();
+  FitViewWidth();
   FormResize();
 }
 

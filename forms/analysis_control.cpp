@@ -120,7 +120,7 @@ view::TAnalysisArrows TAnalysisControl::ShownArrows() {
   if (arrows.Any()) {
     arrows.Scales = arrows.WholeRunScale ? history_.WholeRunScales() : history_.ShownScales();
   }
-  arrows.LabelScale = window_.view->devicePixelRatio();
+  arrows.LabelScale = window_.view->devicePixelRatio() * textScale_;
   arrows.ViewSize = window_.view->size();
   arrows.Covered = ArrowLegend->AreaInView();
   return arrows;
@@ -152,17 +152,55 @@ void TAnalysisControl::ShowSpeed(const QString& caption) {
   ArrowsChanged();
 }
 
+// The windows made so far take the scale and their places anew.
+void TAnalysisControl::SetTextScale(double scale) {
+  textScale_ = scale;
+  ArrowLegend->SetTextScale(scale);
+  if (PlotsWindow != nullptr) {
+    PlotsWindow->SetTextScale(scale);
+    PlacePlotsWindow();
+  }
+  if (KinematicsWindow != nullptr) {
+    KinematicsWindow->SetTextScale(scale);
+    PlaceKinematicsWindow();
+  }
+  ArrowsChanged();
+}
+
+void TAnalysisControl::PlacePlotsWindow() {
+  PlaceByView(PlotsWindow, TPlotsWindow::kDefaultSize * textScale_, TPlotsWindow::kLeastSize,
+              Qt::BottomRightCorner);
+}
+
+void TAnalysisControl::PlaceKinematicsWindow() {
+  PlaceByView(KinematicsWindow, KinematicsWindow->sizeHint(), TKinematicsWindow::kLeastSize,
+              Qt::TopLeftCorner);
+}
+
+// With larger text a window opens over the view's corner, as large as its text asks for but no
+// larger than the view, so that the panels stay in sight.
+void TAnalysisControl::PlaceByView(QWidget* window, QSize wanted, QSize least, Qt::Corner corner) {
+  const QWidget* container = window_.viewContainer;
+  if (textScale_ == 1) {
+    forms::PlaceByView(window, container, wanted, least, corner);
+    return;
+  }
+  const QRect view(container->mapToGlobal(QPoint()), container->size());
+  window->setGeometry(
+      forms::PlaceBesideOrOverView(view, view, forms::ShownFrameMargins(), wanted, least, corner));
+}
+
 // Made the first time, owned by the main window (so it stays above it) and put beside the 3D
 // view where the screen has the room, else over the view's lower right; later it opens where
 // it was left. Its cursor stands on the moment the main window shows.
 void TAnalysisControl::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*Samples, window_.window);
+    if (textScale_ != 1) PlotsWindow->SetTextScale(textScale_);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this,
             &TAnalysisControl::PlotsCursorMoved);
     PlotsWindow->addActions(window_.timeItems);
-    forms::PlaceByView(PlotsWindow, window_.viewContainer, TPlotsWindow::kDefaultSize,
-                       TPlotsWindow::kLeastSize, Qt::BottomRightCorner);
+    PlacePlotsWindow();
   }
   PlotsWindow->show();
   PlotsWindow->raise();
@@ -177,9 +215,9 @@ void TAnalysisControl::MovedInTime() {
 void TAnalysisControl::KinematicsItemClick() {
   if (KinematicsWindow == nullptr) {
     KinematicsWindow = new TKinematicsWindow(window_.window);
+    if (textScale_ != 1) KinematicsWindow->SetTextScale(textScale_);
     KinematicsWindow->addActions(window_.timeItems);
-    forms::PlaceByView(KinematicsWindow, window_.viewContainer, KinematicsWindow->sizeHint(),
-                       TKinematicsWindow::kLeastSize, Qt::TopLeftCorner);
+    PlaceKinematicsWindow();
   }
   KinematicsWindow->show();
   KinematicsWindow->raise();

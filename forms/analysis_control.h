@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -76,6 +77,9 @@ class TAnalysisControl : public QObject {
   void MovedInTime();
   // The speed's caption in the legend's first line (empty at the program's own pace).
   void ShowSpeed(const QString& caption);
+  // The legend, the arrows' labels and the two windows' text this many times the window's
+  // size.
+  void SetTextScale(double scale);
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
@@ -93,6 +97,10 @@ class TAnalysisControl : public QObject {
   void FollowShown();
   // The frame's arrows told where the view and the legend over it stand.
   void FollowView();
+  // Each analysis window where it opens, by the view and at the text's scale.
+  void PlacePlotsWindow();
+  void PlaceKinematicsWindow();
+  void PlaceByView(QWidget* window, QSize wanted, QSize least, Qt::Corner corner);
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
@@ -101,4 +109,5 @@ class TAnalysisControl : public QObject {
   melovir::RunHistory& history_;
   TWindow window_;
   QString speed_;  // the speed's caption in the legend
+  double textScale_ = 1;
 };

@@ -79,7 +79,8 @@ void DrawSwatch(QPainter& painter, double x, double y, const view::TArrowKindInf
 TArrowLegend::TArrowLegend(QWindow* view) : QRasterWindow(view) {
   setObjectName(QStringLiteral("ArrowLegend"));
   setFlags(flags() | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
-  connect(view, &QWindow::heightChanged, this, &TArrowLegend::Place);
+  connect(view, &QWindow::widthChanged, this, &TArrowLegend::Fit);
+  connect(view, &QWindow::heightChanged, this, &TArrowLegend::Fit);
   ShowArrows({});
 }
 
@@ -118,10 +119,23 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows, const QString
   }
   const double scale = platform::RichTextSize(firstLine_, font).width();
   width = std::max(width, kArrowLeft + static_cast<int>(std::ceil(scale)) + kPadding);
-  resize(width, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
-  Place();
+  laidOut_ = QSize(width, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
+  Fit();
   show();
   update();
+}
+
+// At the text's scale where the view has room for it, else as large as the view leaves room
+// for (never smaller than laid out).
+void TArrowLegend::Fit() {
+  if (laidOut_.isEmpty()) return;
+  const QWindow* view = parent();
+  const double room = std::min((view->width() - 2.0 * kMargin) / laidOut_.width(),
+                               (view->height() - 2.0 * kMargin) / laidOut_.height());
+  shownScale_ = std::max(1.0, std::min(scale_, room));
+  resize(static_cast<int>(std::ceil(laidOut_.width() * shownScale_)),
+         static_cast<int>(std::ceil(laidOut_.height() * shownScale_)));
+  Place();
 }
 
 void TArrowLegend::paintEvent(QPaintEvent*) {
@@ -129,12 +143,17 @@ void TArrowLegend::paintEvent(QPaintEvent*) {
   Paint(painter);
 }
 
+void TArrowLegend::SetTextScale(double scale) { scale_ = scale; }
+
+// Laid out at the window's size, drawn scale_ times as large.
 void TArrowLegend::Paint(QPainter& painter) const {
   painter.fillRect(QRect(QPoint(0, 0), size()), view::kLegendBackground);
+  painter.save();
+  painter.scale(shownScale_, shownScale_);
   painter.setFont(forms::SansSerifFont(11));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-  painter.drawText(QRect(kArrowLeft, kPadding, width() - kArrowLeft, kRowHeight),
+  painter.drawText(QRect(kArrowLeft, kPadding, laidOut_.width() - kArrowLeft, kRowHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, firstLine_);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
     const int top = kPadding + kRowHeight * static_cast<int>(k + 1);
@@ -145,4 +164,5 @@ void TArrowLegend::Paint(QPainter& painter) const {
                            rows_[k].caption, painter.font(),
                            QGuiApplication::palette().color(QPalette::WindowText));
   }
+  painter.restore();
 }

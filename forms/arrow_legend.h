@@ -36,6 +36,10 @@ class TArrowLegend : public QRasterWindow {
   QRect AreaInView() const;
   // The legend as it shows, its top left corner at the painter's origin.
   void Paint(QPainter& painter) const;
+  // Its text and swatches this many times the window's size, from the next ShowArrows on, as
+  // far as the view has room for them.
+  void SetTextScale(double scale);
+  double ShownScale() const { return shownScale_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,7 +47,12 @@ class TArrowLegend : public QRasterWindow {
  private:
   // Into the view's lower left corner, as the view is now.
   void Place();
+  // Its size at the scale the view has room for, and its place.
+  void Fit();
 
   std::vector<Row> rows_;
   QString firstLine_;
+  QSize laidOut_;          // the size at the window's text size
+  double scale_ = 1;       // of the text and swatches, as asked for
+  double shownScale_ = 1;  // as the view has room for
 };

@@ -2,6 +2,7 @@
 #include "forms/form_fonts.h"
 
 #include <QApplication>
+#include <cmath>
 
 namespace forms {
 
@@ -12,6 +13,15 @@ QFont SansSerifFont(int pixelSize, bool bold, bool underline) {
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   font.setUnderline(underline);
+  return font;
+}
+
+QFont ScaledFont(QFont font, double scale) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * scale)));
+  } else {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  }
   return font;
 }
 

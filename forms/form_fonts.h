@@ -11,6 +11,9 @@ namespace forms {
 // Liberation Sans is missing, Tahoma, the face of the document windows and their texts.
 QFont SansSerifFont(int pixelSize, bool bold = false, bool underline = false);
 
+// font with its size times scale, in the unit it was given in (pixels or points).
+QFont ScaledFont(QFont font, double scale);
+
 // One family for all text: the windows' face becomes the face of what the toolkit shows on
 // its own (menus, message boxes, context menus, standard dialogs) and stands in for the
 // faces the layout and the documents name ("Tahoma", "MS Sans Serif") where the system

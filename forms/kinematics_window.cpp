@@ -62,6 +62,8 @@ constexpr int kUnitColumn = kFirstValueColumn + kValueColumns;
 const char* const kHeaders[] = {"Величина", "x", "y", "z", "Модуль, значение", "Единица"};
 // The widest text a value can have.
 constexpr char kWidestValue[] = "-8,8888888E-308";
+// The window's face at the window's size; pixels.
+constexpr int kFacePixels = 11;
 
 // A value with the digits it has; one that has no meaning at this state (NaN) says so.
 QString ValueText(double value) {
@@ -76,7 +78,7 @@ TKinematicsWindow::TKinematicsWindow(QWidget* parent)
     : QWidget(parent, forms::kViewCompanionFlags) {
   setObjectName(QStringLiteral("KinematicsWindow"));
   setWindowTitle(QStringLiteral("Кинематика тела"));
-  setFont(forms::SansSerifFont(11));
+  setFont(forms::SansSerifFont(kFacePixels));
 
   TimeLabel = new QLabel(this);
   TimeLabel->setObjectName(QStringLiteral("TimeLabel"));
@@ -146,6 +148,18 @@ void TKinematicsWindow::CreateRows() {
     }
     Table->setItem(row, kUnitColumn, new QTableWidgetItem(UnitOf(row)));
   }
+  FitTable();
+}
+
+void TKinematicsWindow::SetTextScale(double scale) {
+  setFont(forms::SansSerifFont(static_cast<int>(std::lround(kFacePixels * scale))));
+  // The header has a face of its own from the window system, which it keeps at the scale 1.
+  Table->horizontalHeader()->setFont(scale == 1 ? QFont() : font());
+  FitTable();
+}
+
+// Every column as wide as its widest text can be, every row as tall.
+void TKinematicsWindow::FitTable() {
   Table->resizeColumnsToContents();
   const QFontMetrics metrics = Table->fontMetrics();
   const int valueWidth = std::max(metrics.horizontalAdvance(QString::fromLatin1(kWidestValue)),

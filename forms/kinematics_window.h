@@ -33,6 +33,8 @@ class TKinematicsWindow : public QWidget {
   QString TableText() const;
   // TableText() to the clipboard.
   void CopyTable();
+  // Its text this many times the window's size.
+  void SetTextScale(double scale);
 
   QLabel* TimeLabel = nullptr;
   QLabel* PointLabel = nullptr;
@@ -42,6 +44,7 @@ class TKinematicsWindow : public QWidget {
 
  private:
   void CreateRows();
+  void FitTable();
   void SetTime(const QString& time);
   void SetPoint(const QString& pointName);
   // One value cell: its text, and the text a screen reader reads, with its name.

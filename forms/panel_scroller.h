@@ -19,6 +19,8 @@ class TPanelScroller : public QObject {
 
   // Places the panel with its left edge at x in a client area clientHeight tall.
   void Layout(int x, int clientHeight);
+  // The panel's height as now laid out (at a text scale), from the next Layout on.
+  void SetContentHeight(int contentHeight) { contentHeight_ = contentHeight; }
   QScrollBar* ScrollBar() const { return bar_; }
 
  private:

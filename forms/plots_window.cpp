@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 
+#include "forms/form_fonts.h"
 #include "forms/run_samples.h"
 #include "forms/secondary_window.h"
 #include "model/motion_model.h"
@@ -335,9 +336,28 @@ TPlotsWindow::TPlotsWindow(TRunSamples& samples, QWidget* parent)
   connect(&samples_, &TRunSamples::SamplesCut, this, &TPlotsWindow::SamplesCut);
   connect(&samples_, &TRunSamples::SamplesReset, this, &TPlotsWindow::SamplesReset);
   connect(&samples_, &TRunSamples::ShownMomentChanged, this, &TPlotsWindow::FollowShown);
+  face_ = font();
 }
 
 TPlotsWindow::~TPlotsWindow() = default;
+
+void TPlotsWindow::SetTextScale(double scale) {
+  textScale_ = scale;
+  const QFont face = forms::ScaledFont(face_, scale);
+  setFont(scale == 1 ? QFont() : face);
+  for (QCPAxisRect* panel : panels_) {
+    for (QCPAxis* axis : panel->axes()) {
+      axis->setLabelFont(face);
+      axis->setTickLabelFont(face);
+    }
+  }
+  Plot->legend->setFont(face);
+  for (QCPItemLine* cursor : cursors_) cursor->setPen(QPen(kCursorColor, kCursorWidth * scale));
+  for (QCPItemTracer* marker : markers_) marker->setSize(kMarkerSize * scale);
+  // The legend's entries take its face when they are made.
+  ShowChosenSeries();
+  Redraw();
+}
 
 std::int64_t TPlotsWindow::Count() const { return samples_.Count(); }
 
@@ -788,12 +808,16 @@ QString TPlotsWindow::WithTitle(Paint paint) {
 }
 
 bool TPlotsWindow::SaveTo(const QString& path, SaveFormat format) {
+  // A picture is saved at the window's text size, whatever the screen shows.
+  const double shownScale = textScale_;
+  if (shownScale != 1) SetTextScale(1);
   const QString problem = format == SaveFormat::Svg ? WithTitle([&] { return SaveSvg(Plot, path); })
                           : format == SaveFormat::Png
                               ? WithTitle([&] { return SavePng(Plot, path); })
                               : SaveCsv(samples_, path,
                                         format == SaveFormat::PanelCsv ? numtext::TableForm::Panel
                                                                        : numtext::TableForm::Csv);
+  if (shownScale != 1) SetTextScale(shownScale);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(platform::ErrorReportText(
                             QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, problem)),

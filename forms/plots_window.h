@@ -5,6 +5,7 @@
 // numbers (CSV). Non-modal: the run goes on. Esc closes it (it is only hidden).
 #pragma once
 
+#include <QFont>
 #include <QSharedPointer>
 #include <QWidget>
 #include <array>
@@ -69,6 +70,9 @@ class TPlotsWindow : public QWidget {
   // Saves in format, whatever the file name's extension. The pictures carry a title with the
   // run's parameters. A failure is shown in a message box; false then.
   bool SaveTo(const QString& path, SaveFormat format);
+  // Its text (the axes, the legend, the values, the check boxes), the cursor and its rings this
+  // many times the window's size. Saved pictures keep the window's size.
+  void SetTextScale(double scale);
 
   // The panel a series is drawn on, and the value axis of that panel.
   static Panel PanelOf(int series);
@@ -194,4 +198,6 @@ class TPlotsWindow : public QWidget {
   // What the plot showed when it was last drawn: the axes' ranges and the newest time.
   struct Drawn;
   std::unique_ptr<Drawn> drawn_;
+  QFont face_;  // the window's and the plot's face at the window's size
+  double textScale_ = 1;
 };

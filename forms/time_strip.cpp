@@ -162,9 +162,10 @@ void TTimeStrip::SetTextScale(double scale) {
   const QFont font = forms::SansSerifFont(static_cast<int>(std::lround(kTextPixels * scale)));
   TimeLabel->setFont(font);
   SpeedLabel->setFont(font);
-  // Room for the widest time the panel writes, so that the slider keeps its length.
+  // Room for the times of runs up to 10^4 long, so that the slider keeps its length while
+  // the time goes on.
   TimeLabel->setMinimumWidth(
-      TimeLabel->fontMetrics().horizontalAdvance(QStringLiteral("t = 8,88888E-0308")));
+      TimeLabel->fontMetrics().horizontalAdvance(QStringLiteral("t = 8888,8888")));
 }
 
 void TTimeStrip::Follow() {
