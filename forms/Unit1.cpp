@@ -348,8 +348,9 @@ void TForm1::CreateView() {
   connect(ViewSettleTimer, &QTimer::timeout, FView, &view::TSceneView::RequestRepaint);
 }
 
-// The time menu stands before "Справка", the analysis menu before the time menu. Each lends
-// what it needs of the window through a few functions, and calls nothing else of it.
+// The time menu stands before "Справка", the view menu before the time menu and the analysis
+// menu between them. Each lends what it needs of the window through a few functions, and calls
+// nothing else of it.
 void TForm1::CreateTimeAndAnalysis() {
   Time = new TTimeControl(History, {.window = this,
                                     .before = N1->menuAction(),
@@ -363,13 +364,15 @@ void TForm1::CreateTimeAndAnalysis() {
                                           ShowResults();
                                         },
                                     .previewPath = [this] { ViewChanged(); }});
-  Analysis = new TAnalysisControl(History, {.window = this,
-                                            .before = Time->Menu->menuAction(),
-                                            .view = FView,
-                                            .viewContainer = FViewContainer,
-                                            .frame = &Frame,
-                                            .timeItems = Time->Menu->actions(),
-                                            .paint = [this] { FormPaint(); }});
+  Presentation = new TPresentationControl(this, Time->Menu->menuAction());
+  Analysis = new TAnalysisControl(
+      History, {.window = this,
+                .before = Time->Menu->menuAction(),
+                .view = FView,
+                .viewContainer = FViewContainer,
+                .frame = &Frame,
+                .windowItems = Time->Menu->actions() + QList{Presentation->FullScreenItem},
+                .paint = [this] { FormPaint(); }});
   connect(Time, &TTimeControl::MovedInTime, Analysis, &TAnalysisControl::MovedInTime);
   connect(Time, &TTimeControl::SpeedChanged, this, &TForm1::SpeedChanged);
   connect(Time, &TTimeControl::StripToggled, this, [this] {
@@ -379,10 +382,8 @@ void TForm1::CreateTimeAndAnalysis() {
   connect(Analysis, &TAnalysisControl::PlotsCursorMoved, Time, &TTimeControl::CursorMovedTo);
 }
 
-// The view menu stands before the analysis menu.
 void TForm1::CreatePresentation() {
   ResultsPanelScale = std::make_unique<TPanelScale>(GroupBox2);
-  Presentation = new TPresentationControl(this, Analysis->Menu->menuAction());
   connect(Presentation, &TPresentationControl::TextScaleChanged, this, &TForm1::TextScaleChanged);
 }
 

@@ -235,9 +235,10 @@ class TForm1 : public QMainWindow {
   // Builds the menu, the two panels with every control, the 3D view and the timer.
   void CreateControls();
   void CreateView();
-  // The "Время" and "Анализ" menus, which lend the window's run state and view.
+  // The "Вид", "Анализ" and "Время" menus, which lend the window's run state and view.
   void CreateTimeAndAnalysis();
-  // The "Вид" menu, and the results panel's laid-out state that its text scale starts from.
+  // The results panel's laid-out state, which its text scale starts from, and the scale
+  // followed.
   void CreatePresentation();
   // The text's scale in force changed: the results panel, the time strip and the analysis
   // take it, and the view the room they leave.

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <initializer_list>
 
 #include "forms/arrow_legend.h"
@@ -120,7 +122,8 @@ view::TAnalysisArrows TAnalysisControl::ShownArrows() {
   if (arrows.Any()) {
     arrows.Scales = arrows.WholeRunScale ? history_.WholeRunScales() : history_.ShownScales();
   }
-  arrows.LabelScale = window_.view->devicePixelRatio() * textScale_;
+  arrows.LabelScale = window_.view->devicePixelRatio();
+  arrows.TextScale = textScale_;
   arrows.ViewSize = window_.view->size();
   arrows.Covered = ArrowLegend->AreaInView();
   return arrows;
@@ -178,7 +181,9 @@ void TAnalysisControl::PlaceKinematicsWindow() {
 }
 
 // With larger text a window opens over the view's corner, as large as its text asks for but no
-// larger than the view, so that the panels stay in sight.
+// larger than the view, so that the panels stay in sight. Where its text needs more room than
+// the view has, it reaches out over the entry panel on the left, never over the results, and
+// down or up from its corner.
 void TAnalysisControl::PlaceByView(QWidget* window, QSize wanted, QSize least, Qt::Corner corner) {
   const QWidget* container = window_.viewContainer;
   if (textScale_ == 1) {
@@ -186,8 +191,18 @@ void TAnalysisControl::PlaceByView(QWidget* window, QSize wanted, QSize least, Q
     return;
   }
   const QRect view(container->mapToGlobal(QPoint()), container->size());
-  window->setGeometry(
-      forms::PlaceBesideOrOverView(view, view, forms::ShownFrameMargins(), wanted, least, corner));
+  QRect place =
+      forms::PlaceBesideOrOverView(view, view, forms::ShownFrameMargins(), wanted, least, corner);
+  const QSize needed = place.size().expandedTo(window->minimumSizeHint());
+  place.setLeft(place.right() + 1 - needed.width());
+  if (corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner) {
+    place.setTop(place.bottom() + 1 - needed.height());
+  } else {
+    place.setHeight(needed.height());
+  }
+  const QRect screen = container->screen()->availableGeometry();
+  place.moveTo(std::max(place.x(), screen.x()), std::max(place.y(), screen.y()));
+  window->setGeometry(place);
 }
 
 // Made the first time, owned by the main window (so it stays above it) and put beside the 3D
@@ -199,7 +214,7 @@ void TAnalysisControl::PlotsItemClick() {
     if (textScale_ != 1) PlotsWindow->SetTextScale(textScale_);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this,
             &TAnalysisControl::PlotsCursorMoved);
-    PlotsWindow->addActions(window_.timeItems);
+    PlotsWindow->addActions(window_.windowItems);
     PlacePlotsWindow();
   }
   PlotsWindow->show();
@@ -216,7 +231,7 @@ void TAnalysisControl::KinematicsItemClick() {
   if (KinematicsWindow == nullptr) {
     KinematicsWindow = new TKinematicsWindow(window_.window);
     if (textScale_ != 1) KinematicsWindow->SetTextScale(textScale_);
-    KinematicsWindow->addActions(window_.timeItems);
+    KinematicsWindow->addActions(window_.windowItems);
     PlaceKinematicsWindow();
   }
   KinematicsWindow->show();

@@ -31,12 +31,13 @@ class TAnalysisControl : public QObject {
  public:
   // What the main window lends the analysis.
   struct TWindow {
-    QMainWindow* window;          // owner of the analysis windows, whose menu bar takes the menu
-    QAction* before;              // the menu stands before this menu of the bar
-    view::TSceneView* view;       // the 3D view, which the legend stands in and which is saved
-    QWidget* viewContainer;       // where the view lies in the main window
-    view::TSceneFrame* frame;     // the frame the view draws; its arrows are the analysis'
-    QList<QAction*> timeItems;    // the "Время" items, whose keys work in the analysis windows
+    QMainWindow* window;       // owner of the analysis windows, whose menu bar takes the menu
+    QAction* before;           // the menu stands before this menu of the bar
+    view::TSceneView* view;    // the 3D view, which the legend stands in and which is saved
+    QWidget* viewContainer;    // where the view lies in the main window
+    view::TSceneFrame* frame;  // the frame the view draws; its arrows are the analysis'
+    // The items whose keys work in the analysis windows too ("Время" and «Во весь экран»).
+    QList<QAction*> windowItems;
     std::function<void()> paint;  // draws the frame now
   };
 

@@ -336,7 +336,7 @@ std::vector<TPlacedArrow> LayOutArrows(const melovir::MotionModel& m, const TAna
   const double scale = arrows.LabelScale * pixelScale;
   const ShownArea shown(view, arrows, scale);
   FitToView(placed, shown, pixelScale);
-  PlaceArrowLabels(placed, shown, arrows.Covered, scale);
+  PlaceArrowLabels(placed, shown, arrows.Covered, scale * arrows.TextScale);
   return placed;
 }
 
@@ -388,7 +388,8 @@ void DrawAnalysisArrows(const melovir::MotionModel& m, const TAnalysisArrows& ar
   // Labels blend their soft edges over the picture.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const TPlacedArrow& arrow : shown) DrawLabel(arrow, arrows.LabelScale * pixelScale);
+  for (const TPlacedArrow& arrow : shown)
+    DrawLabel(arrow, arrows.LabelScale * arrows.TextScale * pixelScale);
 
   glPopAttrib();
 }

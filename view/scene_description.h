@@ -98,6 +98,7 @@ struct TAnalysisArrows {
   melovir::RunScales Scales;           // the largest |v|, |a|, |omega|, |epsilon|, with their parts
   bool WholeRunScale = false;          // Scales are the whole run's (else the moment's)
   double LabelScale = 1;               // device pixels per pixel of the screen, for the labels
+  double TextScale = 1;                // the labels' text this many times its own size
   melovir::BodyKinematics Kinematics;  // of the state the model holds (CalcBodyKinematics)
   // The view window's size, and what stands over the picture in it (the arrow legend) from
   // its lower-left corner, y up; logical pixels. Labels stay inside the one and clear of the

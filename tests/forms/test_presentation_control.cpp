@@ -170,9 +170,9 @@ class TestPresentationControl : public QObject {
   void analysisWindowsWhole();
 
  private:
-  // F11 on the main window (or the item, while another window is active), and the window in
+  // F11 on the active window keyWindow (the main window by default), and the main window in
   // full screen on its screen (put there as a window manager puts it, where none does).
-  bool EnterFullScreen(bool byKey = true);
+  bool EnterFullScreen(QWidget* keyWindow = nullptr);
   void ChooseFactor(int item) { form_->Presentation->LargeTextItems[item]->trigger(); }
 
   std::unique_ptr<TForm1> form_;
@@ -193,14 +193,11 @@ void TestPresentationControl::cleanup() {
   }
 }
 
-bool TestPresentationControl::EnterFullScreen(bool byKey) {
-  if (byKey) {
-    form_->activateWindow();
-    if (!QTest::qWaitForWindowActive(form_.get())) return false;
-    QTest::keyClick(form_.get(), Qt::Key_F11);
-  } else {
-    form_->Presentation->FullScreenItem->trigger();
-  }
+bool TestPresentationControl::EnterFullScreen(QWidget* keyWindow) {
+  if (keyWindow == nullptr) keyWindow = form_.get();
+  keyWindow->activateWindow();
+  if (!QTest::qWaitForWindowActive(keyWindow)) return false;
+  QTest::keyClick(keyWindow, Qt::Key_F11);
   if (!form_->isFullScreen()) return false;
   const QRect screen = form_->screen()->geometry();
   if (!QTest::qWaitFor([&] { return form_->geometry() == screen; }, 2000)) {
@@ -328,7 +325,7 @@ void TestPresentationControl::fullScreenGrowsTheTextAndEscLeavesIt() {
             shownLegend->height() >= view.height() - 17);
   };
   QTRY_VERIFY(legendFits());
-  QCOMPARE(form_->Frame.Arrows.LabelScale, form_->FView->devicePixelRatio() * scale);
+  QCOMPARE(form_->Frame.Arrows.TextScale, scale);
 
   form_->Edit2->setFocus();
   QTest::keyClick(form_->Edit2, Qt::Key_Escape);
@@ -343,15 +340,16 @@ void TestPresentationControl::fullScreenGrowsTheTextAndEscLeavesIt() {
   QCOMPARE(form_->Edit13->font().pixelSize(), 11);
   QCOMPARE(form_->Frame.FViewWidth, viewWidth);
   QCOMPARE(form_->Analysis->ArrowLegend->size(), legend);
-  QCOMPARE(form_->Frame.Arrows.LabelScale, form_->FView->devicePixelRatio());
+  QCOMPARE(form_->Frame.Arrows.TextScale, 1.0);
   // Out of full screen Esc closes the program, as laid out.
   form_->setFocus();
   QTest::keyClick(form_.get(), Qt::Key_Escape);
   QTRY_VERIFY(!form_->isVisible());
 }
 
-// The plots and the kinematics windows opened in full screen take the scale, fit on the
-// screen, and cut none of their text; back out of full screen their text is as laid out.
+// The plots and the kinematics windows take the scale, fit on the screen and cut none of their
+// text; F11 there goes into and out of full screen too, and out of it their text is as laid
+// out.
 void TestPresentationControl::analysisWindowsWhole() {
   form_->Analysis->PlotsItem->trigger();
   form_->Analysis->KinematicsItem->trigger();
@@ -364,7 +362,7 @@ void TestPresentationControl::analysisWindowsWhole() {
   const int readoutFace = pixels(plots->CursorLabel->font());
   const int tableFace = pixels(kinematics->Table->font());
   ChooseFactor(2);
-  QVERIFY(EnterFullScreen(false));
+  QVERIFY(EnterFullScreen(plots));
   const double scale = form_->Presentation->TextScale();
   const QRect screen = form_->screen()->availableGeometry();
   for (QWidget* window : std::initializer_list<QWidget*>{plots, kinematics}) {
@@ -381,7 +379,9 @@ void TestPresentationControl::analysisWindowsWhole() {
   for (int column = 0; column < table->columnCount(); ++column)
     columns += table->columnWidth(column);
   QVERIFY(columns <= table->viewport()->width() || table->horizontalScrollBar()->isVisible());
-  form_->Presentation->FullScreenItem->trigger();
+  kinematics->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(kinematics));
+  QTest::keyClick(kinematics, Qt::Key_F11);
   QTRY_VERIFY(!form_->isFullScreen());
   QCOMPARE(pixels(plots->Plot->xAxis->tickLabelFont()), axisFace);
   QCOMPARE(pixels(plots->CursorLabel->font()), readoutFace);

@@ -487,36 +487,44 @@ void TestAnalysisArrows::labelsApartInsideTheView_data() {
   QTest::addColumn<bool>("wholeRun");
   QTest::addColumn<bool>("edgeOn");   // seen along the plane of e_z and the cone's axis
   QTest::addColumn<double>("strip");  // the view window's width over the viewport's
+  QTest::addColumn<double>("text");   // the labels' and the legend's text scale
   const struct {
     const char* name;
     QSize pixels;
     double ratio;
-  } screens[] = {{"1920x1080", {1505, 1000}, 1},
-                 {"1024x768", {609, 700}, 1},
-                 {"150%-of-1920x1080", {1298, 900}, 1.5},
-                 {"small-view", {400, 400}, 1}};
+    double text;
+  } screens[] = {{"1920x1080", {1505, 1000}, 1, 1},
+                 {"1024x768", {609, 700}, 1, 1},
+                 {"150%-of-1920x1080", {1298, 900}, 1.5, 1},
+                 {"small-view", {400, 400}, 1, 1},
+                 // Full screen with large text: the view between the grown results panel and the
+                 // entry panel, the text 24/11 (×1,5) and 31/11 (×2) times its size on 1920×1080,
+                 // twice its size on 1024×768.
+                 {"1920x1080-full-screen-x1,5", {1309, 1004}, 1, 24.0 / 11},
+                 {"1920x1080-full-screen-x2", {1204, 1004}, 1, 31.0 / 11},
+                 {"1024x768-full-screen-x2", {444, 692}, 1, 2}};
   for (const auto& screen : screens) {
     for (const double time : {0.0, 0.6, 1.25, 1.89, kRunEnd}) {
       for (const bool wholeRun : {false, true}) {
         QTest::addRow("%s-at-%g-to-the-%s", screen.name, time, wholeRun ? "run" : "moment")
-            << screen.pixels << screen.ratio << time << wholeRun << false << 1.0;
+            << screen.pixels << screen.ratio << time << wholeRun << false << 1.0 << screen.text;
       }
     }
     for (const double time : {0.6, 5.0}) {
       QTest::addRow("%s-at-%g-omega-and-its-parts-in-one-line", screen.name, time)
-          << screen.pixels << screen.ratio << time << false << true << 1.0;
+          << screen.pixels << screen.ratio << time << false << true << 1.0 << screen.text;
     }
     // The window made narrower after the view's width was taken: the strip clips the viewport.
     for (const double time : {1.89, kRunEnd}) {
       QTest::addRow("%s-at-%g-in-a-narrower-strip", screen.name, time)
-          << screen.pixels << screen.ratio << time << false << false << 0.6;
+          << screen.pixels << screen.ratio << time << false << false << 0.6 << screen.text;
     }
   }
 }
 
-// With every arrow on, each arrow's label is shown, wholly inside the part of the viewport
-// that the view window shows and off the legend in its lower left corner, and no two labels
-// share a pixel.
+// With every arrow on, each arrow's label is shown at the text's scale, wholly inside the part
+// of the viewport that the view window shows and off the legend in its lower left corner (as
+// large as the text's scale makes it, within the view), and no two labels share a pixel.
 void TestAnalysisArrows::labelsApartInsideTheView() {
   QFETCH(QSize, pixels);
   QFETCH(double, ratio);
@@ -524,12 +532,16 @@ void TestAnalysisArrows::labelsApartInsideTheView() {
   QFETCH(bool, wholeRun);
   QFETCH(bool, edgeOn);
   QFETCH(double, strip);
+  QFETCH(double, text);
   const melovir::MotionModel m = StateAt(0, time);
   view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
   values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  values.Arrows.TextScale = text;
   const QSize window(qRound(pixels.width() * strip / ratio), qRound(pixels.height() / ratio));
-  const QRect legend(8, 8, 260, 154);  // logical pixels from the lower left corner, y up
+  // Logical pixels from the lower left corner, y up.
+  const QRect legend(QPoint(8, 8),
+                     (QSizeF(260, 154) * text).toSize().boundedTo(window - QSize(16, 16)));
   values.Arrows.ViewSize = window;
   values.Arrows.Covered = legend;
   if (edgeOn) {
@@ -553,6 +565,7 @@ void TestAnalysisArrows::labelsApartInsideTheView() {
     if (label.isEmpty() && strip < 1) continue;
     ++labels;
     QVERIFY2(!label.isEmpty(), name);
+    QCOMPARE(label.size(), view::LabelImage(arrows[k].Kind, ratio * text).size());
     QVERIFY2(view.contains(label), name);
     QVERIFY2(!label.intersects(covered), name);
     for (std::size_t j = 0; j < k; ++j) {
