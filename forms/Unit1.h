@@ -19,6 +19,7 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class TAnimationExport;
 class TArrowLegend;
 class TGoToTimeDialog;
 class TKinematicsWindow;
@@ -55,6 +56,7 @@ class TForm1 : public QMainWindow {
   QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
+  QAction* RecordAnimationItem = nullptr;    // writes the run as an animated GIF
   QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
   // The "Время" menu, right of "Анализ" (Unit1_time.cpp); each item stops the run first.
   QMenu* TimeMenu = nullptr;
@@ -220,6 +222,7 @@ class TForm1 : public QMainWindow {
   void InstantAxisItemClick();
   void PlotsItemClick();
   void SaveImageItemClick();
+  void RecordAnimationItemClick();
   void KinematicsItemClick();
   void StepForwardItemClick();
   void StepBackItemClick();
@@ -233,10 +236,17 @@ class TForm1 : public QMainWindow {
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   // With captioned, the time and the run's parameters are written in its upper left corner.
   bool SaveViewImage(const QString& path, int factor, bool captioned = false);
+  // «Записать анимацию…» of the run as it stands, its frames drawn as the view is drawn now.
+  TAnimationExport AnimationExport();
+  // The picture of the view for a state of the run (the model's own or a clip's), drawn with
+  // frame offscreen at factor times the view's pixels, with the legend and, captioned, the
+  // state's time and the run's parameters: what SaveViewImage saves.
+  QImage ViewPicture(const melovir::MotionModel& state, view::TSceneFrame frame, int factor,
+                     bool captioned) const;
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
-  void PaintCaptionOnto(QImage& image, int factor) const;
+  void PaintCaptionOnto(QImage& image, int factor, double time) const;
   // The run's parameters as a line, as the titles of saved plots show them.
   QString RunParametersText() const;
   // The scales the arrows are drawn to now: the moment's or the run's, as chosen.

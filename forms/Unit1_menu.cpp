@@ -15,6 +15,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/animation_export.h"
 #include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
 #include "forms/menu_items.h"
@@ -88,12 +89,15 @@ void TForm1::CreateAnalysisMenu() {
   AnalysisMenu->addSeparator();
   PlotsItem = forms::AddMenuItem(AnalysisMenu, "PlotsItem", "Графики…");
   SaveImageItem = forms::AddMenuItem(AnalysisMenu, "SaveImageItem", "Сохранить изображение…");
+  RecordAnimationItem =
+      forms::AddMenuItem(AnalysisMenu, "RecordAnimationItem", "Записать анимацию…");
   connect(PointVectorsItem, &QAction::triggered, this, &TForm1::PointVectorsItemClick);
   connect(AccelerationPartsItem, &QAction::triggered, this, &TForm1::AccelerationPartsItemClick);
   connect(InstantAxisItem, &QAction::triggered, this, &TForm1::InstantAxisItemClick);
   connect(scaleChoice, &QActionGroup::triggered, this, &TForm1::ArrowsChanged);
   connect(PlotsItem, &QAction::triggered, this, &TForm1::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TForm1::SaveImageItemClick);
+  connect(RecordAnimationItem, &QAction::triggered, this, &TForm1::RecordAnimationItemClick);
 
   RunRecord->SetDescriber([this] { return RunParametersText(); });
 }
@@ -187,13 +191,13 @@ void TForm1::SaveImageItemClick() {
 
 // The time and the run's parameters in the picture's upper left corner, on the legend's
 // background, factor times as large as the screen would show them.
-void TForm1::PaintCaptionOnto(QImage& image, int factor) const {
+void TForm1::PaintCaptionOnto(QImage& image, int factor, double time) const {
   const qreal scale = factor * FView->devicePixelRatio();
   QPainter painter(&image);
   painter.scale(scale, scale);
   painter.setFont(forms::SansSerifFont(11));
   const QString text =
-      QStringLiteral("t = %1\n%2").arg(platform::FloatToStrF(Model.CurTime), RunParametersText());
+      QStringLiteral("t = %1\n%2").arg(platform::FloatToStrF(time), RunParametersText());
   const int margin = 8;
   const QRect bounds =
       painter.fontMetrics()
@@ -220,12 +224,25 @@ void TForm1::PaintLegendOnto(QImage& image, int factor) const {
   QPainter(&image).drawImage(ArrowLegend->position() * scale, legend);
 }
 
+QImage TForm1::ViewPicture(const melovir::MotionModel& state, view::TSceneFrame frame, int factor,
+                           bool captioned) const {
+  // The arrows of the state's own kinematics, to its moment's scale where that is chosen.
+  if (frame.Arrows.Any()) {
+    frame.Arrows.Kinematics = melovir::CalcBodyKinematics(state);
+    if (!frame.Arrows.WholeRunScale) {
+      frame.Arrows.Scales = melovir::MomentScales(state, frame.Arrows.Kinematics);
+    }
+  }
+  QImage image = FView->FrameImage(state, frame, factor);
+  if (!image.isNull()) PaintLegendOnto(image, factor);
+  if (!image.isNull() && captioned) PaintCaptionOnto(image, factor, state.CurTime);
+  return image;
+}
+
 bool TForm1::SaveViewImage(const QString& path, int factor, bool captioned) {
   // The frame as the view draws it (shifted or not), factor times as many pixels.
   TakeArrowScalesIfShown();
-  QImage image = FView->FrameImage(Model, Frame, factor);
-  if (!image.isNull()) PaintLegendOnto(image, factor);
-  if (!image.isNull() && captioned) PaintCaptionOnto(image, factor);
+  const QImage image = ViewPicture(Model, Frame, factor, captioned);
   const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
                                          : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
@@ -234,4 +251,20 @@ bool TForm1::SaveViewImage(const QString& path, int factor, bool captioned) {
           QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2").arg(path, problem)),
       this);
   return false;
+}
+
+void TForm1::RecordAnimationItemClick() { AnimationExport().Run(); }
+
+TAnimationExport TForm1::AnimationExport() {
+  TakeArrowScalesIfShown();
+  std::vector<double> recordedTimes;
+  for (const melovir::KinematicsSample& sample : RunRecord->Samples()) {
+    recordedTimes.push_back(sample.Time);
+  }
+  const auto picture = [this, frame = Frame](const melovir::MotionModel& state, int factor,
+                                             bool captioned) {
+    return ViewPicture(state, frame, factor, captioned);
+  };
+  return TAnimationExport(this, Model, std::move(recordedTimes),
+                          FView->size() * FView->devicePixelRatio(), picture);
 }
