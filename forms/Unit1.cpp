@@ -260,6 +260,11 @@ void TForm1::CreateControls() {
   ResultsScroller = new TPanelScroller(GroupBox2, kClientHeight, "ResultsScrollBar");
   CreateRows(*this, kGroups);
   CreateRows(*this, kEdits);
+  // The fields' own decimal texts read back under the entry rule, which takes the locale's
+  // separator: "10.8" where it is a point.
+  for (QLineEdit* decimal : {Edit10, Edit11}) {
+    decimal->setText(decimal->text().replace(u',', platform::DecimalSeparator()));
+  }
   CreateRows(*this, kLabels);
   CreateRows(*this, kCheckBoxes);
   CreateRows(*this, kButtons);

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -25,7 +24,7 @@
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
-#include "view/scene_colors.h"
+#include "view/scene_description.h"
 #include "view/scene_view.h"
 
 void TForm1::N2Click() { Form2->exec(); }
@@ -181,10 +180,9 @@ void TForm1::SaveImageItemClick() {
   QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"), suggested,
-                                           filters, &filter);
+  const QString path = platform::GetSaveFileName(this, QStringLiteral("Сохранить изображение"),
+                                                 suggested, filters, &filter);
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += u".png";
   const ImageSize& size = kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))];
   SaveViewImage(path, size.factor, size.captioned);
 }
@@ -203,9 +201,8 @@ void TForm1::PaintCaptionOnto(QImage& image, int factor, double time) const {
       painter.fontMetrics()
           .boundingRect(QRect(0, 0, FView->width() - 4 * margin, 1000), Qt::TextWordWrap, text)
           .translated(2 * margin, 2 * margin);
-  painter.fillRect(
-      bounds.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2),
-      QColor(view::kLegendBackground[0], view::kLegendBackground[1], view::kLegendBackground[2]));
+  painter.fillRect(bounds.adjusted(-margin / 2, -margin / 2, margin / 2, margin / 2),
+                   view::kLegendBackground);
   painter.setPen(Qt::black);
   painter.drawText(bounds, Qt::TextWordWrap, text);
 }

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,10 +97,8 @@ void TAnimationExport::Run() {
   QString filter = QStringLiteral("Анимация GIF (*.gif)");
   const QString suggested = QStringLiteral("melovir-%1.gif")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  QString path = platform::GetSaveFileName(window_, kTitle, suggested, {filter}, &filter);
-  if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += u".gif";
-  Write(path, options);
+  const QString path = platform::GetSaveFileName(window_, kTitle, suggested, {filter}, &filter);
+  if (!path.isEmpty()) Write(path, options);
 }
 
 melovir::ClipPlan TAnimationExport::Plan(double start, double end) const {

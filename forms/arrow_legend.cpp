@@ -9,13 +9,10 @@
 
 #include "forms/form_fonts.h"
 #include "platform/rich_text.h"
-#include "view/scene_colors.h"
 
 namespace {
 
-// The axis legend's background and its rows' spacing.
-constexpr QColor kBackground{view::kLegendBackground[0], view::kLegendBackground[1],
-                             view::kLegendBackground[2]};
+// The axis legend's rows' spacing.
 constexpr int kWidth = 229;
 constexpr int kRowHeight = 15;
 constexpr int kPadding = 4;
@@ -24,20 +21,56 @@ constexpr int kArrowLeft = 6;
 constexpr int kTextLeft = 38;
 // From the view's left and bottom edges.
 constexpr int kMargin = 8;
+// A swatch's shaft and head; its dark outline on each side, as the view's arrows have it.
+constexpr double kShaftWidth = 3;
+constexpr double kPartShaftWidth = 2;
+constexpr double kHeadLength = 9;
+constexpr double kHeadHalfWidth = 4.5;
+constexpr double kOutline = 1.5;
+// The axis line's dashes, as the view draws them: 6 pixels on, 6 off.
+constexpr double kDash = 6;
 
-QColor ColorOf(const float* rgb) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+// A pen of the width whose dashes are on and off pixels long (solid where on is 0).
+QPen SwatchPen(const QColor& color, double width, double on, double off) {
+  QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  if (on > 0) pen.setDashPattern({on / width, off / width});
+  return pen;
+}
 
-// A thin arrow pointing right, from x to x + kArrowLength at height y.
-void DrawArrow(QPainter& painter, int x, int y, const QColor& color, bool dashed) {
-  QPen pen(color, 2, dashed ? Qt::DashLine : Qt::SolidLine);
-  painter.setPen(pen);
-  painter.drawLine(x, y, x + kArrowLength - 4, y);
+// A short arrow of the kind pointing right, from x to x + kArrowLength at height y: its dark
+// outline (the shaft wider, the head larger), then its colour; the axis line dashed, without a
+// head, each dash outlined whole.
+void DrawSwatch(QPainter& painter, double x, double y, const view::TArrowKindInfo& info) {
+  painter.save();
+  const QColor outline = view::ColorOf(view::kArrowOutlineColor);
+  const QColor color = view::ColorOf(*info.Color);
+  const double width = info.Part ? kPartShaftWidth : kShaftWidth;
+  const double outlined = width + 2 * kOutline;
+  if (info.Line) {
+    painter.setPen(SwatchPen(outline, outlined, kDash + 2 * kOutline, kDash - 2 * kOutline));
+    painter.drawLine(QPointF(x - kOutline, y), QPointF(x + kArrowLength + kOutline, y));
+    painter.setPen(SwatchPen(color, width, kDash, kDash));
+    painter.drawLine(QPointF(x, y), QPointF(x + kArrowLength, y));
+    painter.restore();
+    return;
+  }
+  const double headBase = x + kArrowLength - kHeadLength;
+  painter.setPen(SwatchPen(outline, outlined, 0, 0));
+  painter.drawLine(QPointF(x - kOutline, y), QPointF(headBase, y));
   QPainterPath head;
   head.moveTo(x + kArrowLength, y);
-  head.lineTo(x + kArrowLength - 7, y - 3.5);
-  head.lineTo(x + kArrowLength - 7, y + 3.5);
+  head.lineTo(headBase, y - kHeadHalfWidth);
+  head.lineTo(headBase, y + kHeadHalfWidth);
   head.closeSubpath();
-  painter.fillPath(head, color);
+  painter.setPen(SwatchPen(outline, 2 * kOutline, 0, 0));
+  painter.setBrush(outline);
+  painter.drawPath(head);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawPath(head);
+  painter.setPen(SwatchPen(color, width, 0, 0));
+  painter.drawLine(QPointF(x, y), QPointF(headBase + kOutline, y));
+  painter.restore();
 }
 
 }  // namespace
@@ -56,25 +89,8 @@ void TArrowLegend::Place() {
 
 void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
   rows_.clear();
-  if (arrows.PointVectors) {
-    rows_.push_back({view::kVelocityColor, false, QStringLiteral("v — скорость точки")});
-    rows_.push_back({view::kAccelerationColor, false, QStringLiteral("a — ускорение точки")});
-    if (arrows.AccelerationParts) {
-      rows_.push_back(
-          {view::kRotationalPartColor, false, QStringLiteral("ε × r — вращательное ускорение")});
-      rows_.push_back({view::kAxipetalPartColor, false,
-                       QStringLiteral("ω × (ω × r) — осестремительное ускорение")});
-    }
-  }
-  if (arrows.InstantAxis) {
-    rows_.push_back({view::kInstantAxisColor, true, QStringLiteral("мгновенная ось вращения")});
-    rows_.push_back({view::kAngularVelocityColor, false, QStringLiteral("ω — угловая скорость")});
-    rows_.push_back({view::kTransportPartColor, false,
-                     QStringLiteral("ψ′·e<sub>z</sub> — переносная составляющая ω")});
-    rows_.push_back(
-        {view::kRelativePartColor, false, QStringLiteral("φ′·k — относительная составляющая ω")});
-    rows_.push_back(
-        {view::kAngularAccelerationColor, false, QStringLiteral("ε — угловое ускорение")});
+  for (const view::TArrowKind kind : view::ShownKinds(arrows)) {
+    rows_.push_back({kind, QString::fromUtf8(view::InfoOf(kind).Caption)});
   }
   if (rows_.empty()) {
     hide();
@@ -94,7 +110,7 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
   resize(width, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
   Place();
   show();
-  requestUpdate();
+  update();
 }
 
 void TArrowLegend::paintEvent(QPaintEvent*) {
@@ -103,7 +119,7 @@ void TArrowLegend::paintEvent(QPaintEvent*) {
 }
 
 void TArrowLegend::Paint(QPainter& painter) const {
-  painter.fillRect(QRect(QPoint(0, 0), size()), kBackground);
+  painter.fillRect(QRect(QPoint(0, 0), size()), view::kLegendBackground);
   painter.setFont(forms::SansSerifFont(11));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
@@ -112,7 +128,7 @@ void TArrowLegend::Paint(QPainter& painter) const {
   for (std::size_t k = 0; k < rows_.size(); ++k) {
     const int top = kPadding + kRowHeight * static_cast<int>(k + 1);
     const int middle = top + kRowHeight / 2;
-    DrawArrow(painter, kArrowLeft, middle, ColorOf(rows_[k].color), rows_[k].dashed);
+    DrawSwatch(painter, kArrowLeft, middle + 0.5, view::InfoOf(rows_[k].kind));
     const QSizeF caption = platform::RichTextSize(rows_[k].caption, painter.font());
     platform::DrawRichText(painter, QPointF(kTextLeft, top + (kRowHeight - caption.height()) / 2),
                            rows_[k].caption, painter.font(),

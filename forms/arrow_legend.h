@@ -8,7 +8,7 @@
 #include <QRasterWindow>
 #include <vector>
 
-#include "view/analysis_arrows.h"
+#include "view/scene_description.h"
 
 class TArrowLegend : public QRasterWindow {
   Q_OBJECT
@@ -17,10 +17,9 @@ class TArrowLegend : public QRasterWindow {
   // view: the 3D view's window, which the legend stands in.
   explicit TArrowLegend(QWindow* view);
 
-  // One row of the legend: the arrow's colour, whether it is dashed, its caption (rich text).
+  // One row of the legend: the kind of arrow and its caption (rich text).
   struct Row {
-    const float* color;
-    bool dashed;
+    view::TArrowKind kind;
     QString caption;
   };
 

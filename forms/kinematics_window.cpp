@@ -107,8 +107,15 @@ constexpr int kFirstValueColumn = 1;
 constexpr int kValueColumns = 4;
 constexpr int kUnitColumn = kFirstValueColumn + kValueColumns;
 const char* const kHeaders[] = {"Величина", "x", "y", "z", "Модуль, значение", "Единица"};
-// The widest text a value can have in the panel's format.
-constexpr char kWidestValue[] = "-8,88888E0008";
+// The widest text a value can have.
+constexpr char kWidestValue[] = "-8,8888888E-308";
+
+// A value with the digits it has; one that has no meaning at this state (NaN) says so.
+QString ValueText(double value) {
+  if (std::isnan(value)) return QStringLiteral("не определено");
+  if (std::isinf(value)) return value < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
+  return platform::SignificantText(value);
+}
 
 }  // namespace
 
@@ -185,8 +192,10 @@ void TKinematicsWindow::CreateRows() {
     Table->setItem(row, kUnitColumn, new QTableWidgetItem(QString::fromUtf8(kRows[row].unit)));
   }
   Table->resizeColumnsToContents();
-  const int valueWidth =
-      Table->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestValue)) + 12;
+  const QFontMetrics metrics = Table->fontMetrics();
+  const int valueWidth = std::max(metrics.horizontalAdvance(QString::fromLatin1(kWidestValue)),
+                                  metrics.horizontalAdvance(ValueText(kNone))) +
+                         12;
   for (int column = kFirstValueColumn; column < kUnitColumn; ++column) {
     Table->setColumnWidth(column, std::max(valueWidth, Table->columnWidth(column)));
   }
@@ -210,7 +219,7 @@ void TKinematicsWindow::SetPoint(const QString& pointName) {
 
 void TKinematicsWindow::SetValue(int row, int column, double value) {
   QTableWidgetItem* item = Table->item(row, column);
-  const QString text = platform::FloatToStrF(value);
+  const QString text = ValueText(value);
   if (item->text() == text) return;
   item->setText(text);
   item->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2: %3 %4")
@@ -220,7 +229,7 @@ void TKinematicsWindow::SetValue(int row, int column, double value) {
 }
 
 void TKinematicsWindow::ShowState(const MotionModel& m, const QString& pointName) {
-  SetTime(platform::FloatToStrF(m.CurTime));
+  SetTime(ValueText(m.CurTime));
   SetPoint(pointName);
   const BodyKinematics k = melovir::CalcBodyKinematics(m);
   for (int row = 0; row < kRowCount; ++row) {

@@ -1,7 +1,8 @@
 // The window "Кинематика тела": the rolling body's angular velocity and acceleration with
 // their parts, and the tracked point's velocity and acceleration with theirs, at the time
-// the main window shows, in the results panel's number format. Non-modal; closing it only
-// hides it. The whole table copies as tab-separated text (Ctrl+C or the button).
+// the main window shows, each value to its significant digits ("не определено" where it has
+// no meaning, as the radius of curvature at rest). Non-modal; closing it only hides it. The whole
+// table copies as tab-separated text (Ctrl+C or the button).
 #pragma once
 
 #include <QWidget>
@@ -39,6 +40,6 @@ class TKinematicsWindow : public QWidget {
   // One value cell: its text, and the text a screen reader reads, with its name.
   void SetValue(int row, int column, double value);
 
-  QString time_;   // the time shown, as the panel writes it
+  QString time_;   // the time shown
   QString point_;  // the name of the point shown
 };

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "forms/run_record.h"
@@ -30,34 +30,50 @@ namespace {
 using melovir::KinematicsSample;
 
 // What each series shows: its name in the check boxes, the legend and the cursor's values
-// (rich text, with real subscripts), colour, value and panel.
+// (rich text, with real subscripts), colour, value and panel, and whether it is a magnitude
+// (never negative).
 struct SeriesInfo {
   const char* richName;
   QColor color;
   double KinematicsSample::*value;
   TPlotsWindow::Panel panel;
+  bool magnitude;
 };
 
 const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
-    {"|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel},
-    {"|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration, TPlotsWindow::kAccelerationPanel},
-    {"|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, TPlotsWindow::kAngularSpeedPanel},
+    {"|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel, true},
+    {"|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration, TPlotsWindow::kAccelerationPanel,
+     true},
+    {"|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, TPlotsWindow::kAngularSpeedPanel,
+     true},
     {"|ε|", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
-     TPlotsWindow::kAngularAccelerationPanel},
+     TPlotsWindow::kAngularAccelerationPanel, true},
     {"a<sub>τ</sub>", QColor(255, 128, 0), &KinematicsSample::Tangential,
-     TPlotsWindow::kAccelerationPanel},
+     TPlotsWindow::kAccelerationPanel, false},
     {"a<sub>n</sub>", QColor(0, 102, 204), &KinematicsSample::Normal,
-     TPlotsWindow::kAccelerationPanel},
+     TPlotsWindow::kAccelerationPanel, true},
 };
 
 // Each panel's value axis: the quantity and its unit (L the unit of length, T of time).
 const char* const kPanelTitles[TPlotsWindow::kPanelCount] = {"|v|, L/T", "a, L/T²", "|ω|, рад/T",
                                                              "|ε|, рад/T²"};
 
-// Share of the values' span the value axis is widened by beyond a new value.
+// Share of the values' extent the value axis is widened by beyond a new value.
 constexpr double kValueRoom = 0.25;
-// Share of the values' span left free above and below them when the axis is fitted.
+// Share of the values' extent left free above and below them when the axis is fitted.
 constexpr double kValueMargin = 0.05;
+
+// The axis for values (a range of finite values): from 0 where it shows a magnitude, else
+// from the least value, to the largest, each end that is not 0 moved out by share of their
+// extent (of their size where all are one value; a unit for zeros alone).
+QCPRange AxisFor(QCPRange values, bool fromZero, double share) {
+  if (fromZero) values.expand(0);
+  double extent = values.size();
+  if (!(extent > 0)) extent = std::max(std::abs(values.lower), std::abs(values.upper));
+  const double margin = extent > 0 ? share * extent : 1;
+  return {fromZero && values.lower == 0 ? 0 : values.lower - margin, values.upper + margin};
+}
+
 // The cursor: wide and dark enough to be seen on a projector, with a ring on each curve.
 const QColor kCursorColor(40, 40, 40);
 constexpr double kCursorWidth = 2;
@@ -129,6 +145,21 @@ class RichLegendItem : public QCPPlottableLegendItem {
   QString html_;
 };
 
+// The file types the save dialog offers, in its order.
+struct SaveType {
+  const char* filter;
+  TPlotsWindow::SaveFormat format;
+};
+const SaveType kSaveTypes[] = {
+    {"PNG (*.png)", TPlotsWindow::SaveFormat::Png},
+#ifdef MELOVIR_SVG_OUTPUT
+    {"SVG (*.svg)", TPlotsWindow::SaveFormat::Svg},
+#endif
+    {"CSV (*.csv)", TPlotsWindow::SaveFormat::Csv},
+    {"CSV для русских таблиц: «;» и десятичная запятая (*.csv)",
+     TPlotsWindow::SaveFormat::PanelCsv},
+};
+
 // Each save below gives the reason of a failure, or an empty text when the file was saved.
 // Without Qt SVG no SVG file is written: the save fails, rather than write another format.
 QString SaveSvg([[maybe_unused]] QCustomPlot* plot, [[maybe_unused]] const QString& path) {
@@ -188,6 +219,10 @@ QCPItemLine* CursorLine(QCustomPlot* plot, QCPAxisRect* panel) {
 
 }  // namespace
 
+struct TPlotsWindow::Seen {
+  std::array<std::optional<QCPRange>, kPanelCount> values;
+};
+
 struct TPlotsWindow::Drawn {
   QCPRange times;
   std::array<QCPRange, kPanelCount> values;
@@ -195,7 +230,10 @@ struct TPlotsWindow::Drawn {
 };
 
 TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
-    : QWidget(parent, Qt::Window), record_(record), drawn_(std::make_unique<Drawn>()) {
+    : QWidget(parent, Qt::Window),
+      record_(record),
+      seen_(std::make_unique<Seen>()),
+      drawn_(std::make_unique<Drawn>()) {
   setObjectName(QStringLiteral("PlotsWindow"));
   setWindowTitle(QStringLiteral("Графики"));
   resize(kDefaultSize);
@@ -343,18 +381,31 @@ void TPlotsWindow::WidenValueRange() {
   }
   for (int p = 0; p < kPanelCount; ++p) {
     QCPAxis* axis = panels_[p]->axis(QCPAxis::atLeft);
-    const QCPRange range = axis->range();
-    QCPRange wanted = range;
+    bool found = false;
+    QCPRange values;
     for (int k = 0; k < kSeriesCount; ++k) {
       const double value = Scaled(s.*kSeries[k].value, exponents_[p]);
-      if (kSeries[k].panel == p && SeriesBoxes[k]->isChecked() && std::isfinite(value)) {
-        wanted.expand(value);
-      }
+      if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked() || !std::isfinite(value)) continue;
+      values = found ? QCPRange(std::min(values.lower, value), std::max(values.upper, value))
+                     : QCPRange(value, value);
+      found = true;
     }
-    if (wanted == range) continue;
-    const double room = kValueRoom * wanted.size();
-    axis->setRange(wanted.lower < range.lower ? wanted.lower - room : wanted.lower,
-                   wanted.upper > range.upper ? wanted.upper + room : wanted.upper);
+    if (!found) continue;
+    // A panel's first values give its axis; later ones beyond it widen it.
+    std::optional<QCPRange>& seen = seen_->values[p];
+    const bool first = !seen;
+    seen = first
+               ? values
+               : QCPRange(std::min(seen->lower, values.lower), std::max(seen->upper, values.upper));
+    if (first) {
+      axis->setRange(AxisFor(*seen, ShowsMagnitude(p), kValueMargin));
+      continue;
+    }
+    const QCPRange range = axis->range();
+    if (seen->lower >= range.lower && seen->upper <= range.upper) continue;
+    const QCPRange roomy = AxisFor(*seen, ShowsMagnitude(p), kValueRoom);
+    axis->setRange(seen->lower < range.lower ? roomy.lower : range.lower,
+                   seen->upper > range.upper ? roomy.upper : range.upper);
   }
 }
 
@@ -402,7 +453,16 @@ double TPlotsWindow::TimeAxisEnd(double duration, double timeStep, double newest
   return std::min(whole, RoundEndAtOrAfter(newest));
 }
 
-// Each value axis over the finite values of its panel's shown series, in the panel's scale.
+bool TPlotsWindow::ShowsMagnitude(int panel) const {
+  for (int k = 0; k < kSeriesCount; ++k) {
+    if (kSeries[k].panel == panel && SeriesBoxes[k]->isChecked() && kSeries[k].magnitude) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Over the finite values, in the panel's scale.
 void TPlotsWindow::FitValueRange() {
   for (int p = 0; p < kPanelCount; ++p) {
     bool found = false;
@@ -420,10 +480,8 @@ void TPlotsWindow::FitValueRange() {
     }
     ScalePanel(p, ExponentOf(range));
     range = QCPRange(Scaled(range.lower, exponents_[p]), Scaled(range.upper, exponents_[p]));
-    // A single value (or none yet) gets a span around it.
-    const double margin = range.size() > 0 ? kValueMargin * range.size()
-                                           : std::max(std::abs(range.lower) * kValueMargin, 1.0);
-    panels_[p]->axis(QCPAxis::atLeft)->setRange(range.lower - margin, range.upper + margin);
+    panels_[p]->axis(QCPAxis::atLeft)->setRange(AxisFor(range, ShowsMagnitude(p), kValueMargin));
+    seen_->values[p] = found ? std::optional(range) : std::nullopt;
   }
 }
 
@@ -631,29 +689,15 @@ void TPlotsWindow::PlotMouse(QMouseEvent* event) {
 }
 
 void TPlotsWindow::SaveButtonClick() {
-  const QString png = QStringLiteral("PNG (*.png)");
-  const QString svg = QStringLiteral("SVG (*.svg)");
-  const QString csv = QStringLiteral("CSV (*.csv)");
-  const QString panelCsv =
-      QStringLiteral("CSV для русских таблиц: «;» и десятичная запятая (*.csv)");
-  QString filter = png;
+  QStringList filters;
+  for (const SaveType& type : kSaveTypes) filters << QString::fromUtf8(type.filter);
+  QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-plots-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-#ifdef MELOVIR_SVG_OUTPUT
-  const QStringList filters{png, svg, csv, panelCsv};
-#else
-  const QStringList filters{png, csv, panelCsv};
-#endif
-  QString path =
+  const QString path =
       platform::GetSaveFileName(this, QStringLiteral("Сохранить"), suggested, filters, &filter);
   if (path.isEmpty()) return;
-  const bool table = filter == csv || filter == panelCsv;
-  if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter == svg ? QStringLiteral(".svg")
-            : table       ? QStringLiteral(".csv")
-                          : QStringLiteral(".png");
-  }
-  SaveTo(path, filter == panelCsv ? numtext::TableForm::Panel : numtext::TableForm::Csv);
+  SaveTo(path, kSaveTypes[std::max<qsizetype>(0, filters.indexOf(filter))].format);
 }
 
 template <typename Paint>
@@ -673,11 +717,13 @@ QString TPlotsWindow::WithTitle(Paint paint) {
   return problem;
 }
 
-bool TPlotsWindow::SaveTo(const QString& path, numtext::TableForm form) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  const QString problem = suffix == u"svg"   ? WithTitle([&] { return SaveSvg(Plot, path); })
-                          : suffix == u"csv" ? SaveCsv(Samples(), path, form)
-                                             : WithTitle([&] { return SavePng(Plot, path); });
+bool TPlotsWindow::SaveTo(const QString& path, SaveFormat format) {
+  const QString problem = format == SaveFormat::Svg ? WithTitle([&] { return SaveSvg(Plot, path); })
+                          : format == SaveFormat::Png
+                              ? WithTitle([&] { return SavePng(Plot, path); })
+                              : SaveCsv(Samples(), path,
+                                        format == SaveFormat::PanelCsv ? numtext::TableForm::Panel
+                                                                       : numtext::TableForm::Csv);
   if (problem.isEmpty()) return true;
   platform::ShowMessage(platform::ErrorReportText(
                             QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, problem)),

@@ -53,11 +53,12 @@ class TPlotsWindow : public QWidget {
   void MoveCursorTo(double t);
   double CursorTime() const { return cursorTime_; }
 
-  // Saves by the file name's suffix: ".svg" the plot as SVG (a failure in a build without Qt
-  // SVG), ".csv" the record as a table of the given form, anything else the plot as PNG. The
-  // pictures carry a title with the run's parameters. A failure is shown in a message box;
-  // false then.
-  bool SaveTo(const QString& path, numtext::TableForm form = numtext::TableForm::Csv);
+  // What a save writes: the plot as PNG or SVG (a failure in a build without Qt SVG), the
+  // record as a table in csv or in the results panel's form.
+  enum class SaveFormat { Png, Svg, Csv, PanelCsv };
+  // Saves in format, whatever the file name's extension. The pictures carry a title with the
+  // run's parameters. A failure is shown in a message box; false then.
+  bool SaveTo(const QString& path, SaveFormat format);
 
   // The panel a series is drawn on, and the value axis of that panel.
   static Panel PanelOf(int series);
@@ -121,7 +122,10 @@ class TPlotsWindow : public QWidget {
   void ArrangePanels();
   // The time axis from 0 to TimeAxisEnd of the record (1 while that is not positive).
   void SetTimeRange();
+  // Each value axis taken anew from the values of its panel's shown series: from 0 where one
+  // of them is a magnitude, to beyond the largest by a small share of their extent.
   void FitValueRange();
+  bool ShowsMagnitude(int panel) const;
   // Values as large as this or larger are plotted divided by a power of ten: the exponent of
   // the largest of values, or 0 when they are plotted as they are.
   static constexpr double kLargestPlain = 1e100;
@@ -133,7 +137,8 @@ class TPlotsWindow : public QWidget {
   // the panel is to be scaled anew.
   static bool Outgrows(double value, int exponent);
   void ScalePanel(int panel, int exponent);
-  // Widens the value axes, with room to spare, to the newest sample's values.
+  // Takes a panel's axis from the newest sample's values where it had none to go by, else
+  // widens it to them with room to spare.
   void WidenValueRange();
   void ShowCursor();
   const std::vector<melovir::KinematicsSample>& Samples() const;
@@ -157,6 +162,10 @@ class TPlotsWindow : public QWidget {
   std::array<QCPItemTracer*, kSeriesCount> markers_{};
   // Each panel's values are plotted divided by 10^exponent (0: as they are).
   std::array<int, kPanelCount> exponents_{};
+  // The least and largest value each panel's axis was taken from, in its scale (none while
+  // its shown series had no finite value).
+  struct Seen;
+  std::unique_ptr<Seen> seen_;
   double cursorTime_ = 0;
   // What the plot showed when it was last drawn: the axes' ranges and the newest time.
   struct Drawn;

@@ -2,7 +2,7 @@
 // number or is refused with its own message, and what a number is shown as reads back as a
 // number shown the same way. A first byte ',' or '.' is the separator and the rest the
 // text; any other first byte picks a separator by its lowest bit, and the rest holds the
-// bits of a double to show.
+// bits of a double to show in both forms.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +25,17 @@ void CheckShownTextReadsBack(long double value, const std::string& separator) {
   Check(numtext::FloatToStrF(readBack, separator) == shown, "shown text reads back otherwise");
 }
 
+// A double's significant text reads back within half a unit of its eighth digit, and
+// shows again as itself.
+void CheckSignificantTextReadsBack(double value, const std::string& separator) {
+  const std::string shown = numtext::SignificantText(value, separator);
+  if (!std::isfinite(value)) return;
+  const auto readBack = static_cast<double>(numtext::StrToFloat(shown, separator));
+  Check(std::abs(readBack - value) <= 5e-8 * std::abs(value), "significant text far off");
+  Check(numtext::SignificantText(readBack, separator) == shown,
+        "significant text reads back otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double bits = 0;
     std::memcpy(&bits, text.data(), std::min(sizeof bits, text.size()));
     CheckShownTextReadsBack(bits, separator);
+    CheckSignificantTextReadsBack(bits, separator);
     return 0;
   }
   long double value = 0;

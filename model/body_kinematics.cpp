@@ -17,12 +17,6 @@ Vector3 Stored(const Vec& p) {
 
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 
-// The model's velocity comes from stored doubles, so a point on the instantaneous axis
-// moves at the rounding of those values, about 2^-53 of (|fi'| + |psi'|) |r|, and a time
-// typed to 17 digits lands a few roundings of fi off an instant of contact, up to about
-// 2^-49. A speed within this share of that scale is rest: no direction of motion shows.
-constexpr Extended kRestShare = 0x1p-46L;
-
 }  // namespace
 
 BodyKinematics CalcBodyKinematics(const MotionParameters& m, const RunValues& v) {
@@ -67,7 +61,7 @@ BodyKinematics CalcBodyKinematics(const MotionParameters& m, const RunValues& v)
   k.AxipetalAcceleration = Stored(axipetal);
   k.AxipetalAccelerationModule = static_cast<double>(Norm(axipetal));
   const Extended speedScale = (std::abs(fiDot) + std::abs(psiDot)) * Norm(radius);
-  const bool moving = speed > kRestShare * speedScale;
+  const bool moving = !ZeroToRounding(speed, speedScale);
   k.TangentialAcceleration =
       static_cast<double>(moving ? Dot(velocity, acceleration) / speed : kNaN);
   k.NormalAcceleration = static_cast<double>(moving ? velocityCrossAcceleration / speed : kNaN);

@@ -18,10 +18,20 @@
 
 namespace melovir {
 
+// The rounding of the model's values. The model's vectors are sums of terms computed from
+// stored doubles, so one that should vanish comes out at about 2^-53 of the size of its
+// terms, and a time typed to 17 digits lands a few roundings of fi off an instant of contact,
+// up to about 2^-49. A magnitude within this share of the sizes of its terms added up is zero
+// to the model's rounding: it has no direction. So is a magnitude that is not a number.
+inline constexpr Extended kRoundingShare = 0x1p-46L;
+inline bool ZeroToRounding(Extended magnitude, Extended termSizes) {
+  return !(magnitude > kRoundingShare * termSizes);
+}
+
 // Values that have no meaning at the current state are NaN: the tangential and normal parts
 // and the radius of curvature while the point is at rest, the distance from the axis while
 // the body does not turn. The radius of curvature is +infinity on a straight stretch.
-// At rest means a speed the rounding of the model's values cannot tell from zero: at most
+// At rest means a speed that is zero to the model's rounding of v = omega x r: at most
 // 2^-46 (|fi'| + |psi'|) |r|, as for a point of the contact generatrix or the apex; such a
 // point lies within about 2^-46 |r| of the instantaneous axis.
 struct BodyKinematics {

@@ -283,6 +283,33 @@ std::string FloatToStrF(long double value, std::string_view decimalSeparator) {
                                      : ScientificText(magnitude, negative, decimalSeparator);
 }
 
+std::string SignificantText(double value, std::string_view decimalSeparator) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0) return "0";
+  // C's %.8g, exact: fixed while the rounded exponent lies in [-4, 8), trailing zeros dropped.
+  std::array<char, 32> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                 std::chars_format::general, kSignificantTextDigits);
+  const std::string_view general(digits.data(), static_cast<std::size_t>(end.ptr - digits.data()));
+  const std::size_t e = general.find('e');
+  std::string out;
+  for (const char c : general.substr(0, e)) {
+    if (c == '.') {
+      out += decimalSeparator;
+    } else {
+      out += c;
+    }
+  }
+  if (e == std::string_view::npos) return out;
+  // The exponent with its sign and without leading zeros: "E-16", "E+20".
+  out += 'E';
+  out += general[e + 1];
+  const std::string_view power = general.substr(e + 2);
+  out += power.substr(std::min(power.find_first_not_of('0'), power.size() - 1));
+  return out;
+}
+
 void AppendCsvNumber(std::string& text, double value) {
   if (std::isnan(value)) {
     text += "nan";

@@ -25,6 +25,13 @@ long double StrToFloat(std::string_view text, std::string_view decimalSeparator)
 // magnitudes from 999999.5 up in scientific form ("1,23457E0006"); "INF", "-INF", "NAN".
 std::string FloatToStrF(long double value, std::string_view decimalSeparator);
 
+// A value with the digits it has, for reading rather than for a column of the panel: rounded
+// to kSignificantTextDigits significant digits (exact halves to even), without trailing zeros
+// ("1061,1664", "-1011,3017", "0,02", "30"); in scientific form from 10^8 up and below 10^-4
+// ("7,1054274E-16", "1,5E+20"). Zero has no sign; "INF", "-INF", "NAN".
+inline constexpr int kSignificantTextDigits = 8;
+std::string SignificantText(double value, std::string_view decimalSeparator);
+
 // Appends a double in the tables' csv form: 17 significant digits in the shortest of fixed
 // and scientific notation ("0.040000000000000001", "1e+300"), which read back to the same
 // double; "inf", "-inf", and "nan" for every NaN, whose sign means nothing.

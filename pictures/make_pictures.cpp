@@ -9,32 +9,22 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <numbers>
 
-#include "model/cone_pose.h"
 #include "model/motion_model.h"
 #include "pictures/icon_file.h"
 #include "pictures/scene_raster.h"
-#include "view/scene_colors.h"
+#include "view/scene_description.h"
 
 namespace {
 
 using melovir::Vector3;
 
-QColor ColorOf(const float (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
-
-// Colours of the scene, as the program draws it.
-const QColor kFixedCone = ColorOf(view::kFixedConeColor);
-const QColor kMovingCone = ColorOf(view::kMovingConeColor);
-const QColor kAxisX = ColorOf(view::kAxisXColor);
-const QColor kAxisY = ColorOf(view::kAxisYColor);
-const QColor kAxisZ = ColorOf(view::kAxisZColor);
-const QColor kTrajectory = ColorOf(view::kTrajectoryColor);
-const QColor kLegendBackground(view::kLegendBackground[0], view::kLegendBackground[1],
-                               view::kLegendBackground[2]);
+using view::ColorOf;
 
 constexpr int kSlices = 96;
 
@@ -79,51 +69,33 @@ void AddCone(pictures::Scene& scene, const pictures::Camera& camera, double radi
   }
 }
 
-// Where a point of the moving cone's drawing frame (base centre at the origin, scene units)
-// is for the model's drawing angles: the model's pose, in scene units.
-Vector3 MovingConePose(const melovir::MotionModel& m, Vector3 v) {
-  const double scale = m.DrawScale;
-  const auto p = melovir::DrawnPose(m).Place(
-      {scale * v.X, scale * v.Y, scale * v.Z - melovir::Extended{m.ConeHeight}});
-  return {static_cast<double>(p.X / scale), static_cast<double>(p.Y / scale),
-          static_cast<double>(p.Z / scale)};
-}
-
 void AddBothCones(pictures::Scene& scene, const pictures::Camera& camera,
                   const melovir::MotionModel& m, Lighting lighting) {
   AddCone(
-      scene, camera, m.DrawFixedRadius, m.DrawFixedHeight, kFixedCone, lighting,
+      scene, camera, m.DrawFixedRadius, m.DrawFixedHeight, ColorOf(view::kFixedConeColor), lighting,
       [](Vector3 v) { return v; }, false);
+  const view::TMovingConePlacement placement = view::MovingConePlacement(m);
   AddCone(
-      scene, camera, m.DrawBaseRadius, m.DrawConeHeight, kMovingCone, lighting,
-      [&m](Vector3 v) { return MovingConePose(m, v); }, true);
+      scene, camera, m.DrawBaseRadius, m.DrawConeHeight, ColorOf(view::kMovingConeColor), lighting,
+      [&placement](Vector3 v) { return placement.Place(v); }, true);
 }
+
+Vector3 Point(const std::array<float, 3>& p) { return {p[0], p[1], p[2]}; }
 
 // The three axes with the program's arrowheads; returns the length of an axis.
 double AddAxes(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
-  const double a =
-      static_cast<double>(view::kAxisLengthShare) * std::max(m.DrawFixedRadius, m.DrawFixedHeight);
-  const double b = a - static_cast<double>(view::kAxisHeadShare) * a;
-  constexpr double spread = view::kAxisHeadSpread;
-  const Vector3 o{};
-  scene.lines.push_back({o, {a, 0, 0}, width, kAxisX});
-  scene.lines.push_back({{a, 0, 0}, {b, spread, 0}, width, kAxisX});
-  scene.lines.push_back({{a, 0, 0}, {b, -spread, 0}, width, kAxisX});
-  scene.lines.push_back({o, {0, a, 0}, width, kAxisY});
-  scene.lines.push_back({{0, a, 0}, {spread, b, 0}, width, kAxisY});
-  scene.lines.push_back({{0, a, 0}, {-spread, b, 0}, width, kAxisY});
-  scene.lines.push_back({o, {0, 0, a}, width, kAxisZ});
-  scene.lines.push_back({{0, 0, a}, {spread, 0, b}, width, kAxisZ});
-  scene.lines.push_back({{0, 0, a}, {-spread, 0, b}, width, kAxisZ});
-  return a;
+  for (const view::TAxisStroke& stroke : view::AxisStrokes(m)) {
+    scene.lines.push_back({Point(stroke.From), Point(stroke.To), width, ColorOf(*stroke.Color)});
+  }
+  return view::AxisLength(m);
 }
 
 // The red line from the moving cone's apex to the tracked point.
 void AddApexLine(pictures::Scene& scene, const melovir::MotionModel& m, double width) {
-  const Vector3 apex = MovingConePose(m, {0, 0, m.DrawConeHeight});
-  const Vector3 point =
-      MovingConePose(m, {m.PointX / m.DrawScale, m.PointY / m.DrawScale, m.PointZ / m.DrawScale});
-  scene.lines.push_back({apex, point, width, kTrajectory});
+  const view::TMovingConePlacement placement = view::MovingConePlacement(m);
+  const auto line = view::ApexLine(m);
+  scene.lines.push_back({placement.Place(Point(line[0])), placement.Place(Point(line[1])), width,
+                         ColorOf(view::kTrajectoryColor)});
 }
 
 // The recorded path as a red line with a dot at every step.
@@ -134,9 +106,11 @@ void AddTrajectory(pictures::Scene& scene, const melovir::MotionModel& m, double
     return Vector3{p.X, p.Y, p.Z};
   };
   for (int k = 1; k + 1 < m.TrajCount(); ++k) {
-    scene.lines.push_back({entry(k), entry(k + 1), width, kTrajectory});
+    scene.lines.push_back({entry(k), entry(k + 1), width, ColorOf(view::kTrajectoryColor)});
   }
-  for (int k = 0; k < m.TrajCount(); ++k) scene.dots.push_back({entry(k), dotRadius, kTrajectory});
+  for (int k = 0; k < m.TrajCount(); ++k) {
+    scene.dots.push_back({entry(k), dotRadius, ColorOf(view::kTrajectoryColor)});
+  }
 }
 
 // The default model, run until the moving cone has gone 1.8 times round the fixed one.
@@ -196,7 +170,7 @@ QImage MakeIllustration(const IllustrationStyle& style) {
 // Three thin arrows pointing right, one above the other, each followed by its axis name.
 QImage MakeLegend() {
   QImage legend(157, 40, QImage::Format_ARGB32);
-  legend.fill(kLegendBackground);
+  legend.fill(view::kLegendBackground);
   QPainter painter(&legend);
   painter.setRenderHint(QPainter::Antialiasing);
   QFont font(QStringLiteral("DejaVu Sans"));
@@ -205,7 +179,9 @@ QImage MakeLegend() {
   const struct {
     QColor color;
     const char* name;
-  } rows[] = {{kAxisX, "ось X"}, {kAxisY, "ось Y"}, {kAxisZ, "ось Z"}};
+  } rows[] = {{ColorOf(view::kAxisXColor), "ось X"},
+              {ColorOf(view::kAxisYColor), "ось Y"},
+              {ColorOf(view::kAxisZColor), "ось Z"}};
   for (int row = 0; row < 3; ++row) {
     const double y = 7.5 + 12 * row;
     painter.setPen(QPen(rows[row].color, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));

@@ -17,4 +17,8 @@ QString FloatToStrF(long double value) {
   return QString::fromStdString(numtext::FloatToStrF(value, DecimalSeparator().toStdString()));
 }
 
+QString SignificantText(double value) {
+  return QString::fromStdString(numtext::SignificantText(value, DecimalSeparator().toStdString()));
+}
+
 }  // namespace platform

@@ -15,4 +15,7 @@ long double StrToFloat(const QString& text);
 // Fixed format, precision 6, 4 digits, with the locale's separator.
 QString FloatToStrF(long double value);
 
+// The value to its significant digits (numtext::SignificantText) with the locale's separator.
+QString SignificantText(double value);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cerrno>
 
@@ -82,9 +83,27 @@ QString SaveDialogFolder() {
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                         const QStringList& filters, QString* selectedFilter) {
-  return QFileDialog::getSaveFileName(parent, caption,
-                                      QDir(SaveDialogFolder()).filePath(suggestedName),
-                                      filters.join(u";;"), selectedFilter);
+  const QString path = QFileDialog::getSaveFileName(
+      parent, caption, QDir(SaveDialogFolder()).filePath(suggestedName), filters.join(u";;"),
+      selectedFilter);
+  return path.isEmpty() ? path : WithTypeExtension(path, *selectedFilter);
+}
+
+QString WithTypeExtension(const QString& path, const QString& filter) {
+  // The patterns "*.ext" between the filter's parentheses.
+  static const QRegularExpression pattern(QStringLiteral(R"(\*(\.[^\s;()*]+))"));
+  const qsizetype open = filter.lastIndexOf(u'(');
+  QStringList extensions;
+  for (auto it = pattern.globalMatch(filter, open < 0 ? 0 : open); it.hasNext();) {
+    extensions << it.next().captured(1);
+  }
+  if (extensions.isEmpty()) return path;
+  const QString name = QFileInfo(path).fileName();
+  for (const QString& extension : extensions) {
+    if (name.endsWith(extension, Qt::CaseInsensitive)) return path;
+  }
+  const QString stem = path.endsWith(u'.') ? path.chopped(1) : path;
+  return stem + extensions.front();
 }
 
 QString FileErrorReason(const QString& errorText) {

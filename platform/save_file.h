@@ -23,10 +23,16 @@ namespace platform {
 QString SaveDialogFolder();
 
 // A save dialog in SaveDialogFolder() offering suggestedName, with the file type filters
-// (the chosen one in and out through selectedFilter). The path of the chosen file, empty
-// when the dialog was cancelled.
+// (the chosen one in and out through selectedFilter). The path of the chosen file with the
+// chosen type's extension (WithTypeExtension), empty when the dialog was cancelled.
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                         const QStringList& filters, QString* selectedFilter);
+
+// path as it is when its file name ends with one of the extensions of filter (a file type
+// filter as "CSV (*.csv)", compared without regard to case), else with the first of them
+// added: "run.txt" is "run.txt.csv", "run" and "run." are "run.csv". A filter without an
+// extension leaves path as it is.
+QString WithTypeExtension(const QString& path, const QString& filter);
 
 // Puts bytes in the file at path, all or nothing: they go to a temporary file in the same
 // folder, which takes the file's place only when every byte was written; otherwise the

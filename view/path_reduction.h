@@ -7,17 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace view {
+#include "view/window_projection.h"
 
-// An entry in window coordinates: pixels from the viewport's lower-left corner, and the
-// depth (0 at the near plane, 1 at the far one). Ahead is false for an entry at or behind
-// the eye's plane, which no window position describes.
-struct TWindowPoint {
-  double X = 0;
-  double Y = 0;
-  double Z = 0;
-  bool Ahead = true;
-};
+namespace view {
 
 // What a frame leaves out of a long path, in cells of one pixel of the screen (width by
 // height of them): points (of pointSize cells) whose centre falls in a cell where a point

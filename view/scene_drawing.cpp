@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include "view/path_reduction.h"
+#include "view/window_projection.h"
 
 namespace view {
 namespace {
-
-using melovir::Extended;
 
 // Parts of the scene with their fixed sizes.
 constexpr GLfloat kAxisLineWidth = 5;
@@ -19,39 +18,14 @@ constexpr GLfloat kTrajectoryLineWidth = 1;
 constexpr GLint kConeSlices = 50;
 constexpr GLint kConeStacks = 10;
 
-// Axis length: kAxisLengthShare times the larger of the fixed cone's radius and height (the
-// height when they are equal), so that the axes stick out of the fixed cone.
-float AxisLength(const melovir::MotionModel& m) {
-  const Extended base = m.FixedRadius > m.FixedHeight ? m.DrawFixedRadius : m.DrawFixedHeight;
-  return static_cast<float>(kAxisLengthShare * base);
-}
-
 // The three axes from the origin, each with a two-stroke arrowhead at its end.
-void DrawAxes(float a) {
-  const float b = static_cast<float>(a - kAxisHeadShare * a);
-  const auto s = static_cast<float>(kAxisHeadSpread);
+void DrawAxes(const melovir::MotionModel& m) {
   glBegin(GL_LINES);
-  glColor3fv(kAxisXColor);
-  glVertex3s(0, 0, 0);
-  glVertex3f(a, 0, 0);
-  glVertex3f(a, 0, 0);
-  glVertex3f(b, s, 0);
-  glVertex3f(b, -s, 0);
-  glVertex3f(a, 0, 0);
-  glColor3fv(kAxisYColor);
-  glVertex3s(0, 0, 0);
-  glVertex3f(0, a, 0);
-  glVertex3f(0, a, 0);
-  glVertex3f(s, b, 0);
-  glVertex3f(0, a, 0);
-  glVertex3f(-s, b, 0);
-  glColor3fv(kAxisZColor);
-  glVertex3s(0, 0, 0);
-  glVertex3f(0, 0, a);
-  glVertex3f(0, 0, a);
-  glVertex3f(s, 0, b);
-  glVertex3f(0, 0, a);
-  glVertex3f(-s, 0, b);
+  for (const TAxisStroke& stroke : AxisStrokes(m)) {
+    glColor3fv(*stroke.Color);
+    glVertex3fv(stroke.From.data());
+    glVertex3fv(stroke.To.data());
+  }
   glEnd();
 }
 
@@ -68,38 +42,22 @@ void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
 
 // Scene points in window coordinates, in cells of cell pixels, under the matrices and the
 // viewport current when it was made.
-class WindowTransform {
+class CellProjection {
  public:
-  explicit WindowTransform(int cell) : cell_(cell) {
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection_);
-    glGetIntegerv(GL_VIEWPORT, viewport_);
-  }
-  int Width() const { return viewport_[2] / cell_; }
-  int Height() const { return viewport_[3] / cell_; }
+  explicit CellProjection(int cell) : cell_(cell) {}
+  int Width() const { return projection_.Width() / cell_; }
+  int Height() const { return projection_.Height() / cell_; }
 
   TWindowPoint operator()(const melovir::TPoint3& p) const {
-    double eye[4];
-    double clip[4];
-    for (int r = 0; r < 4; ++r) {
-      eye[r] = modelView_[r] * p.X + modelView_[4 + r] * p.Y + modelView_[8 + r] * p.Z +
-               modelView_[12 + r];
-    }
-    for (int r = 0; r < 4; ++r) {
-      clip[r] = projection_[r] * eye[0] + projection_[4 + r] * eye[1] +
-                projection_[8 + r] * eye[2] + projection_[12 + r] * eye[3];
-    }
-    if (!(clip[3] > 0)) return {0, 0, 0, false};
-    return {(clip[0] / clip[3] + 1) * viewport_[2] / (2.0 * cell_),
-            (clip[1] / clip[3] + 1) * viewport_[3] / (2.0 * cell_), (clip[2] / clip[3] + 1) / 2,
-            true};
+    TWindowPoint at = projection_({p.X, p.Y, p.Z});
+    at.X /= cell_;
+    at.Y /= cell_;
+    return at;
   }
 
  private:
+  TWindowProjection projection_;
   int cell_;
-  GLdouble modelView_[16];
-  GLdouble projection_[16];
-  GLint viewport_[4];
 };
 
 void BeginPoints(int pixelScale) {
@@ -138,7 +96,7 @@ void DrawTrajectoryFrom(const melovir::MotionModel& m, const TSceneFrame& frame,
 void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
                            int pixelScale) {
   const std::int64_t count = m.TrajCount();
-  const WindowTransform toWindow(pixelScale);
+  const CellProjection toWindow(pixelScale);
   TPathReduction reduction(toWindow.Width(), toWindow.Height(), kTrajectoryPointSize);
   if (frame.DrawPoints) {
     BeginPoints(pixelScale);
@@ -169,16 +127,6 @@ void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
   glPopMatrix();
 }
 
-// Camera: turn about the scene's vertical axis, tilt, shift; pushed onto the model-view
-// stack.
-void PushCamera(const TSceneFrame& frame) {
-  glPushMatrix();
-  glTranslatef(frame.FShiftX, frame.FShiftY, frame.FShiftZ);
-  glRotatef(frame.FTiltX, 1, 0, 0);
-  glRotatef(frame.FSpinZ, 0, 0, 1);
-  glRotatef(-frame.FTurnY, 0, 0, 1);
-}
-
 // The line width and smoothing that drawing the trajectory leaves current, which the apex
 // line and the outlined cones are drawn with, also after a frame that sent no entry.
 void LeaveTrajectoryState(const TSceneFrame& frame, int pixelScale) {
@@ -188,6 +136,14 @@ void LeaveTrajectoryState(const TSceneFrame& frame, int pixelScale) {
 }
 
 }  // namespace
+
+void PushCamera(const TSceneFrame& frame) {
+  glPushMatrix();
+  glTranslatef(frame.FShiftX, frame.FShiftY, frame.FShiftZ);
+  glRotatef(frame.FTiltX, 1, 0, 0);
+  glRotatef(frame.FSpinZ, 0, 0, 1);
+  glRotatef(-frame.FTurnY, 0, 0, 1);
+}
 
 TViewport Viewport(const TSceneFrame& frame) {
   return frame.Pan.value_or(TViewport{0, 0, frame.FViewWidth, frame.ClientHeight});
@@ -218,7 +174,7 @@ void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, i
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PushCamera(frame);
   glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
-  DrawAxes(AxisLength(model));
+  DrawAxes(model);
   if (model.TrajCount() <= wholePathEntries) {
     DrawTrajectoryFrom(model, frame, 0, pixelScale);
   } else {
@@ -252,20 +208,16 @@ void DrawMovingCone(const melovir::MotionModel& m, GLUquadric* quadric) {
   glPushMatrix();
   glEnable(GL_DEPTH_TEST);
   glPushMatrix();
-  glRotatef(static_cast<float>(m.PsiDeg), 0, 0, 1);
-  const Extended theta = m.AxisAngleDeg * melovir::Pi / 180;
-  glTranslatef(static_cast<float>(-std::sin(theta) * m.ConeHeight / m.DrawScale), 0,
-               static_cast<float>(m.DrawFixedHeight - std::cos(theta) * m.DrawConeHeight));
-  glRotatef(m.AxisAngleDeg, 0, 1, 0);
-  glRotatef(m.FiDeg, 0, 0, 1);
+  const TMovingConePlacement placement = MovingConePlacement(m);
+  glRotatef(placement.PsiDeg, 0, 0, 1);
+  glTranslatef(placement.Shift[0], placement.Shift[1], placement.Shift[2]);
+  glRotatef(placement.TiltDeg, 0, 1, 0);
+  glRotatef(placement.FiDeg, 0, 0, 1);
 
   // Apex line, in whichever line width the frame left current.
   glBegin(GL_LINES);
   glColor3fv(kTrajectoryColor);
-  glVertex3f(0, 0, m.DrawConeHeight);
-  const Extended scale = m.DrawScale;
-  glVertex3f(static_cast<float>(m.PointX / scale), static_cast<float>(m.PointY / scale),
-             static_cast<float>(m.PointZ / scale));
+  for (const auto& end : ApexLine(m)) glVertex3fv(end.data());
   glEnd();
 
   glColor3fv(kMovingConeColor);

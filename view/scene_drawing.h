@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "model/motion_model.h"
-#include "view/scene_colors.h"
+#include "view/scene_description.h"
 #include "view/scene_frame.h"
 
 namespace view {
@@ -53,6 +53,10 @@ void DrawBodies(const melovir::MotionModel& model, const TSceneFrame& frame, GLU
 // The moving cone in its current pose and the red line from its apex to the tracked point,
 // inside the camera matrix. Switches the depth test on, for this and every later frame.
 void DrawMovingCone(const melovir::MotionModel& model, GLUquadric* quadric);
+
+// The camera, pushed onto the model-view stack over the eye translation: the frame's shift,
+// its tilt about the screen's horizontal axis, its turn about the scene's vertical axis.
+void PushCamera(const TSceneFrame& frame);
 
 // The perspective projection of fovY degrees and aspect, clipping at 1 and 10, and the eye
 // 8 units in front of the scene origin. Both matrices are built from scratch; the matrix

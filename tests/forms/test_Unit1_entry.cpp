@@ -133,6 +133,8 @@ class TestUnit1Entry : public QObject {
   void typedKeystrokes();
   void messageNamesSeparatorInForce_data();
   void messageNamesSeparatorInForce();
+  void decimalDefaultsReadBackInTheLocale_data();
+  void decimalDefaultsReadBackInTheLocale();
   void heightKeptWhenPercentIsBad();
   void durationAndStepLeaveRunState_data();
   void durationAndStepLeaveRunState();
@@ -419,6 +421,36 @@ void TestUnit1Entry::messageNamesSeparatorInForce() {
   QCOMPARE(form_->Model.CoefA, 2.5);
   QCOMPARE(catcher_->boxes.size(), 1);
   checkBadEntryMessage(catcher_->boxes.front(), message);
+}
+
+void TestUnit1Entry::decimalDefaultsReadBackInTheLocale_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("duration");
+  QTest::addColumn<QString>("timeStep");
+  QTest::newRow("comma-locale-as-laid-out") << QLocale(QLocale::Russian, QLocale::Russia) << "10,8"
+                                            << "0,02";
+  QTest::newRow("point-locale") << QLocale(QLocale::English, QLocale::UnitedStates) << "10.8"
+                                << "0.02";
+}
+
+// The pre-filled Длительность and Дельта t are written with the separator the fields read,
+// so that a digit typed after them gives a number, not the error message.
+void TestUnit1Entry::decimalDefaultsReadBackInTheLocale() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, duration);
+  QFETCH(QString, timeStep);
+  QLocale::setDefault(locale);
+  form_ = std::make_unique<TForm1>();
+  QCOMPARE(form_->Edit10->text(), duration);
+  QCOMPARE(form_->Edit11->text(), timeStep);
+
+  form_->Edit10->end(false);
+  QTest::keyClick(form_->Edit10, Qt::Key_1);
+  form_->Edit11->end(false);
+  QTest::keyClick(form_->Edit11, Qt::Key_5);
+  QCOMPARE(form_->Model.Duration, 10.81);
+  QCOMPARE(form_->Model.TimeStep, 0.025);
+  QVERIFY(catcher_->boxes.isEmpty());
 }
 
 // A new height with a bad percent: the height is stored, nothing else follows.

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -34,7 +35,7 @@
 #include "platform/rich_text.h"
 #include "secondary_window_helpers.h"
 #include "tests/save_checks.h"
-#include "view/analysis_arrows.h"
+#include "view/scene_description.h"
 #include "view/scene_view.h"
 
 using namespace secondary_window_test;
@@ -56,6 +57,9 @@ class TestUnit1Menu : public QObject {
   void plotsWindowOwnedAndKeepsItsPlace();
   void greyedPartsItemSaysWhy();
   void legendNamesThePartsWhole();
+  void legendFollowsTheScaleAtOnce_data();
+  void legendFollowsTheScaleAtOnce();
+  void restingPointHasNoVelocityArrow();
   void viewSavedOffscreen_data();
   void viewSavedOffscreen();
   void failedViewSaveIsReported();
@@ -65,6 +69,8 @@ class TestUnit1Menu : public QObject {
 #endif
 #ifndef Q_OS_WIN
   void saveDialogsStartInPicturesThenInTheLastFolder();
+  void saveDialogsWriteTheTypeChosen_data();
+  void saveDialogsWriteTheTypeChosen();
 #endif
 
  private:
@@ -380,6 +386,94 @@ void TestUnit1Menu::legendNamesThePartsWhole() {
   QVERIFY(Form1->ArrowLegend->width() > widest);
 }
 
+namespace {
+
+// The legend as its window shows it on the screen, and as it paints itself now.
+QImage ShownLegend(const TArrowLegend& legend) {
+  return legend.screen()
+      ->grabWindow(legend.winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+QImage PaintedLegend(const TArrowLegend& legend) {
+  const qreal ratio = legend.devicePixelRatio();
+  QImage image(legend.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  QPainter painter(&image);
+  legend.Paint(painter);
+  painter.end();
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+}  // namespace
+
+void TestUnit1Menu::legendFollowsTheScaleAtOnce_data() {
+  QTest::addColumn<bool>("running");
+  QTest::addColumn<bool>("stepped");  // a step forward (F8) after the switch
+  QTest::newRow("paused") << false << false;
+  QTest::newRow("running") << true << false;
+  QTest::newRow("a-step-after-the-switch") << false << true;
+}
+
+// The legend's first line names the scale chosen as soon as it is chosen, either way, and
+// stays so: what its window shows is what it paints with the new caption.
+void TestUnit1Menu::legendFollowsTheScaleAtOnce() {
+  QFETCH(bool, running);
+  QFETCH(bool, stepped);
+  UncheckArrowItems();
+  Form1->MomentScaleItem->trigger();
+  Form1->Button2Click();
+  if (!running) Form1->Button1Click();
+  Form1->PointVectorsItem->trigger();
+  TArrowLegend& legend = *Form1->ArrowLegend;
+  QVERIFY(QTest::qWaitForWindowExposed(&legend));
+  QTRY_COMPARE(ShownLegend(legend), PaintedLegend(legend));
+  for (QAction* scale : {Form1->RunScaleItem, Form1->MomentScaleItem}) {
+    const QImage before = PaintedLegend(legend);
+    scale->trigger();
+    if (stepped) Form1->StepForwardItem->trigger();
+    const QImage after = PaintedLegend(legend);
+    QVERIFY(after != before);
+    QTRY_COMPARE(ShownLegend(legend), after);
+  }
+  if (!running) Form1->Button1Click();
+  UncheckArrowItems();
+}
+
+// Paused at the start of the run, the contact point rests (its speed is rounding noise of
+// the model): to the moment's scale as to the run's, the view shows no velocity arrow, only a.
+void TestUnit1Menu::restingPointHasNoVelocityArrow() {
+  UncheckArrowItems();
+  Form1->MomentScaleItem->trigger();
+  Form1->Button2Click();
+  Form1->Button1Click();
+  QCOMPARE(Form1->Model.CurTime, 0.0);
+  Form1->StepForwardItem->trigger();
+  Form1->StepBackItem->trigger();
+  QCOMPARE(Form1->Model.CurTime, 0.0);
+  QVERIFY(Form1->Model.VelModule < 1e-12);
+  Form1->PointVectorsItem->trigger();
+  for (QAction* scale : {Form1->MomentScaleItem, Form1->RunScaleItem}) {
+    scale->trigger();
+    const QImage image = Form1->FView->FrameImage(Form1->Model, Form1->Frame, 1);
+    QVERIFY(!image.isNull());
+    int velocity = 0, white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y);
+        velocity += c == view::ColorOf(view::kVelocityColor).rgb();
+        white += c == qRgb(255, 255, 255);
+      }
+    }
+    QVERIFY(white > 1000);
+    QCOMPARE(velocity, 0);
+  }
+  Form1->MomentScaleItem->trigger();
+  Form1->Button1Click();
+  UncheckArrowItems();
+}
+
 void TestUnit1Menu::viewSavedOffscreen_data() {
   QTest::addColumn<int>("factor");
   QTest::newRow("view-size") << 1;
@@ -514,6 +608,59 @@ void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
   QCOMPARE(second.folder, lessons);
   QVERIFY2(second.file.startsWith(lessons + QStringLiteral("/melovir-plots-")),
            qPrintable(second.file));
+}
+
+void TestUnit1Menu::saveDialogsWriteTheTypeChosen_data() {
+  QTest::addColumn<bool>("plots");  // the plots window's dialog, else the view's
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("saved");
+  QTest::addColumn<QByteArray>("start");  // the first bytes of the file written
+  const QByteArray png("\x89PNG\r\n\x1a\n");
+  QTest::newRow("plots-csv-named-txt") << true << "CSV (*.csv)"
+                                       << "run.txt"
+                                       << "run.txt.csv" << QByteArray("t,v,a,w,e,at,an\n");
+  QTest::newRow("plots-panel-csv-without-extension")
+      << true << "CSV для русских таблиц: «;» и десятичная запятая (*.csv)"
+      << "run"
+      << "run.csv" << QByteArray("t;v;a;w;e;at;an\n");
+  QTest::newRow("plots-png-named-csv") << true << "PNG (*.png)"
+                                       << "plot.csv"
+                                       << "plot.csv.png" << png;
+  QTest::newRow("view-png-named-jpg") << false << "PNG, вдвое больше (*.png)"
+                                      << "view.jpg"
+                                      << "view.jpg.png" << png;
+  QTest::newRow("view-png-extension-kept") << false << "PNG, размер окна (*.png)"
+                                           << "view.PNG"
+                                           << "view.PNG" << png;
+}
+
+// Each save dialog writes the format of the type chosen in it, under the name typed with that
+// type's extension added where the name has none of the type's.
+void TestUnit1Menu::saveDialogsWriteTheTypeChosen() {
+  QFETCH(bool, plots);
+  QFETCH(QString, type);
+  QFETCH(QString, typed);
+  QFETCH(QString, saved);
+  QFETCH(QByteArray, start);
+  const test_platform::TestHome home;
+  QTemporaryDir folder;
+  SeenDialog seen;
+  AnswerSaveDialog(seen, [&](QFileDialog* dialog) {
+    QVERIFY(dialog->nameFilters().contains(type));
+    dialog->selectNameFilter(type);
+    dialog->selectFile(folder.filePath(typed));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  if (plots) {
+    Form1->PlotsItem->trigger();
+    Form1->PlotsWindow->SaveButton->click();
+    Form1->PlotsWindow->close();
+  } else {
+    Form1->SaveImageItem->trigger();
+  }
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{saved});
+  QVERIFY(test_platform::FileBytes(folder.filePath(saved)).startsWith(start));
 }
 #endif
 

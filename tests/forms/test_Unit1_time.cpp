@@ -30,6 +30,7 @@
 #include "forms/plots_window.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
+#include "platform/locale_numbers.h"
 #include "tools/melovir_table.h"
 
 namespace {
@@ -86,6 +87,18 @@ int KinematicsRow(const QTableWidget* table, const QString& name) {
 
 constexpr int kModulusColumn = 4;
 
+// Whether text, a number as the kinematics window writes it, is value to eight significant
+// digits.
+bool ShowsToEightDigits(const QString& text, double value) {
+  const auto shown = static_cast<double>(platform::StrToFloat(text));
+  return std::abs(shown - value) <= 5e-8 * std::abs(value);
+}
+
+// The time the kinematics window shows ("Время t = 1,25 T").
+QString TimeShown(const TKinematicsWindow* window) {
+  return window->TimeLabel->text().section(u' ', 3, 3);
+}
+
 }  // namespace
 
 class TestUnit1Time : public QObject {
@@ -106,6 +119,7 @@ class TestUnit1Time : public QObject {
   void badTimeKeepsTheDialogAndTheRun_data();
   void badTimeKeepsTheDialogAndTheRun();
   void kinematicsWindowFollowsAndCopies();
+  void kinematicsWindowNamesWhatHasNoValue();
   void plotsCursorMovesTheStoppedRun();
   void longRunsPlotsAxisFollowsTheRecord();
 
@@ -324,12 +338,20 @@ void TestUnit1Time::goToTimeShowsWhatTheToolPrints() {
   TKinematicsWindow* window = OpenKinematics();
   QVERIFY(window != nullptr);
   const QTableWidget* table = window->Table;
-  const int omega = KinematicsRow(table, QStringLiteral("Угловая скорость ω"));
-  const int epsilon = KinematicsRow(table, QStringLiteral("Угловое ускорение ε"));
-  QVERIFY(omega >= 0 && epsilon >= 0);
-  QCOMPARE(table->item(omega, kModulusColumn)->text(), QStringLiteral("11,4520"));
-  QCOMPARE(table->item(epsilon, kModulusColumn)->text(), QStringLiteral("34,2603"));
-  QVERIFY(window->TimeLabel->text().contains(QStringLiteral("1,2500")));
+  // Each to eight significant digits of the tool's values, not padded with zeros.
+  const std::pair<const char*, const char*> shown[] = {
+      {"Угловая скорость ω", "11,452019"},         // 11.452019020337815
+      {"Угловое ускорение ε", "34,260327"},        // 34.260326792952405
+      {"Ускорение точки a", "1061,1664"},          // 1061.1664063393366
+      {"Касательное ускорение", "-1011,3017"},     // -1011.3016672950301
+      {"Радиус кривизны траектории", "5,7348906"}  // 5.7348906433080558
+  };
+  for (const auto& [name, text] : shown) {
+    const int row = KinematicsRow(table, QString::fromUtf8(name));
+    QVERIFY2(row >= 0, name);
+    QCOMPARE(table->item(row, kModulusColumn)->text(), QString::fromUtf8(text));
+  }
+  QCOMPARE(window->TimeLabel->text(), QStringLiteral("Время t = 1,25 T"));
   window->close();
 }
 
@@ -404,14 +426,17 @@ void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
 void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
   TKinematicsWindow* window = OpenKinematics();
   QVERIFY(window != nullptr);
-  QTRY_VERIFY(window->TimeLabel->text().contains(form_->Edit12->text()) &&
-              form_->Model.TrajCount() > 3);
+  QTRY_VERIFY(form_->Model.TrajCount() > 3 &&
+              ShowsToEightDigits(TimeShown(window), form_->Model.CurTime));
   ClickButton1();
-  QVERIFY(window->TimeLabel->text().contains(form_->Edit12->text()));
+  QVERIFY(ShowsToEightDigits(TimeShown(window), form_->Model.CurTime));
   const QTableWidget* table = window->Table;
   const int speed = KinematicsRow(table, QStringLiteral("Скорость точки v"));
-  QCOMPARE(table->item(speed, 1)->text(), form_->Edit16->text());
-  QCOMPARE(table->item(speed, kModulusColumn)->text(), form_->Edit22->text());
+  // The panel's values to eight significant digits.
+  const melovir::MotionModel& m = form_->Model;
+  const QString speedText = table->item(speed, kModulusColumn)->text();
+  QVERIFY(ShowsToEightDigits(table->item(speed, 1)->text(), m.VelX));
+  QVERIFY(ShowsToEightDigits(speedText, m.VelModule));
 
   QApplication::clipboard()->clear();
   window->activateWindow();
@@ -421,7 +446,7 @@ void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
   QCOMPARE(copied, window->TableText());
   const QStringList lines = copied.split(u'\n', Qt::SkipEmptyParts);
   QCOMPARE(lines.size(), 3 + table->rowCount());
-  QVERIFY(lines[0].startsWith(QStringLiteral("Время t\t") + form_->Edit12->text()));
+  QVERIFY(lines[0].startsWith(QStringLiteral("Время t\t") + TimeShown(window) + u'\t'));
   for (int k = 2; k < lines.size(); ++k) QCOMPARE(lines[k].count(u'\t'), 5);
   QApplication::clipboard()->clear();
   QTest::mouseClick(window->CopyButton, Qt::LeftButton);
@@ -432,21 +457,40 @@ void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
   QAccessibleInterface* cell = access->tableInterface()->cellAt(speed, kModulusColumn);
   QVERIFY(cell != nullptr);
   const QString read = cell->text(QAccessible::Name);
-  QVERIFY2(
-      read.contains(QStringLiteral("Скорость точки v")) && read.contains(form_->Edit22->text()),
-      qPrintable(read));
+  QVERIFY2(read.contains(QStringLiteral("Скорость точки v")) && read.contains(speedText),
+           qPrintable(read));
 
   // The time keys work in this window too, and it follows them.
   const double stopped = form_->Model.CurTime;
   QTest::keyClick(window, Qt::Key_F7);
   QVERIFY(form_->Model.CurTime < stopped);
-  QVERIFY(window->TimeLabel->text().contains(form_->Edit12->text()));
+  QVERIFY(ShowsToEightDigits(TimeShown(window), form_->Model.CurTime));
   QTest::keyClick(window, Qt::Key_F8);
   QCOMPARE(form_->Model.CurTime, stopped);
 
   window->close();
   QVERIFY(!window->isVisible());
   QCOMPARE(OpenKinematics(), window);
+  window->close();
+}
+
+// At t = 0 the contact point is at rest: it has no direction of motion, so neither the parts
+// of its acceleration along and across it nor a radius of curvature.
+void TestUnit1Time::kinematicsWindowNamesWhatHasNoValue() {
+  GoTo(QStringLiteral("0,02"));
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_F7);
+  QCOMPARE(form_->Model.CurTime, 0.0);
+  TKinematicsWindow* window = OpenKinematics();
+  QVERIFY(window != nullptr);
+  for (const char* name :
+       {"Касательное ускорение", "Нормальное ускорение", "Радиус кривизны траектории"}) {
+    const int row = KinematicsRow(window->Table, QString::fromUtf8(name));
+    QVERIFY2(row >= 0, name);
+    QCOMPARE(window->Table->item(row, kModulusColumn)->text(), QStringLiteral("не определено"));
+  }
+  QVERIFY(window->TableText().contains(QStringLiteral("\tне определено\tL\n")));
+  QCOMPARE(TimeShown(window), QStringLiteral("0"));
   window->close();
 }
 

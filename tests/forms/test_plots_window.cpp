@@ -28,6 +28,7 @@
 namespace {
 
 using melovir::KinematicsSample;
+using SaveFormat = TPlotsWindow::SaveFormat;
 
 // The default run's time step, Дельта t.
 double DefaultTimeStep() {
@@ -36,14 +37,8 @@ double DefaultTimeStep() {
   return m.TimeStep;
 }
 
-// The record of the first steps of the default run with the chosen point (or in steps of
-// timeStep), as the main window keeps it.
-std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
-                                     double timeStep = DefaultTimeStep()) {
-  melovir::MotionModel m;
-  melovir::SetDefaults(m);
-  m.TimeStep = timeStep;
-  if (!contactPoint) melovir::PlaceBaseCenter(m);
+// The record of the first steps of the run of m, as the main window keeps it.
+std::vector<KinematicsSample> RecordOf(melovir::MotionModel m, int steps) {
   melovir::CreateTrajectory(m);
   std::vector<KinematicsSample> record;
   for (int k = 0; k < steps; ++k) {
@@ -51,6 +46,29 @@ std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
     record.push_back(melovir::SampleOf(m));
   }
   return record;
+}
+
+// The record of the first steps of the default run with the chosen point (or in steps of
+// timeStep).
+std::vector<KinematicsSample> Record(int steps, bool contactPoint = true,
+                                     double timeStep = DefaultTimeStep()) {
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.TimeStep = timeStep;
+  if (!contactPoint) melovir::PlaceBaseCenter(m);
+  return RecordOf(m, steps);
+}
+
+// The least and the largest of the record's finite values of a quantity.
+QCPRange Extent(const std::vector<KinematicsSample>& record, double KinematicsSample::*value) {
+  double least = std::numeric_limits<double>::infinity();
+  double largest = -least;
+  for (const KinematicsSample& s : record) {
+    if (!std::isfinite(s.*value)) continue;
+    least = std::min(least, s.*value);
+    largest = std::max(largest, s.*value);
+  }
+  return {least, largest};
 }
 
 double KinematicsSample::*const kValues[TPlotsWindow::kSeriesCount] = {
@@ -78,6 +96,9 @@ class TestPlotsWindow : public QObject {
   void seriesAreTheRecord();
   void hugeValuesArePlottedScaled_data();
   void hugeValuesArePlottedScaled();
+  void valueAxesFitTheirValues_data();
+  void valueAxesFitTheirValues();
+  void valueAxesShrinkAtARestart();
   void timeAxisSpansTheRun_data();
   void timeAxisSpansTheRun();
   void longRunsTimeAxisGrowsInRoundSteps_data();
@@ -169,6 +190,71 @@ void TestPlotsWindow::seriesAreTheRecord() {
     QVERIFY(window_->Plot->graph(k)->data()->isEmpty());
   }
   QVERIFY(window_->CursorLabel->text().isEmpty());
+}
+
+void TestPlotsWindow::valueAxesFitTheirValues_data() {
+  QTest::addColumn<double>("coefA");
+  QTest::addColumn<double>("coefB");
+  QTest::addColumn<int>("series");
+  QTest::addColumn<bool>("fromZero");
+  // A = 0,5, B = 0: a uniform spin, so |ω| is one value all the run.
+  QTest::newRow("constant-angular-speed") << 0.5 << 0.0 << int(TPlotsWindow::kAngularSpeed) << true;
+  QTest::newRow("speed") << 1.0 << 3.0 << int(TPlotsWindow::kSpeed) << true;
+  QTest::newRow("acceleration") << 1.0 << 3.0 << int(TPlotsWindow::kAcceleration) << true;
+  QTest::newRow("angular-acceleration")
+      << 1.0 << 3.0 << int(TPlotsWindow::kAngularAcceleration) << true;
+  // a_τ alone has a sign: its axis spans its own values, below and above 0.
+  QTest::newRow("tangential-alone") << 1.0 << 3.0 << int(TPlotsWindow::kTangential) << false;
+}
+
+// An axis that shows a magnitude starts at 0; every axis ends beyond its values by a margin
+// that is a small share of them, so that the curves fill most of the panel.
+void TestPlotsWindow::valueAxesFitTheirValues() {
+  QFETCH(double, coefA);
+  QFETCH(double, coefB);
+  QFETCH(int, series);
+  QFETCH(bool, fromZero);
+  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k)
+    window_->SeriesBoxes[k]->setChecked(k == series);
+  melovir::MotionModel m;
+  melovir::SetDefaults(m);
+  m.CoefA = coefA;
+  m.CoefB = coefB;
+  const std::vector<KinematicsSample> record = RecordOf(m, 300);
+  for (const bool appended : {false, true}) {
+    Reset({}, 10.8);
+    if (appended) {
+      for (const KinematicsSample& s : record) Append(s, 10.8);
+    } else {
+      Reset(record, 10.8);
+    }
+    const QCPRange values = Extent(record, kValues[series]);
+    const QCPRange axis = window_->ValueAxis(series)->range();
+    const double extent = fromZero ? values.upper : values.size();
+    QVERIFY(extent > 0);
+    if (fromZero) {
+      QCOMPARE(axis.lower, 0.0);
+    } else {
+      QVERIFY(values.lower < 0 && values.upper > 0);
+      QVERIFY(axis.lower < values.lower && axis.lower >= values.lower - 0.25 * extent);
+    }
+    QVERIFY(axis.upper > values.upper && axis.upper <= values.upper + 0.25 * extent);
+  }
+}
+
+// The default run restarted with the window open: its first steps fill the axis of |v| again,
+// from 0, however fast the point went in the run before.
+void TestPlotsWindow::valueAxesShrinkAtARestart() {
+  for (const KinematicsSample& s : Record(541)) Append(s, 10.8);
+  const QCPRange whole = window_->ValueAxis(TPlotsWindow::kSpeed)->range();
+  Reset({}, 10.8);
+  const std::vector<KinematicsSample> first = Record(6);  // to t = 0,12
+  for (const KinematicsSample& s : first) Append(s, 10.8);
+  const double fastest = Extent(first, &KinematicsSample::Speed).upper;
+  const QCPRange axis = window_->ValueAxis(TPlotsWindow::kSpeed)->range();
+  QCOMPARE(axis.lower, 0.0);
+  QVERIFY(axis.upper > fastest && axis.upper <= 1.25 * fastest);
+  QVERIFY(axis.upper < whole.upper / 4);
 }
 
 void TestPlotsWindow::hugeValuesArePlottedScaled_data() {
@@ -560,11 +646,15 @@ void TestPlotsWindow::drawnAgainOnlyWhenAPixelChanges() {
 
 void TestPlotsWindow::savesPlotAndNumbers_data() {
   QTest::addColumn<QString>("name");
-  QTest::newRow("png") << QStringLiteral("plot.png");
+  QTest::addColumn<int>("format");
+  QTest::newRow("png") << QStringLiteral("plot.png") << int(SaveFormat::Png);
 #ifdef MELOVIR_SVG_OUTPUT
-  QTest::newRow("svg") << QStringLiteral("plot.svg");
+  QTest::newRow("svg") << QStringLiteral("plot.svg") << int(SaveFormat::Svg);
 #endif
-  QTest::newRow("csv") << QStringLiteral("plot.csv");
+  QTest::newRow("csv") << QStringLiteral("plot.csv") << int(SaveFormat::Csv);
+  // The format is the one chosen, whatever the name says.
+  QTest::newRow("csv-named-txt") << QStringLiteral("run.txt") << int(SaveFormat::Csv);
+  QTest::newRow("png-named-csv") << QStringLiteral("plot.csv") << int(SaveFormat::Png);
 }
 
 #ifndef MELOVIR_SVG_OUTPUT
@@ -574,7 +664,7 @@ void TestPlotsWindow::svgRefusedWithoutQtSvg() {
   MessageCatcher catcher;
   QTemporaryDir folder;
   const QString path = folder.filePath(u"plot.svg"_qs);
-  QVERIFY(!window_->SaveTo(path));
+  QVERIFY(!window_->SaveTo(path, SaveFormat::Svg));
   QVERIFY(!QFile::exists(path));
   QCOMPARE(catcher.texts.size(), 1);
 }
@@ -582,20 +672,22 @@ void TestPlotsWindow::svgRefusedWithoutQtSvg() {
 
 void TestPlotsWindow::savesPlotAndNumbers() {
   QFETCH(QString, name);
+  QFETCH(int, format);
   for (const KinematicsSample& s : Record(120)) {
     Append(s, 10.8);
   }
   QTemporaryDir folder;
   const QString path = folder.filePath(name);
-  QVERIFY(window_->SaveTo(path));
+  QVERIFY(window_->SaveTo(path, SaveFormat(format)));
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray contents = file.readAll();
-  if (name.endsWith(u".png")) {
+  if (SaveFormat(format) == SaveFormat::Png) {
+    QVERIFY(contents.startsWith("\x89PNG"));
     const QImage image = QImage::fromData(contents, "PNG");
     QCOMPARE(image.size(), QSize(TPlotsWindow::kSlideWidth, TPlotsWindow::kSlideHeight));
     QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
-  } else if (name.endsWith(u".svg")) {
+  } else if (SaveFormat(format) == SaveFormat::Svg) {
     QVERIFY(contents.startsWith("<?xml"));
     QVERIFY(contents.contains("<svg") && contents.contains("viewBox=\"0 0 1280 720\""));
   } else {
@@ -623,7 +715,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
   QTemporaryDir folder;
   const auto png = [&](const char* name) {
     const QString path = folder.filePath(QString::fromUtf8(name));
-    return window_->SaveTo(path) ? QImage(path) : QImage();
+    return window_->SaveTo(path, SaveFormat::Png) ? QImage(path) : QImage();
   };
   const QImage untitled = png("untitled.png");
   run_.SetDescriber([] { return QStringLiteral("H = 30, α = 20°"); });
@@ -632,7 +724,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
   QVERIFY(titled != untitled);
 #ifdef MELOVIR_SVG_OUTPUT
   const QString svg = folder.filePath(u"titled.svg"_qs);
-  QVERIFY(window_->SaveTo(svg));
+  QVERIFY(window_->SaveTo(svg, SaveFormat::Svg));
   QFile svgFile(svg);
   QVERIFY(svgFile.open(QIODevice::ReadOnly));
   // The text goes out in runs of one script each.
@@ -641,7 +733,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
 #endif
 
   const QString csv = folder.filePath(u"panel.csv"_qs);
-  QVERIFY(window_->SaveTo(csv, numtext::TableForm::Panel));
+  QVERIFY(window_->SaveTo(csv, SaveFormat::PanelCsv));
   QFile file(csv);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
@@ -660,9 +752,11 @@ void TestPlotsWindow::failedSaveIsReported() {
   MessageCatcher catcher;
   QTemporaryDir folder;
   QStringList paths;
-  for (const char* name : {"missing/plot.png", "missing/plot.svg", "missing/plot.csv"}) {
+  for (const auto& [name, format] : {std::pair{"missing/plot.png", SaveFormat::Png},
+                                     std::pair{"missing/plot.svg", SaveFormat::Svg},
+                                     std::pair{"missing/plot.csv", SaveFormat::Csv}}) {
     paths << folder.filePath(QString::fromUtf8(name));
-    QVERIFY(!window_->SaveTo(paths.back()));
+    QVERIFY(!window_->SaveTo(paths.back(), format));
     QVERIFY(!QFile::exists(paths.back()));
   }
   QCOMPARE(catcher.texts.size(), 3);
@@ -684,19 +778,20 @@ void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile_data() { savesPlotAndNumb
 // file it was to replace byte for byte and no other file, and says why.
 void TestPlotsWindow::saveFailedPartWayKeepsTheOldFile() {
   QFETCH(QString, name);
+  QFETCH(int, format);
   QTest::failOnWarning(QRegularExpression(u"libpng"_qs));
   constexpr int kLimit = 4096;
   Reset(Record(60), 10.8);
   QTemporaryDir folder;
   const QString path = folder.filePath(name);
-  QVERIFY(window_->SaveTo(path));
+  QVERIFY(window_->SaveTo(path, SaveFormat(format)));
   const QByteArray old = test_platform::FileBytes(path);
   Reset(Record(120), 10.8);
   MessageCatcher catcher;
   {
     test_platform::FileSizeLimit limit(kLimit);
     QVERIFY(limit.IsSet());
-    QVERIFY(!window_->SaveTo(path));
+    QVERIFY(!window_->SaveTo(path, SaveFormat(format)));
   }
   QCOMPARE(test_platform::FileBytes(path), old);
   QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{name});

@@ -200,6 +200,61 @@ TEST(NumberText, IndependentOfTheCLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
+class SignificantTextShows : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(SignificantTextShows, EightDigitsUnpadded) {
+  EXPECT_EQ(SignificantText(static_cast<double>(GetParam().value), ","), GetParam().expected);
+}
+
+constexpr double kDoubleInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, SignificantTextShows,
+    testing::Values(
+        // |a| and a_τ of the default run at t = 1.25 (1061.1664063393366, -1011.3016672950301)
+        FormatCase{"acceleration_not_padded", 1061.1664063393366, "1061,1664"},
+        FormatCase{"negative_rounded_up", -1011.3016672950301, "-1011,3017"},
+        FormatCase{"time_step", 0.02, "0,02"}, FormatCase{"whole_number", 30, "30"},
+        FormatCase{"eight_integer_digits", 12345678, "12345678"},
+        FormatCase{"scientific_from_10_to_8", 123456789, "1,2345679E+8"},
+        FormatCase{"carry_into_next_power", 99999999.5, "1E+8"},
+        FormatCase{"smallest_fixed", 0.0001, "0,0001"},
+        FormatCase{"small_keeps_its_digits", 0.000123456789, "0,00012345679"},
+        FormatCase{"scientific_below_10_to_minus_4", 0.00001234, "1,234E-5"},
+        FormatCase{"rounding_noise_shown_as_it_is", 7.105427357601002e-16, "7,1054274E-16"},
+        FormatCase{"tie_to_even_down", 1234567.25, "1234567,2"},
+        FormatCase{"tie_to_even_up", 1234567.75, "1234567,8"},
+        FormatCase{"negative_zero_unsigned", -0.0, "0"}, FormatCase{"large", 1.5e20, "1,5E+20"},
+        FormatCase{"largest_double", std::numeric_limits<double>::max(), "1,7976931E+308"},
+        FormatCase{"subnormal", std::numeric_limits<double>::denorm_min(), "4,9406565E-324"},
+        FormatCase{"infinity", kDoubleInf, "INF"},
+        FormatCase{"negative_infinity", -kDoubleInf, "-INF"},
+        FormatCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), "NAN"}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+TEST(SignificantText, SeparatorIsAParameter) {
+  EXPECT_EQ(SignificantText(-2.5, "."), "-2.5");
+  EXPECT_EQ(SignificantText(2.5e-7, "\u066b"), "2\u066b5E-7");
+  EXPECT_EQ(SignificantText(7, "."), "7");
+}
+
+// The digits are the C library's exact %.8g rounding, over many magnitudes.
+TEST(SignificantText, AgreesWithTheCLibrarysEightDigits) {
+  std::mt19937_64 random(20240602);
+  std::uniform_real_distribution<double> exponent(-12, 12);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "%.8g", value);
+    std::string expected(reference);
+    for (char& c : expected) c = c == 'e' ? 'E' : c;
+    // C writes at least two exponent digits: "E-05" is "E-5" here.
+    const std::size_t e = expected.find('E');
+    if (e != std::string::npos && expected[e + 2] == '0') expected.erase(e + 2, 1);
+    ASSERT_EQ(SignificantText(value, "."), expected) << value;
+  }
+}
+
 struct CsvCase {
   double value;
   const char* text;

@@ -48,6 +48,8 @@ class TestSaveFile : public QObject {
   void failedSaveKeepsTheOldFile_data();
   void failedSaveKeepsTheOldFile();
   void reasonsInRussian();
+  void typeExtensionAdded_data();
+  void typeExtensionAdded();
 };
 
 #ifndef Q_OS_WIN
@@ -156,6 +158,38 @@ void TestSaveFile::reasonsInRussian() {
   QCOMPARE(platform::FileErrorReason(qt_error_string(diskFull)),
            QStringLiteral("На устройстве не осталось свободного места"));
   QCOMPARE(platform::FileErrorReason(u"Something else"_qs), u"Something else"_qs);
+}
+
+void TestSaveFile::typeExtensionAdded_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("saved");
+  const QString csv = QStringLiteral("CSV для русских таблиц: «;» и десятичная запятая (*.csv)");
+  const QString png = QStringLiteral("PNG, вдвое больше (*.png)");
+  QTest::newRow("other-extension-kept-and-added") << "/d/run.txt" << csv << "/d/run.txt.csv";
+  QTest::newRow("no-extension") << "/d/run" << csv << "/d/run.csv";
+  QTest::newRow("trailing-dot") << "/d/run." << csv << "/d/run.csv";
+  QTest::newRow("type-extension-kept") << "/d/run.csv" << csv << "/d/run.csv";
+  QTest::newRow("type-extension-in-capitals") << "/d/VIEW.PNG" << png << "/d/VIEW.PNG";
+  QTest::newRow("extension-of-another-type") << "/d/view.svg" << png << "/d/view.svg.png";
+  QTest::newRow("dotted-folder") << "/d/v1.2/view" << png << "/d/v1.2/view.png";
+  QTest::newRow("either-of-two") << "/d/a.jpeg"
+                                 << "JPEG (*.jpg *.jpeg)"
+                                 << "/d/a.jpeg";
+  QTest::newRow("first-of-two-added") << "/d/a"
+                                      << "JPEG (*.jpg *.jpeg)"
+                                      << "/d/a.jpg";
+  QTest::newRow("filter-without-extension") << "/d/a"
+                                            << "Все файлы (*)"
+                                            << "/d/a";
+}
+
+// A name is saved with an extension of the type chosen in the dialog.
+void TestSaveFile::typeExtensionAdded() {
+  QFETCH(QString, path);
+  QFETCH(QString, filter);
+  QFETCH(QString, saved);
+  QCOMPARE(platform::WithTypeExtension(path, filter), saved);
 }
 
 QTEST_MAIN(TestSaveFile)

@@ -1,12 +1,15 @@
 // The analysis arrows read back from the frame buffer: with every option off the frame is
 // the plain scene, pixel for pixel, and the GL state is as without arrows; with the arrows
-// on, each colour lies along the projected vector from its projected start; a zero, NaN or
-// unscaled vector draws nothing.
+// on, each colour lies along the projected vector from its projected start; a vector that is
+// zero to the model's rounding, NaN or unscaled draws nothing; short arrows keep 20 pixels of
+// the screen in enlarged pictures; labels stand apart inside the view where they are drawn;
+// a head seen from behind keeps its colour.
 #include <GL/glu.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -15,9 +18,11 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "shown_view.h"
+#include "tests/contrast.h"
 #include "view/analysis_arrows.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
+#include "view/window_projection.h"
 
 namespace {
 
@@ -26,7 +31,10 @@ constexpr float kFovY = 10;
 
 using Vec3 = std::array<double, 3>;
 
-QColor ColorOf(const GLfloat (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+using view::ColorOf;
+
+// The last step of the default run.
+constexpr double kRunEnd = 10.819999999999858;
 
 bool Near(const QColor& c, const QColor& wanted) {
   return std::abs(c.red() - wanted.red()) <= 2 && std::abs(c.green() - wanted.green()) <= 2 &&
@@ -108,14 +116,24 @@ class TestAnalysisArrows : public QObject {
   void vectorLiesAlongItsProjection();
   void vectorWithoutLengthIsAbsent_data();
   void vectorWithoutLengthIsAbsent();
+  void restToldFromMotion_data();
+  void restToldFromMotion();
   void arrowsStayInTheView_data();
   void arrowsStayInTheView();
   void shortArrowsStayVisible_data();
   void shortArrowsStayVisible();
+  void labelsApartInsideTheView_data();
+  void labelsApartInsideTheView();
+  void labelsDrawnWhereLaidOut();
+  void headKeepsItsColourFromBehind_data();
+  void headKeepsItsColourFromBehind();
   void colorsStandOut();
 
  private:
   QImage frame(const melovir::MotionModel& m, const view::TSceneFrame& values);
+  // The arrows laid out in a viewport of the given device pixels, LabelScale ratio.
+  std::vector<view::TPlacedArrow> layout(const melovir::MotionModel& m, view::TSceneFrame values,
+                                         QSize pixels, double ratio);
 
   std::unique_ptr<view::TSceneView> view_;
   GLUquadric* quadric_ = nullptr;
@@ -146,6 +164,22 @@ QImage TestAnalysisArrows::frame(const melovir::MotionModel& m, const view::TSce
   glReadPixels(0, 0, kViewSize, kViewSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
   view_->EndFrame();
   return image.mirrored();
+}
+
+std::vector<view::TPlacedArrow> TestAnalysisArrows::layout(const melovir::MotionModel& m,
+                                                           view::TSceneFrame values, QSize pixels,
+                                                           double ratio) {
+  values.Arrows.LabelScale = ratio;
+  if (!view_->MakeCurrent()) return {};
+  glViewport(0, 0, pixels.width(), pixels.height());
+  view::SetProjection(kFovY, static_cast<double>(pixels.width()) / pixels.height());
+  view::PushCamera(values);
+  const view::TWindowProjection projection;
+  glPopMatrix();
+  glViewport(0, 0, kViewSize, kViewSize);
+  view::SetProjection(kFovY, 1.0);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
+  return view::LayOutArrows(m, values.Arrows, projection);
 }
 
 // The GL state one frame leaves for the next.
@@ -266,31 +300,79 @@ void TestAnalysisArrows::vectorLiesAlongItsProjection() {
 }
 
 void TestAnalysisArrows::vectorWithoutLengthIsAbsent_data() {
-  QTest::addColumn<int>("change");
+  QTest::addColumn<double>("time");     // of the default run's contact point
+  QTest::addColumn<QString>("scales");  // "moment", "run" or "none"
+  QTest::addColumn<bool>("nan");        // a coefficient of the law made NaN
   QTest::addColumn<bool>("accelerationShown");
-  // fi = t + 3 t^2 reaches 2 pi: the contact point touches the fixed cone again, v = 0.
-  QTest::newRow("v-at-an-instant-of-contact") << 0 << true;
-  QTest::newRow("nan-coefficient") << 1 << false;
-  QTest::newRow("scales-zero") << 2 << false;
+  // At the start the contact point lies on the instantaneous axis (and a is NaN: the law's
+  // t^(n-2) at 0); fi = t + 3 t^2 reaches 2 pi, and it touches the fixed cone again. Its speed
+  // is rounding noise of the model.
+  const double contact = (-1 + std::sqrt(1 + 24 * M_PI)) / 6;
+  QTest::newRow("v-at-the-start-to-the-moment") << 0.0 << "moment" << false << false;
+  QTest::newRow("v-at-the-start-to-the-run") << 0.0 << "run" << false << false;
+  QTest::newRow("v-at-an-instant-of-contact-to-the-moment") << contact << "moment" << false << true;
+  QTest::newRow("v-at-an-instant-of-contact-to-the-run") << contact << "run" << false << true;
+  QTest::newRow("nan-coefficient") << 1.3 << "run" << true << false;
+  QTest::newRow("scales-zero") << contact << "none" << false << false;
 }
 
+// No arrow and no label, on either scale, while the point rests to the model's rounding.
 void TestAnalysisArrows::vectorWithoutLengthIsAbsent() {
-  QFETCH(int, change);
+  QFETCH(double, time);
+  QFETCH(QString, scales);
+  QFETCH(bool, nan);
   QFETCH(bool, accelerationShown);
-  const double contact = (-1 + std::sqrt(1 + 24 * M_PI)) / 6;
-  melovir::MotionModel m = StateAt(0, contact);
+  melovir::MotionModel m = StateAt(0, time);
+  if (!nan) QVERIFY2(m.VelModule < 1e-12, qPrintable(QString::number(m.VelModule)));
+  if (nan) {
+    m.CoefA = std::nan("");
+    melovir::EvaluateMotionAt(m, time);
+  }
   view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = true;
-  values.Arrows.Scales = melovir::SampleRunScales(m);
-  QVERIFY(m.VelModule < 1e-12 * values.Arrows.Scales.Speed);
-  if (change == 1) {
-    m.CoefA = std::nan("");
-    melovir::EvaluateMotionAt(m, 1.3);
-  }
-  if (change == 2) values.Arrows.Scales = {};
+  if (scales == u"moment") values.Arrows.Scales = melovir::MomentScales(m);
+  if (scales == u"run") values.Arrows.Scales = melovir::SampleRunScales(m);
   const QImage image = frame(m, values);
   QCOMPARE(Count(image, ColorOf(view::kVelocityColor)), 0);
   QCOMPARE(Count(image, ColorOf(view::kAccelerationColor)) > 0, accelerationShown);
+  for (const view::TPlacedArrow& arrow : layout(m, values, {kViewSize, kViewSize}, 1)) {
+    QVERIFY(arrow.Kind != view::TArrowKind::Velocity);
+  }
+}
+
+void TestAnalysisArrows::restToldFromMotion_data() {
+  QTest::addColumn<double>("time");
+  QTest::addColumn<bool>("wholeRun");
+  QTest::addColumn<bool>("moving");
+  // A millionth of a time unit off an instant of rest the contact point moves at about
+  // 10^-5, eight orders above the rounding noise of rest and a ten-millionth of the run's
+  // largest speed.
+  const double contact = (-1 + std::sqrt(1 + 24 * M_PI)) / 6;
+  for (const bool wholeRun : {false, true}) {
+    const char* scale = wholeRun ? "run" : "moment";
+    QTest::addRow("at-the-start-to-the-%s", scale) << 0.0 << wholeRun << false;
+    QTest::addRow("just-after-the-start-to-the-%s", scale) << 1e-6 << wholeRun << true;
+    QTest::addRow("at-an-instant-of-contact-to-the-%s", scale) << contact << wholeRun << false;
+    QTest::addRow("just-before-contact-to-the-%s", scale) << contact - 1e-6 << wholeRun << true;
+  }
+}
+
+// The velocity arrow and its label are there exactly while the point moves.
+void TestAnalysisArrows::restToldFromMotion() {
+  QFETCH(double, time);
+  QFETCH(bool, wholeRun);
+  QFETCH(bool, moving);
+  const melovir::MotionModel m = StateAt(0, time);
+  QVERIFY2(moving ? m.VelModule > 1e-6 : m.VelModule < 1e-12,
+           qPrintable(QString::number(m.VelModule)));
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = true;
+  values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  int velocityLabels = 0;
+  for (const view::TPlacedArrow& arrow : layout(m, values, {kViewSize, kViewSize}, 1)) {
+    velocityLabels += arrow.Kind == view::TArrowKind::Velocity && !arrow.Label.isEmpty();
+  }
+  QCOMPARE(velocityLabels, moving ? 1 : 0);
 }
 
 void TestAnalysisArrows::arrowsStayInTheView_data() {
@@ -361,42 +443,185 @@ void TestAnalysisArrows::arrowsStayInTheView() {
 void TestAnalysisArrows::shortArrowsStayVisible_data() {
   QTest::addColumn<double>("time");
   QTest::addColumn<bool>("wholeRun");
+  QTest::addColumn<int>("pixelScale");  // device pixels to one of the screen's
   // Early in the default run |a| is below 1/50 of the run's largest.
-  QTest::newRow("run-scale-at-0.6") << 0.6 << true;
-  QTest::newRow("run-scale-at-1.24") << 1.24 << true;
-  QTest::newRow("moment-scale-at-0.6") << 0.6 << false;
+  QTest::newRow("run-scale-at-0.6") << 0.6 << true << 1;
+  QTest::newRow("run-scale-at-1.24") << 1.24 << true << 1;
+  QTest::newRow("moment-scale-at-0.6") << 0.6 << false << 1;
+  QTest::newRow("run-scale-at-0.6-twice-as-large") << 0.6 << true << 2;
+  QTest::newRow("run-scale-at-0.6-four-times-as-large") << 0.6 << true << 4;
 }
 
-// An arrow of a nonzero vector is at least 20 pixels long, whatever its scale makes of it: its
-// shaft, in the arrow's own colour (the head is shaded), spans at least 12 of them.
+// An arrow of a nonzero vector is at least 20 pixels of the screen long, whatever its scale
+// makes of it, in a picture of any size: its shaft, in the arrow's own colour (the head is
+// shaded), spans at least 12 of them.
 void TestAnalysisArrows::shortArrowsStayVisible() {
   QFETCH(double, time);
   QFETCH(bool, wholeRun);
+  QFETCH(int, pixelScale);
   const melovir::MotionModel m = StateAt(0, time);
   view::TSceneFrame values;
+  values.FViewWidth = values.ClientHeight = kViewSize;
+  values.FovY = kFovY;
   values.Arrows.PointVectors = true;
   values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
   if (wholeRun) QVERIFY(m.AccModule < 0.02 * values.Arrows.Scales.Acceleration);
-  const QImage image = frame(m, values);
+  frame(m, values);  // the depth test on, as for every frame after the first
+  const QImage image =
+      pixelScale == 1 ? frame(m, values) : view_->FrameImage(m, values, pixelScale);
+  QCOMPARE(image.size(), QSize(kViewSize, kViewSize) * pixelScale);
   for (const auto* rgb : {&view::kVelocityColor, &view::kAccelerationColor}) {
     const QRect extent = Extent(image, ColorOf(*rgb));
     QVERIFY(!extent.isEmpty());
     const double shaft = std::hypot(extent.width(), extent.height());
-    QVERIFY2(shaft >= 12, qPrintable(QString::number(shaft)));
+    QVERIFY2(shaft >= 12 * pixelScale, qPrintable(QString::number(shaft)));
   }
 }
 
-// The relative luminance of a colour and the contrast ratio of two, as WCAG defines them.
-double Luminance(const float (&rgb)[3]) {
-  const auto linear = [](double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+void TestAnalysisArrows::labelsApartInsideTheView_data() {
+  QTest::addColumn<QSize>("pixels");  // the view's device pixels
+  QTest::addColumn<double>("ratio");  // device pixels per logical pixel
+  QTest::addColumn<double>("time");
+  QTest::addColumn<bool>("wholeRun");
+  QTest::addColumn<bool>("edgeOn");  // seen along the plane of e_z and the cone's axis
+  const struct {
+    const char* name;
+    QSize pixels;
+    double ratio;
+  } screens[] = {{"1920x1080", {1505, 1000}, 1},
+                 {"1024x768", {609, 700}, 1},
+                 {"150%-of-1920x1080", {1298, 900}, 1.5},
+                 {"small-view", {400, 400}, 1}};
+  for (const auto& screen : screens) {
+    for (const double time : {0.0, 0.6, 1.25, 1.89, kRunEnd}) {
+      for (const bool wholeRun : {false, true}) {
+        QTest::addRow("%s-at-%g-to-the-%s", screen.name, time, wholeRun ? "run" : "moment")
+            << screen.pixels << screen.ratio << time << wholeRun << false;
+      }
+    }
+    for (const double time : {0.6, 5.0}) {
+      QTest::addRow("%s-at-%g-omega-and-its-parts-in-one-line", screen.name, time)
+          << screen.pixels << screen.ratio << time << false << true;
+    }
+  }
+}
+
+// With every arrow on, each arrow's label is shown, wholly inside the view, and no two
+// labels share a pixel.
+void TestAnalysisArrows::labelsApartInsideTheView() {
+  QFETCH(QSize, pixels);
+  QFETCH(double, ratio);
+  QFETCH(double, time);
+  QFETCH(bool, wholeRun);
+  QFETCH(bool, edgeOn);
+  const melovir::MotionModel m = StateAt(0, time);
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
+  values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  if (edgeOn) {
+    // The eye level with the apex in the plane of the vertical and the cone's axis: omega,
+    // psi' e_z and fi' k lie along one line of the picture.
+    values.FTiltX = -90;
+    values.FSpinZ = static_cast<float>(90 - m.PsiDeg);
+  }
+  const std::vector<view::TPlacedArrow> arrows = layout(m, values, pixels, ratio);
+  QVERIFY(arrows.size() >= 3);
+  const QRect view(QPoint(0, 0), pixels);
+  for (std::size_t k = 0; k < arrows.size(); ++k) {
+    const QRect label = arrows[k].Label;
+    const char* name = view::InfoOf(arrows[k].Kind).Label;
+    QVERIFY2(!label.isEmpty(), name);
+    QVERIFY2(view.contains(label), name);
+    for (std::size_t j = 0; j < k; ++j) {
+      QVERIFY2(!label.intersects(arrows[j].Label),
+               qPrintable(QStringLiteral("%1 on %2")
+                              .arg(QString::fromUtf8(name),
+                                   QString::fromUtf8(view::InfoOf(arrows[j].Kind).Label))));
+    }
+  }
+}
+
+// Each label's image is in the frame where the layout puts it: every opaque pixel of it.
+void TestAnalysisArrows::labelsDrawnWhereLaidOut() {
+  const melovir::MotionModel m = StateAt(0, 1.89);
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
+  values.Arrows.Scales = melovir::MomentScales(m);
+  frame(m, values);
+  const QImage image = frame(m, values);
+  int compared = 0;
+  for (const view::TPlacedArrow& arrow : layout(m, values, {kViewSize, kViewSize}, 1)) {
+    const QImage& label = view::LabelImage(arrow.Kind, 1);
+    QCOMPARE(label.size(), arrow.Label.size());
+    for (int y = 0; y < label.height(); ++y) {
+      for (int x = 0; x < label.width(); ++x) {
+        const QColor drawn = label.pixelColor(x, y);
+        if (drawn.alpha() != 255) continue;
+        const QPoint at(arrow.Label.x() + x, kViewSize - 1 - (arrow.Label.y() + y));
+        QCOMPARE(image.pixelColor(at).rgb(), drawn.rgb());
+        ++compared;
+      }
+    }
+  }
+  QVERIFY(compared > 100);
+}
+
+void TestAnalysisArrows::headKeepsItsColourFromBehind_data() {
+  QTest::addColumn<double>("time");
+  QTest::newRow("early") << 0.6;
+  QTest::newRow("midway") << 5.0;
+  QTest::newRow("late") << 9.1;
+}
+
+// Seen straight from behind, an arrow shows the base of its head in the arrow's own colour,
+// not a darker one.
+void TestAnalysisArrows::headKeepsItsColourFromBehind() {
+  QFETCH(double, time);
+  const melovir::MotionModel m = StateAt(0, time);
+  view::TSceneFrame values;
+  values.Arrows.PointVectors = true;
+  values.Arrows.Scales = melovir::MomentScales(m);
+  values.Arrows.Kinematics = melovir::CalcBodyKinematics(m);
+  // The eye looks along a: the camera's third row, the direction to the eye, is -a / |a|.
+  const double n = m.AccModule;
+  const Vec3 toEye{-m.AccX / n, -m.AccY / n, -m.AccZ / n};
+  const double tilt = std::acos(toEye[2]);
+  const double spin = std::atan2(toEye[0], toEye[1]);
+  values.FTiltX = static_cast<float>(tilt * 180 / M_PI);
+  values.FSpinZ = static_cast<float>(spin * 180 / M_PI);
+
+  QVERIFY(view_->BeginFrame());
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  view::PushCamera(values);
+  view::DrawAnalysisArrows(m, values.Arrows);
+  glPopMatrix();
+  QImage image(kViewSize, kViewSize, QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kViewSize, kViewSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  view_->EndFrame();
+  image = image.mirrored();
+
+  // The head's tip, at the middle of its base as the eye sees it: the pixels around it.
+  const std::vector<view::TPlacedArrow> arrows = layout(m, values, {kViewSize, kViewSize}, 1);
+  const auto a = std::find_if(arrows.begin(), arrows.end(), [](const view::TPlacedArrow& arrow) {
+    return arrow.Kind == view::TArrowKind::Acceleration;
+  });
+  QVERIFY(a != arrows.end());
+  const melovir::Vector3 tip = a->Start + a->Span;
+  const QPoint middle = OnImage(values, {tip.X, tip.Y, tip.Z}).toPoint();
+  const QColor color = ColorOf(view::kAccelerationColor);
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QColor seen = image.pixelColor(middle + QPoint(dx, dy));
+      QVERIFY2(Near(seen, color), qPrintable(seen.name() + u" for "_qs + color.name()));
+    }
+  }
 }
 
 double Contrast(const float (&a)[3], const float (&b)[3]) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  return contrast::Ratio(ColorOf(a), ColorOf(b));
 }
 
 // Each arrow is readable: its outline at least 3:1 against the background and both cones, its
