@@ -143,6 +143,8 @@ void TForm1::TakeArrowScalesIfShown() {
   if (RunScaleItem->isChecked() && !RunRecord->ScalesStandFor(Model)) RunRecord->TakeScales(Model);
   Frame.Arrows.Kinematics = melovir::CalcBodyKinematics(Model);
   Frame.Arrows.Scales = ArrowScales();
+  Frame.Arrows.ViewSize = FView->size();
+  Frame.Arrows.Covered = ArrowLegend->AreaInView();
 }
 
 melovir::RunScales TForm1::ArrowScales() const {

@@ -87,6 +87,11 @@ void TArrowLegend::Place() {
   setPosition(kMargin, std::max(0, view->height() - height() - kMargin));
 }
 
+QRect TArrowLegend::AreaInView() const {
+  if (!isVisible()) return {};
+  return {x(), parent()->height() - y() - height(), width(), height()};
+}
+
 void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
   rows_.clear();
   for (const view::TArrowKind kind : view::ShownKinds(arrows)) {

@@ -26,6 +26,9 @@ class TArrowLegend : public QRasterWindow {
   // The rows for the arrows shown; the legend is visible while there is any.
   void ShowArrows(const view::TAnalysisArrows& arrows);
   const std::vector<Row>& Rows() const { return rows_; }
+  // Where the legend stands over the view, from the view's lower-left corner, y up; empty
+  // while it is hidden.
+  QRect AreaInView() const;
   // The legend as it shows, its top left corner at the painter's origin.
   void Paint(QPainter& painter) const;
 

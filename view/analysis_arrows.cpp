@@ -26,7 +26,7 @@ constexpr double kHeadLength = 0.045;
 constexpr double kHeadShare = 0.3;
 constexpr double kHeadRadiusShare = 0.35;
 constexpr int kHeadFacets = 12;
-constexpr double kLeastShade = 0.7;
+constexpr double kLeastShade = 0.8;
 // Arrows are shortened together, down to this share at most, to keep every tip this many
 // pixels inside the viewport; and an arrow of a nonzero vector is at least this long.
 constexpr double kLeastFit = 0.25;
@@ -62,22 +62,59 @@ Vector3 Across(const Vector3& d) {
   return (1 / Norm(c)) * c;
 }
 
-// Whether p shows in the viewport, room pixels clear of its edges.
-bool Inside(const TWindowProjection& view, const Vector3& p, double room) {
-  const TWindowPoint at = view(p);
-  return at.Ahead && at.Z > 0 && at.Z < 1 && at.X >= room && at.X <= view.Width() - room &&
-         at.Y >= room && at.Y <= view.Height() - room;
+// The length of an arrow's head (shorter for short arrows) and the middle of its base.
+double HeadLengthOf(const TPlacedArrow& arrow) {
+  return std::min(kHeadLength, kHeadShare * Norm(arrow.Span));
+}
+Vector3 HeadBaseOf(const TPlacedArrow& arrow) {
+  return arrow.Start + (1 - HeadLengthOf(arrow) / Norm(arrow.Span)) * arrow.Span;
 }
 
-// The largest share of its span, up to 1, that keeps the arrow's tip inside the viewport,
-// room pixels clear of its edges; 1 for an arrow that starts outside that.
-double FitOf(const TPlacedArrow& arrow, const TWindowProjection& view, double room) {
-  if (!Inside(view, arrow.Start, room)) return 1;
-  if (Inside(view, arrow.Start + arrow.Span, room)) return 1;
+// A rectangle of the view window (logical pixels from its lower-left corner, y up) in the
+// viewport's pixels, scale device pixels to a logical one.
+QRect InViewport(const QRect& window, const TWindowProjection& view, double scale) {
+  const auto pixels = [scale](int logical) {
+    return static_cast<int>(std::lround(logical * scale));
+  };
+  return {pixels(window.x()) - view.Left(), pixels(window.y()) - view.Bottom(),
+          pixels(window.width()), pixels(window.height())};
+}
+
+// What of the viewport the view window shows, in the viewport's pixels, scale device pixels
+// to a logical one.
+class ShownArea {
+ public:
+  ShownArea(const TWindowProjection& view, const TAnalysisArrows& choice, double scale)
+      : view_(view), area_(0, 0, view.Width(), view.Height()) {
+    if (!choice.ViewSize.isEmpty()) {
+      area_ &= InViewport(QRect(QPoint(0, 0), choice.ViewSize), view, scale);
+    }
+  }
+  const TWindowProjection& View() const { return view_; }
+  const QRect& Area() const { return area_; }
+
+  // Whether p shows, room pixels clear of the area's edges.
+  bool Inside(const Vector3& p, double room) const {
+    const TWindowPoint at = view_(p);
+    return at.Ahead && at.Z > 0 && at.Z < 1 && at.X >= area_.left() + room &&
+           at.X <= area_.left() + area_.width() - room && at.Y >= area_.top() + room &&
+           at.Y <= area_.top() + area_.height() - room;
+  }
+
+ private:
+  const TWindowProjection& view_;
+  QRect area_;
+};
+
+// The largest share of its span, up to 1, that keeps the arrow's tip in the shown area, room
+// pixels clear of its edges; 1 for an arrow that starts outside that.
+double FitOf(const TPlacedArrow& arrow, const ShownArea& shown, double room) {
+  if (!shown.Inside(arrow.Start, room)) return 1;
+  if (shown.Inside(arrow.Start + arrow.Span, room)) return 1;
   double inside = 0, outside = 1;
   for (int k = 0; k < 24; ++k) {
     const double middle = (inside + outside) / 2;
-    (Inside(view, arrow.Start + middle * arrow.Span, room) ? inside : outside) = middle;
+    (shown.Inside(arrow.Start + middle * arrow.Span, room) ? inside : outside) = middle;
   }
   return inside;
 }
@@ -85,38 +122,44 @@ double FitOf(const TPlacedArrow& arrow, const TWindowProjection& view, double ro
 // All arrows shortened together so that each tip stays in the view (by at most kLeastFit),
 // then each one lengthened to at least kLeastPixels of the screen (pixelScale of the view's
 // pixels to one of the screen's).
-void FitToView(std::vector<TPlacedArrow>& arrows, const TWindowProjection& view, int pixelScale) {
+void FitToView(std::vector<TPlacedArrow>& arrows, const ShownArea& shown, int pixelScale) {
   const double leastPixels = kLeastPixels * pixelScale;
   double fit = 1;
   for (const TPlacedArrow& arrow : arrows) {
-    fit = std::min(fit, FitOf(arrow, view, kTipRoom * pixelScale));
+    fit = std::min(fit, FitOf(arrow, shown, kTipRoom * pixelScale));
   }
   fit = std::max(fit, kLeastFit);
   for (TPlacedArrow& arrow : arrows) {
     arrow.Span = fit * arrow.Span;
-    const double pixels = Norm(arrow.Span) * view.PixelsPerUnit(arrow.Start);
+    const double pixels = Norm(arrow.Span) * shown.View().PixelsPerUnit(arrow.Start);
     if (pixels > 0 && pixels < leastPixels) arrow.Span = (leastPixels / pixels) * arrow.Span;
   }
 }
 
-// Each arrow's label beyond its tip, where the tip shows in the viewport.
-void PlaceArrowLabels(std::vector<TPlacedArrow>& arrows, const TWindowProjection& view,
-                      double labelScale) {
+// Each arrow's label beyond its tip, where the tip shows: inside the shown area, clear of
+// what covers it.
+void PlaceArrowLabels(std::vector<TPlacedArrow>& arrows, const ShownArea& shown,
+                      const QRect& covered, double labelScale) {
+  const TWindowProjection& view = shown.View();
   std::vector<TLabelWish> wishes;
   std::vector<TPlacedArrow*> labelled;
   for (TPlacedArrow& arrow : arrows) {
     const TWindowPoint tip = view(arrow.Start + arrow.Span);
     const TWindowPoint start = view(arrow.Start);
-    if (!Inside(view, arrow.Start + arrow.Span, 0) || !start.Ahead) continue;
+    if (!shown.Inside(arrow.Start + arrow.Span, 0) || !start.Ahead) continue;
     const QPointF along(tip.X - start.X, tip.Y - start.Y);
     const double length = std::hypot(along.x(), along.y());
+    const TWindowPoint headBase = view(HeadBaseOf(arrow));
+    const double head = std::hypot(tip.X - headBase.X, tip.Y - headBase.Y);
     wishes.push_back({QPointF(tip.X, tip.Y), length > 0 ? along / length : QPointF(0, 1),
-                      LabelImage(arrow.Kind, labelScale).size()});
+                      LabelImage(arrow.Kind, labelScale).size(), head,
+                      kHeadRadiusShare * HeadLengthOf(arrow) * view.PixelsPerUnit(arrow.Start)});
     labelled.push_back(&arrow);
   }
-  const std::vector<QRect> places =
-      PlaceLabels(wishes, QRect(0, 0, view.Width(), view.Height()),
-                  static_cast<int>(std::lround(kLabelGap * labelScale)));
+  std::vector<QRect> covers;
+  if (!covered.isEmpty()) covers.push_back(InViewport(covered, view, labelScale));
+  const std::vector<QRect> places = PlaceLabels(
+      wishes, shown.Area(), covers, static_cast<int>(std::lround(kLabelGap * labelScale)));
   for (std::size_t k = 0; k < places.size(); ++k) labelled[k]->Label = places[k];
 }
 
@@ -193,10 +236,9 @@ void BeginLine(const TArrowKindInfo& info, const Pass& pass, int pixelScale) {
 // (wider, and a head larger by the outline's width) or its colour.
 void DrawArrow(const TPlacedArrow& arrow, const Pass& pass, double pixelsPerUnit, int pixelScale) {
   const TArrowKindInfo& info = InfoOf(arrow.Kind);
-  const double length = Norm(arrow.Span);
-  const Vector3 d = (1 / length) * arrow.Span;
+  const Vector3 d = (1 / Norm(arrow.Span)) * arrow.Span;
   const Vector3 tip = arrow.Start + arrow.Span;
-  const double headLength = std::min(kHeadLength, kHeadShare * length);
+  const double headLength = HeadLengthOf(arrow);
   const Vector3 headBase = tip - headLength * d;
   const double grow = pass.outline && pixelsPerUnit > 0 ? pass.pixels / pixelsPerUnit : 0;
   BeginLine(info, pass, pixelScale);
@@ -286,8 +328,10 @@ std::vector<TPlacedArrow> LayOutArrows(const melovir::MotionModel& m, const TAna
           {kind, StartOf(kind, m, body), (generatrix / largest) * VectorOf(kind, m, body), {}});
     }
   }
-  FitToView(placed, view, pixelScale);
-  PlaceArrowLabels(placed, view, arrows.LabelScale * pixelScale);
+  const double scale = arrows.LabelScale * pixelScale;
+  const ShownArea shown(view, arrows, scale);
+  FitToView(placed, shown, pixelScale);
+  PlaceArrowLabels(placed, shown, arrows.Covered, scale);
   return placed;
 }
 

@@ -13,6 +13,8 @@ constexpr int kRings = 6;
 constexpr int kTurns = 6;
 // The last resort walks the area in steps of this many pixels.
 constexpr int kScanStep = 2;
+// A head is checked at this many steps from its tip back to its base.
+constexpr int kHeadSamples = 4;
 
 QPointF Turned(const QPointF& u, double degrees) {
   const double angle = degrees * std::numbers::pi / 180;
@@ -34,36 +36,44 @@ QRect Beyond(const QPointF& tip, QPointF u, const QSize& size, double distance) 
 
 class Placer {
  public:
-  Placer(const std::vector<TLabelWish>& wishes, const QRect& area, int gap)
-      : wishes_(wishes), area_(area), gap_(gap) {}
+  Placer(const std::vector<TLabelWish>& wishes, const QRect& area,
+         const std::vector<QRect>& covered, int gap)
+      : wishes_(wishes), area_(area), gap_(gap), placed_(covered) {}
 
-  // Whether the label may stand at place: inside the area, clear of the labels placed, and,
-  // while tipsClear, of every tip.
-  bool Free(const QRect& place, bool tipsClear) const {
+  // Whether the owner's label may stand at place: inside the area, clear of the labels
+  // placed, and, while headsClear, of every head.
+  bool Free(const QRect& place, const TLabelWish& owner, bool headsClear) const {
     if (!area_.contains(place)) return false;
     const QRect spaced = place.adjusted(-gap_, -gap_, gap_, gap_);
     for (const QRect& other : placed_) {
       if (!other.isEmpty() && spaced.intersects(other)) return false;
     }
-    if (tipsClear) {
-      const int margin = gap_ / 2;
-      const QRect around = place.adjusted(-margin, -margin, margin, margin);
-      for (const TLabelWish& wish : wishes_) {
-        if (around.contains(wish.Tip.toPoint())) return false;
+    return !headsClear || HeadsOutside(place, owner);
+  }
+
+  // Whether no arrow's head, its sides included, reaches into place or within half the gap
+  // of it; of the owner's own head, which the label stands beyond, only its axis counts.
+  bool HeadsOutside(const QRect& place, const TLabelWish& owner) const {
+    for (const TLabelWish& wish : wishes_) {
+      const double margin = gap_ / 2.0 + (&wish == &owner ? 0 : wish.HeadRadius);
+      const QRectF around = QRectF(place).adjusted(-margin, -margin, margin, margin);
+      for (int k = 0; k <= kHeadSamples; ++k) {
+        const double back = wish.HeadLength * k / kHeadSamples;
+        if (around.contains(wish.Tip - back * wish.Away)) return false;
       }
     }
     return true;
   }
 
   // The first free place around the tip, turning away from the wished direction ring by ring.
-  std::optional<QRect> AroundTip(const TLabelWish& wish, bool tipsClear) const {
+  std::optional<QRect> AroundTip(const TLabelWish& wish, bool headsClear) const {
     const double step = std::max(4, wish.Size.height() / 2);
     for (int ring = 0; ring < kRings; ++ring) {
       for (int turn = 0; turn <= 2 * kTurns; ++turn) {
         const int side = turn % 2 == 0 ? 1 : -1;
         const QPointF u = Turned(wish.Away, side * 30.0 * ((turn + 1) / 2));
         const QRect place = Beyond(wish.Tip, u, wish.Size, gap_ + ring * step);
-        if (Free(place, tipsClear)) return place;
+        if (Free(place, wish, headsClear)) return place;
       }
     }
     return std::nullopt;
@@ -78,7 +88,7 @@ class Placer {
         const QRect place(QPoint(x, y), wish.Size);
         const QPointF offset = QRectF(place).center() - wish.Tip;
         const double distance = std::hypot(offset.x(), offset.y());
-        if (distance < best && Free(place, false)) {
+        if (distance < best && Free(place, wish, false)) {
           best = distance;
           nearest = place;
         }
@@ -88,26 +98,29 @@ class Placer {
   }
 
   std::vector<QRect> PlaceAll() {
+    std::vector<QRect> labels;
     for (const TLabelWish& wish : wishes_) {
       std::optional<QRect> place = AroundTip(wish, true);
       if (!place) place = AroundTip(wish, false);
       if (!place) place = Anywhere(wish);
-      placed_.push_back(place.value_or(QRect()));
+      labels.push_back(place.value_or(QRect()));
+      placed_.push_back(labels.back());
     }
-    return placed_;
+    return labels;
   }
 
  private:
   const std::vector<TLabelWish>& wishes_;
   QRect area_;
   int gap_;
-  std::vector<QRect> placed_;
+  std::vector<QRect> placed_;  // the covered rectangles, then the labels placed so far
 };
 
 }  // namespace
 
-std::vector<QRect> PlaceLabels(const std::vector<TLabelWish>& wishes, const QRect& area, int gap) {
-  return Placer(wishes, area, gap).PlaceAll();
+std::vector<QRect> PlaceLabels(const std::vector<TLabelWish>& wishes, const QRect& area,
+                               const std::vector<QRect>& covered, int gap) {
+  return Placer(wishes, area, covered, gap).PlaceAll();
 }
 
 }  // namespace view

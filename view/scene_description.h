@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
+#include <QSize>
 #include <array>
 #include <vector>
 
@@ -96,6 +98,11 @@ struct TAnalysisArrows {
   bool WholeRunScale = false;          // Scales are the whole run's (else the moment's)
   double LabelScale = 1;               // device pixels per pixel of the screen, for the labels
   melovir::BodyKinematics Kinematics;  // of the state the model holds (CalcBodyKinematics)
+  // The view window's size, and what stands over the picture in it (the arrow legend) from
+  // its lower-left corner, y up; logical pixels. Labels stay inside the one and clear of the
+  // other; an empty size is the whole viewport.
+  QSize ViewSize;
+  QRect Covered;
 
   bool Any() const { return PointVectors || InstantAxis; }
 };

@@ -22,7 +22,9 @@ class TWindowProjection {
   TWindowProjection();
 
   TWindowPoint operator()(const melovir::Vector3& p) const;
-  // The viewport's size; pixels.
+  // The viewport's lower-left corner in the window and its size; pixels.
+  int Left() const { return viewport_[0]; }
+  int Bottom() const { return viewport_[1]; }
   int Width() const { return viewport_[2]; }
   int Height() const { return viewport_[3]; }
   // Unit vectors of the scene: the eye's right-hand direction, and the direction from the

@@ -179,7 +179,8 @@ void TestUnit1Layout::legendInsideTheView_data() {
 }
 
 // With every arrow on, the legend stands wholly inside the view, which stands inside the
-// client area, and the screen shows it there, over the picture.
+// client area, and the screen shows it there, over the picture, where the arrows' labels
+// leave room for it.
 void TestUnit1Layout::legendInsideTheView() {
   QFETCH(QSize, client);
   if (client.width() > form_->screen()->availableGeometry().width()) {
@@ -203,6 +204,13 @@ void TestUnit1Layout::legendInsideTheView() {
                                                              .arg(view.height())));
   QVERIFY(form_->centralWidget()->rect().contains(form_->FViewContainer->geometry()));
   QCOMPARE(form_->FView->size(), form_->FViewContainer->size());
+  // The arrows' labels keep inside the view and off the legend: the frame knows both, the
+  // legend measured from the view's lower left corner.
+  form_->FormPaint();
+  QCOMPARE(form_->Frame.Arrows.ViewSize, view.size());
+  QCOMPARE(form_->Frame.Arrows.Covered,
+           QRect(legend->x(), view.height() - legend->y() - legend->height(), legend->width(),
+                 legend->height()));
 
   const QRect onScreen(form_->FViewContainer->mapToGlobal(legend->position()), legend->size());
   const int area = onScreen.width() * onScreen.height();

@@ -484,7 +484,8 @@ void TestAnalysisArrows::labelsApartInsideTheView_data() {
   QTest::addColumn<double>("ratio");  // device pixels per logical pixel
   QTest::addColumn<double>("time");
   QTest::addColumn<bool>("wholeRun");
-  QTest::addColumn<bool>("edgeOn");  // seen along the plane of e_z and the cone's axis
+  QTest::addColumn<bool>("edgeOn");   // seen along the plane of e_z and the cone's axis
+  QTest::addColumn<double>("strip");  // the view window's width over the viewport's
   const struct {
     const char* name;
     QSize pixels;
@@ -497,28 +498,39 @@ void TestAnalysisArrows::labelsApartInsideTheView_data() {
     for (const double time : {0.0, 0.6, 1.25, 1.89, kRunEnd}) {
       for (const bool wholeRun : {false, true}) {
         QTest::addRow("%s-at-%g-to-the-%s", screen.name, time, wholeRun ? "run" : "moment")
-            << screen.pixels << screen.ratio << time << wholeRun << false;
+            << screen.pixels << screen.ratio << time << wholeRun << false << 1.0;
       }
     }
     for (const double time : {0.6, 5.0}) {
       QTest::addRow("%s-at-%g-omega-and-its-parts-in-one-line", screen.name, time)
-          << screen.pixels << screen.ratio << time << false << true;
+          << screen.pixels << screen.ratio << time << false << true << 1.0;
+    }
+    // The window made narrower after the view's width was taken: the strip clips the viewport.
+    for (const double time : {1.89, kRunEnd}) {
+      QTest::addRow("%s-at-%g-in-a-narrower-strip", screen.name, time)
+          << screen.pixels << screen.ratio << time << false << false << 0.6;
     }
   }
 }
 
-// With every arrow on, each arrow's label is shown, wholly inside the view, and no two
-// labels share a pixel.
+// With every arrow on, each arrow's label is shown, wholly inside the part of the viewport
+// that the view window shows and off the legend in its lower left corner, and no two labels
+// share a pixel.
 void TestAnalysisArrows::labelsApartInsideTheView() {
   QFETCH(QSize, pixels);
   QFETCH(double, ratio);
   QFETCH(double, time);
   QFETCH(bool, wholeRun);
   QFETCH(bool, edgeOn);
+  QFETCH(double, strip);
   const melovir::MotionModel m = StateAt(0, time);
   view::TSceneFrame values;
   values.Arrows.PointVectors = values.Arrows.AccelerationParts = values.Arrows.InstantAxis = true;
   values.Arrows.Scales = wholeRun ? melovir::SampleRunScales(m) : melovir::MomentScales(m);
+  const QSize window(qRound(pixels.width() * strip / ratio), qRound(pixels.height() / ratio));
+  const QRect legend(8, 8, 260, 154);  // logical pixels from the lower left corner, y up
+  values.Arrows.ViewSize = window;
+  values.Arrows.Covered = legend;
   if (edgeOn) {
     // The eye level with the apex in the plane of the vertical and the cone's axis: omega,
     // psi' e_z and fi' k lie along one line of the picture.
@@ -527,12 +539,21 @@ void TestAnalysisArrows::labelsApartInsideTheView() {
   }
   const std::vector<view::TPlacedArrow> arrows = layout(m, values, pixels, ratio);
   QVERIFY(arrows.size() >= 3);
-  const QRect view(QPoint(0, 0), pixels);
+  const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+  const QRect view =
+      QRect(QPoint(0, 0), pixels) & QRect(0, 0, device(window.width()), device(window.height()));
+  const QRect covered(device(legend.x()), device(legend.y()), device(legend.width()),
+                      device(legend.height()));
+  int labels = 0;
   for (std::size_t k = 0; k < arrows.size(); ++k) {
     const QRect label = arrows[k].Label;
     const char* name = view::InfoOf(arrows[k].Kind).Label;
+    // A narrower strip may hide an arrow's tip, and its label with it.
+    if (label.isEmpty() && strip < 1) continue;
+    ++labels;
     QVERIFY2(!label.isEmpty(), name);
     QVERIFY2(view.contains(label), name);
+    QVERIFY2(!label.intersects(covered), name);
     for (std::size_t j = 0; j < k; ++j) {
       QVERIFY2(!label.intersects(arrows[j].Label),
                qPrintable(QStringLiteral("%1 on %2")
@@ -540,6 +561,7 @@ void TestAnalysisArrows::labelsApartInsideTheView() {
                                    QString::fromUtf8(view::InfoOf(arrows[j].Kind).Label))));
     }
   }
+  QVERIFY(labels >= 3);
 }
 
 // Each label's image is in the frame where the layout puts it: every opaque pixel of it.

@@ -49,7 +49,7 @@ void TestLabelPlacement::labelsApartInsideTheArea() {
   QFETCH(int, count);
   const QRect area(0, 0, 400, 300);
   const std::vector<view::TLabelWish> wishes(count, {tip, away, QSize(40, 16)});
-  const std::vector<QRect> labels = view::PlaceLabels(wishes, area, kGap);
+  const std::vector<QRect> labels = view::PlaceLabels(wishes, area, {}, kGap);
   QCOMPARE(labels.size(), wishes.size());
   for (const QRect& label : labels) {
     QCOMPARE(label.size(), QSize(40, 16));
@@ -63,7 +63,7 @@ void TestLabelPlacement::freePlaceBeyondTheTip() {
   const std::vector<QRect> labels =
       view::PlaceLabels({{QPointF(100, 100), QPointF(1, 0), QSize(30, 10)},
                          {QPointF(300, 200), QPointF(0, -1), QSize(30, 10)}},
-                        QRect(0, 0, 400, 300), kGap);
+                        QRect(0, 0, 400, 300), {}, kGap);
   QCOMPARE(labels[0], QRect(104, 95, 30, 10));
   QCOMPARE(labels[1], QRect(285, 186, 30, 10));
 }
@@ -75,7 +75,7 @@ void TestLabelPlacement::noRoomLeavesALabelOut() {
   const std::vector<QRect> labels =
       view::PlaceLabels({{QPointF(5, 5), QPointF(1, 0), QSize(30, 12)},
                          {QPointF(5, 5), QPointF(1, 0), QSize(30, 12)}},
-                        area, kGap);
+                        area, {}, kGap);
   QVERIFY(area.contains(labels[0]));
   QVERIFY(labels[1].isEmpty());
 }
