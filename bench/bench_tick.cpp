@@ -1,17 +1,19 @@
 // Cost of one tick of the main window at the laid-out size (step, frame, results and the
 // repaint of the results panel that the event loop then does), against the frame alone as
-// the view presents it (adding the new entries to the backdrop it keeps) and a frame after
-// the view has turned (the backdrop drawn anew), with trajectories of the default run's
-// length, 10^4, 10^5, 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs
-// a display; under Mesa's software renderer the frame dominates. The renderer's thread count
-// is the environment's (LP_NUM_THREADS; the program sets 2 when it is unset). Side by side on
-// a busy machine: --benchmark_repetitions=5
+// the view presents it (adding the new entries to the backdrop it keeps), a frame after the
+// view has turned (the backdrop drawn anew, as when a drag is let go), and a frame while the
+// view is dragged (a long path previewed), with trajectories of the default run's length,
+// 10^4, 10^5, 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs a
+// display; under Mesa's software renderer the frame dominates. The renderer has the
+// program's two threads unless LP_NUM_THREADS says otherwise. Side by side on a busy
+// machine: --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -77,6 +79,19 @@ void TurnedFrame(benchmark::State& state) {
   });
 }
 
+// A frame while the view is dragged: a move event of a rotation drag, which turns the view by
+// a degree, and the frame it asks of the event loop, which previews a long path.
+void DraggedFrame(benchmark::State& state) {
+  Measure(state, [](TForm1& form) {
+    if (!form.MouseHeld) form.FormMouseDown(form.FViewContainer->x() + 100, 100);
+    const long long before = form.FView->PresentedFrames();
+    form.FormMouseMove(form.DownX - 10, form.DownY);
+    while (form.FView->PresentedFrames() == before) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  });
+}
+
 // Tick and frame side by side at each length, fewer times for the longer ones: the default
 // run's step (0.02, the second argument in microseconds), and a long run's 0.001 (the step
 // of a run of a school day: 3 * 10^5 steps in 8 1/3 hours). The renderer works in threads
@@ -87,11 +102,14 @@ const bool kRegistered = [] {
   } runs[] = {{542, 20000, 100},   {10000, 20000, 100}, {100000, 20000, 20}, {300000, 20000, 10},
               {1000000, 20000, 3}, {100000, 1000, 20},  {300000, 1000, 10}};
   for (const auto& [entries, step, iterations] : runs) {
-    for (const auto& [name, function] : {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame},
-                                         std::pair{"TurnedFrame", &TurnedFrame}}) {
+    for (const auto& [name, function] :
+         {std::pair{"Tick", &Tick}, std::pair{"Frame", &Frame},
+          std::pair{"TurnedFrame", &TurnedFrame}, std::pair{"DraggedFrame", &DraggedFrame}}) {
+      // A previewed frame costs about the same at any length.
+      const int times = function == &DraggedFrame ? std::max(iterations, 20) : iterations;
       benchmark::RegisterBenchmark(name, function)
           ->Args({entries, step})
-          ->Iterations(iterations)
+          ->Iterations(times)
           ->MeasureProcessCPUTime()
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);

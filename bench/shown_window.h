@@ -13,8 +13,11 @@
 
 namespace bench {
 
-// The application, made at the first call; program is its argv[0].
+// The application, made at the first call; program is its argv[0]. The software renderer
+// gets the program's two threads unless the environment sets LP_NUM_THREADS, as the program
+// body sets them before the GL driver loads.
 inline QApplication& Application(const char* program) {
+  if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "2");
   static int argc = 1;
   static std::string name = program;
   static char* argv[] = {name.data(), nullptr};

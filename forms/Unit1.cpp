@@ -33,6 +33,8 @@ constexpr int kSettingsPanelWidth = 249;
 constexpr int kResultsPanelWidth = 166;
 constexpr QPoint kRestoredPosition{20, 20};
 constexpr int kTickInterval = 100;  // ms
+// A view that has stood still this long after a drag, zoom or pan is drawn exactly again.
+constexpr int kViewSettleInterval = 150;  // ms
 
 // One control of the layout: its member, parent, name, caption or text and place. A
 // label's place has no size: it sizes itself to its text.
@@ -330,6 +332,12 @@ void TForm1::CreateView() {
   });
   connect(FView, &view::TSceneView::mouseReleased, this, &TForm1::FormMouseUp);
   connect(FView, &view::TSceneView::wheelTurned, this, &TForm1::RouteWheel);
+  ViewSettleTimer = new QTimer(this);
+  ViewSettleTimer->setObjectName(QStringLiteral("ViewSettleTimer"));
+  ViewSettleTimer->setSingleShot(true);
+  ViewSettleTimer->setTimerType(Qt::PreciseTimer);
+  ViewSettleTimer->setInterval(kViewSettleInterval);
+  connect(ViewSettleTimer, &QTimer::timeout, FView, &view::TSceneView::RequestRepaint);
   ArrowLegend = new TArrowLegend(FView);
 }
 

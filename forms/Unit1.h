@@ -144,6 +144,10 @@ class TForm1 : public QMainWindow {
   QRadioButton* RadioButton2 = nullptr;
 
   QTimer* Timer1 = nullptr;
+  // Runs, single-shot, from each drag, zoom, pan or view key on a path longer than the view
+  // draws whole until 150 ms after the last or the mouse's release: meanwhile the frames
+  // preview the path (view::TLongPath::Preview), then one frame draws it exactly.
+  QTimer* ViewSettleTimer = nullptr;
 
   // The 3D view: a native OpenGL window in the strip between the two panels.
   view::TSceneView* FView = nullptr;
@@ -334,6 +338,8 @@ class TForm1 : public QMainWindow {
   void AccumulateWheel(int angleDelta);
   // A press on the view: the window takes the keyboard focus from its controls.
   void ViewMousePressed(QPoint position);
+  // The view values changed by the user: a long path is previewed while they go on changing.
+  void ViewChanged();
 
   bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
   int WheelRemainder = 0;       // wheel rotation not yet counted as a notch

@@ -5,12 +5,14 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "forms/Unit1.h"
 #include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
+#include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -22,6 +24,23 @@ constexpr float kKeyTurn = 5;
 constexpr float kDragTurn = 1;
 constexpr float kKeyZoom = 0.5f;
 constexpr float kWheelZoom = 1.5f;
+
+// The keys that turn, tilt or zoom the view.
+bool TurnsOrZooms(int key) {
+  switch (key) {
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -55,7 +74,13 @@ void TForm1::FormResize() {
 
 void TForm1::FormPaint() {
   TakeArrowScalesIfShown();
-  FView->PresentFrame(Model, Frame);
+  FView->PresentFrame(
+      Model, Frame,
+      ViewSettleTimer->isActive() ? view::TLongPath::Preview : view::TLongPath::Reduced);
+}
+
+void TForm1::ViewChanged() {
+  if (Model.TrajCount() > view::kWholePathEntries) ViewSettleTimer->start();
 }
 
 // Keys reach the window only while none of its controls holds the focus; the window does
@@ -68,6 +93,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyDown(int key) {
+  if (TurnsOrZooms(key)) ViewChanged();
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -122,7 +148,13 @@ void TForm1::FormMouseDown(int x, int y) {
   DownY = y;
 }
 
-void TForm1::FormMouseUp() { MouseHeld = false; }
+// The end of a drag that previewed the path: the exact frame.
+void TForm1::FormMouseUp() {
+  MouseHeld = false;
+  if (!ViewSettleTimer->isActive()) return;
+  ViewSettleTimer->stop();
+  FView->RequestRepaint();
+}
 
 // A drag turns the scene one degree per move event by the side of the press point the
 // pointer is on, or moves the picture's centre under the pointer.
@@ -144,16 +176,19 @@ void TForm1::FormMouseMove(int x, int y) {
                                 outerHeight};
     FView->ApplyView(Frame);
   }
+  ViewChanged();
   FView->RequestRepaint();
 }
 
 void TForm1::FormMouseWheelDown() {
   Frame.FovY = Frame.FovY + kWheelZoom;
+  ViewChanged();
   FormResize();
 }
 
 void TForm1::FormMouseWheelUp() {
   Frame.FovY = Frame.FovY - kWheelZoom;
+  ViewChanged();
   FormResize();
 }
 

@@ -1,7 +1,8 @@
-// Which entries of a long trajectory a frame must send so that its picture differs from the
-// whole path's by at most one pixel anywhere: what would only cover pixels that entries sent
-// before already cover, at the same depth or nearer, is left out. The work kept for the
-// driver is then bounded by the pixels of the frame, not by the run's length.
+// Which entries of a long trajectory a frame must send so that its picture is the whole
+// path's: a point or segment is left out when every pixel it covers is covered already, as
+// near or nearer, by points and segments sent before. They all share one colour and the depth
+// test keeps the nearest, so what is left out changes neither a pixel nor a depth. The work
+// kept for the driver is then bounded by the pixels of the frame, not by the run's length.
 #pragma once
 
 #include <cstdint>
@@ -11,29 +12,35 @@
 
 namespace view {
 
-// What a frame leaves out of a long path, in cells of one pixel of the screen (width by
-// height of them): points (of pointSize cells) whose centre falls in a cell where a point
-// sent before lies as near or nearer, and segments whose centre line only crosses cells
-// that segments sent before cross as near or nearer; also whatever lies wholly outside.
-// Whatever the check cannot place in the cells is kept.
+// The pixels a smooth point or line covers are taken as Mesa's software rasteriser covers
+// them: a point of size s, those whose centres lie within s / 2 of its centre; a line of
+// width w, those within w / 2 + 1/2 of it and at most 1/2 beyond its ends, at the depth of
+// the line drawn out to those ends. Another rasteriser may cover a pixel more or less at an
+// edge, so the picture may differ there by a pixel.
 class TPathReduction {
  public:
-  TPathReduction(int width, int height, double pointSize);
+  // For a viewport of width by height pixels, points of pointSize and lines of lineWidth
+  // pixels.
+  TPathReduction(int width, int height, double pointSize, double lineWidth);
 
-  // True when a point at p is to be sent; a point sent is remembered.
+  // True when a point at p is to be sent; what it covers is remembered.
   bool KeepPoint(const TWindowPoint& p);
-  // True when the segment from a to b is to be sent; a segment sent is remembered.
+  // True when the segment from a to b is to be sent; what it covers is remembered.
   bool KeepSegment(const TWindowPoint& a, const TWindowPoint& b);
 
  private:
-  // The cell of pixel (x, y), or -1 outside the viewport.
-  std::int64_t Cell(double x, double y) const;
+  // True when the primitive that may cover the pixels spanOf(y, false) of the rows y in
+  // [firstRow, lastRow), at their depths, adds to the picture: it may cover a pixel outside
+  // the viewport, or one where nothing as near was sent. The pixels inside that it surely
+  // covers, spanOf(y, true), are then remembered at the depths it has there at most.
+  template <typename SpanOf>
+  bool Cover(int firstRow, int lastRow, SpanOf spanOf);
 
   int width_;
   int height_;
-  double pointMargin_;
-  std::vector<float> pointDepth_;  // nearest point whose centre lies in the pixel
-  std::vector<float> lineDepth_;   // nearest segment centre line through the pixel
+  double pointRadius_;
+  double lineHalfWidth_;
+  std::vector<float> nearest_;  // per pixel: the nearest depth sent through it
 };
 
 }  // namespace view

@@ -40,26 +40,6 @@ void SendTrajectory(const melovir::MotionModel& m, std::int64_t first) {
   for (std::int64_t k = first, count = m.TrajCount(); k < count; ++k) Vertex(Entry(m, k));
 }
 
-// Scene points in window coordinates, in cells of cell pixels, under the matrices and the
-// viewport current when it was made.
-class CellProjection {
- public:
-  explicit CellProjection(int cell) : cell_(cell) {}
-  int Width() const { return projection_.Width() / cell_; }
-  int Height() const { return projection_.Height() / cell_; }
-
-  TWindowPoint operator()(const melovir::TPoint3& p) const {
-    TWindowPoint at = projection_({p.X, p.Y, p.Z});
-    at.X /= cell_;
-    at.Y /= cell_;
-    return at;
-  }
-
- private:
-  TWindowProjection projection_;
-  int cell_;
-};
-
 void BeginPoints(int pixelScale) {
   glColor3fv(kTrajectoryColor);
   glPointSize(kTrajectoryPointSize * static_cast<GLfloat>(pixelScale));
@@ -91,13 +71,16 @@ void DrawTrajectoryFrom(const melovir::MotionModel& m, const TSceneFrame& frame,
   }
 }
 
-// The same path, of only the points and segments that add to the picture (TPathReduction
-// in pixels of the screen); the segments sent as separate lines.
+// The same path, of only the points and segments that add to the picture (TPathReduction);
+// the segments sent as separate lines.
 void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
                            int pixelScale) {
   const std::int64_t count = m.TrajCount();
-  const CellProjection toWindow(pixelScale);
-  TPathReduction reduction(toWindow.Width(), toWindow.Height(), kTrajectoryPointSize);
+  const TWindowProjection project;
+  const auto toWindow = [&](const melovir::TPoint3& p) { return project({p.X, p.Y, p.Z}); };
+  const auto scale = static_cast<double>(pixelScale);
+  TPathReduction reduction(project.Width(), project.Height(), kTrajectoryPointSize * scale,
+                           kTrajectoryLineWidth * scale);
   if (frame.DrawPoints) {
     BeginPoints(pixelScale);
     for (std::int64_t k = 0; k < count; ++k) {
@@ -115,6 +98,29 @@ void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& fra
         Vertex(Entry(m, k));
       }
       last = next;
+    }
+    glEnd();
+  }
+}
+
+// Of the path's count entries, every stride-th point from entry 0 on and the segment that
+// ends at every stride-th entry, as separate lines; stride = ceil(count / kWholePathEntries).
+void DrawPreviewTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
+                           int pixelScale) {
+  const std::int64_t count = m.TrajCount();
+  const std::int64_t stride = (count + kWholePathEntries - 1) / kWholePathEntries;
+  if (frame.DrawPoints) {
+    BeginPoints(pixelScale);
+    for (std::int64_t k = 0; k < count; k += stride) Vertex(Entry(m, k));
+    glEnd();
+  }
+  if (frame.DrawLines) {
+    BeginLines(pixelScale, GL_LINES);
+    // The polyline starts at entry 1: its first segment ends at entry 2.
+    for (std::int64_t k = stride; k < count; k += stride) {
+      if (k < 2) continue;
+      Vertex(Entry(m, k - 1));
+      Vertex(Entry(m, k));
     }
     glEnd();
   }
@@ -157,19 +163,19 @@ void SetView(const TSceneFrame& frame, double ratio, int pixelScale) {
 }
 
 void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               double ratio, int pixelScale) {
+               double ratio, int pixelScale, TLongPath longPath) {
   SetView(frame, ratio, pixelScale);
-  DrawScene(model, frame, quadric, pixelScale);
+  DrawScene(model, frame, quadric, pixelScale, kWholePathEntries, longPath);
 }
 
 void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               int pixelScale, std::int64_t wholePathEntries) {
-  DrawBackdrop(model, frame, pixelScale, wholePathEntries);
+               int pixelScale, std::int64_t wholePathEntries, TLongPath longPath) {
+  DrawBackdrop(model, frame, pixelScale, wholePathEntries, longPath);
   DrawBodies(model, frame, quadric, pixelScale);
 }
 
 void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale,
-                  std::int64_t wholePathEntries) {
+                  std::int64_t wholePathEntries, TLongPath longPath) {
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PushCamera(frame);
@@ -177,6 +183,8 @@ void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, i
   DrawAxes(model);
   if (model.TrajCount() <= wholePathEntries) {
     DrawTrajectoryFrom(model, frame, 0, pixelScale);
+  } else if (longPath == TLongPath::Preview) {
+    DrawPreviewTrajectory(model, frame, pixelScale);
   } else {
     DrawReducedTrajectory(model, frame, pixelScale);
   }

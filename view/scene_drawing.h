@@ -19,24 +19,38 @@ TViewport Viewport(const TSceneFrame& frame);
 // projection (SetProjection with FovY and FViewWidth / ClientHeight).
 void SetView(const TSceneFrame& frame, double ratio, int pixelScale = 1);
 
+// Paths of up to this many entries are drawn whole, every entry sent; of a longer one only
+// a part, as TLongPath chooses.
+inline constexpr std::int64_t kWholePathEntries = 10000;
+
+// What a frame sends of a path longer than it draws whole.
+enum class TLongPath {
+  // Only the points and segments that cover a pixel not yet covered as near by those sent
+  // before: the whole path's picture (see TPathReduction).
+  Reduced,
+  // Of N entries, every ceil(N / kWholePathEntries)-th point and every such segment of the
+  // polyline, each with its entries as they are and nothing reduced: at most
+  // kWholePathEntries of each, for the frames of a view on the move. Each is a primitive of
+  // the whole path, so the preview shows no pixel of the path that the whole one lacks.
+  Preview,
+};
+
 // One complete frame into the current context, without presenting it: the view, then the
 // scene with every line width and point size pixelScale times the screen's.
 void DrawFrame(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               double ratio, int pixelScale = 1);
-
-// Paths of up to this many entries are drawn whole, every entry sent; of a longer one only
-// what changes the picture by more than a pixel of the screen (see TPathReduction).
-inline constexpr std::int64_t kWholePathEntries = 10000;
+               double ratio, int pixelScale = 1, TLongPath longPath = TLongPath::Reduced);
 
 // The scene of a frame, with line widths and point sizes pixelScale times the screen's:
 // DrawBackdrop, then DrawBodies. Each of the three expects GL_MODELVIEW as the matrix mode
 // with the eye translation current, and leaves the matrix stack as found.
 void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUquadric* quadric,
-               int pixelScale = 1, std::int64_t wholePathEntries = kWholePathEntries);
+               int pixelScale = 1, std::int64_t wholePathEntries = kWholePathEntries,
+               TLongPath longPath = TLongPath::Reduced);
 
 // The layer the bodies are drawn over, cleared first: the axes and the trajectory.
 void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale = 1,
-                  std::int64_t wholePathEntries = kWholePathEntries);
+                  std::int64_t wholePathEntries = kWholePathEntries,
+                  TLongPath longPath = TLongPath::Reduced);
 
 // Trajectory entries from first on (their points, and the segments from entry first - 1),
 // added to a backdrop of the same frame values that holds the entries before first. The

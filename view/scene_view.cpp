@@ -61,14 +61,15 @@ bool TSceneView::ApplyView(const TSceneFrame& frame) {
   return true;
 }
 
-bool TSceneView::PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame) {
+bool TSceneView::PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame,
+                              TLongPath longPath) {
   if (!BeginFrame()) return false;
   const double ratio = devicePixelRatio();
-  // A path that is drawn whole is drawn straight into the window, as the rasteriser draws
-  // there; a longer one over the backdrop kept offscreen.
-  if (model.TrajCount() <= kWholePathEntries ||
+  // A path that is drawn whole, or previewed, is drawn straight into the window, as the
+  // rasteriser draws there; a longer one over the backdrop kept offscreen.
+  if (model.TrajCount() <= kWholePathEntries || longPath == TLongPath::Preview ||
       !layer_.DrawFrame(model, frame, quadric_, ratio, size() * ratio)) {
-    DrawFrame(model, frame, quadric_, ratio);
+    DrawFrame(model, frame, quadric_, ratio, 1, longPath);
   }
   EndFrame();
   return true;

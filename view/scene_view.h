@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "view/path_layer.h"
+#include "view/scene_drawing.h"
 
 class QOpenGLContext;
 struct GLUquadric;
@@ -43,8 +44,10 @@ class TSceneView : public QWindow {
   bool ApplyView(const TSceneFrame& frame);
   // Draws the frame and presents it; false when the window cannot show one. For a path of
   // more than kWholePathEntries entries, the axes and the trajectory are kept from the frame
-  // before while the view stays the same (TPathLayer).
-  bool PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame);
+  // before while the view stays the same (TPathLayer); as a preview, such a path is drawn in
+  // part straight into the window instead (TLongPath::Preview).
+  bool PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame,
+                    TLongPath longPath = TLongPath::Reduced);
   // The frame as PresentFrame draws it, with pixelScale times the window's device pixels in
   // each direction and every line width and point size pixelScale times the screen's,
   // drawn offscreen. Null when it could not be drawn.

@@ -216,6 +216,10 @@ class TestDocuments : public QObject {
                                                    "касательное a_{τ} и нормальное a_{n}",
                                                    "«Копировать таблицу»",
                                                    "Ctrl+C"};
+    QTest::newRow("help-long-runs")
+        << "help.rtf"
+        << QStringList{"Долгие прогоны", "Траектория до 10 000 точек рисуется целиком",
+                       "из N точек — каждая k-я точка и каждый k-й отрезок", "150 мс"};
   }
   void documentsUseTheProgramsTexts() {
     QFETCH(QString, name);

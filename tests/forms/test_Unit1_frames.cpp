@@ -14,6 +14,7 @@
 #include "forms/Unit1.h"
 #include "settle.h"
 #include "tests/test_platform.h"
+#include "view/path_layer.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -27,13 +28,17 @@ class TestUnit1Frames : public QObject {
   void tickFrameAsDrawnAlone_data();
   void tickFrameAsDrawnAlone();
   void stateAfterFrames();
+  void dragPreviewsLongPath();
 
  private:
   // The frame the main window shows now.
   QImage shownFrame() const;
   // The scene-drawing code's frame for the window's model and frame values, after one
   // frame before it that brings the same GL state.
-  QImage frameDrawnAlone();
+  QImage frameDrawnAlone(view::TLongPath longPath = view::TLongPath::Reduced);
+  // The same, as draw draws it into the window of its own.
+  template <typename Draw>
+  QImage drawnAlone(Draw draw);
 
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<view::TSceneView> alone_;
@@ -84,9 +89,16 @@ QImage TestUnit1Frames::shownFrame() const {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage TestUnit1Frames::frameDrawnAlone() {
+QImage TestUnit1Frames::frameDrawnAlone(view::TLongPath longPath) {
+  return drawnAlone([&] {
+    view::DrawFrame(form_->Model, form_->Frame, quadric_, alone_->devicePixelRatio(), 1, longPath);
+  });
+}
+
+template <typename Draw>
+QImage TestUnit1Frames::drawnAlone(Draw draw) {
   if (!alone_->PresentFrame(form_->Model, form_->Frame) || !alone_->BeginFrame()) return {};
-  view::DrawFrame(form_->Model, form_->Frame, quadric_, alone_->devicePixelRatio());
+  draw();
   const QSize size = alone_->size() * alone_->devicePixelRatio();
   QImage image(size, QImage::Format_RGBA8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -151,6 +163,38 @@ void TestUnit1Frames::stateAfterFrames() {
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   const GLfloat eye[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -8, 1};
   for (int k = 0; k < 16; ++k) QCOMPARE(modelView[k], eye[k]);
+}
+
+// On a path longer than the view draws whole, the frames of a drag, the tick's among them,
+// show the path's preview as the scene-drawing code draws it; the release shows the exact
+// frame again, the one the view presents of a view that stands still.
+void TestUnit1Frames::dragPreviewsLongPath() {
+  form_->Model.Duration = 1e9;
+  form_->Model.TimeStep = 0.001;
+  while (form_->Model.TrajCount() < 3 * view::kWholePathEntries) {
+    melovir::StepMotion(form_->Model);
+  }
+  const int x = form_->FViewContainer->x() + form_->FView->width() / 2;
+  const int y = form_->FView->height() / 2;
+  form_->FormMouseDown(x, y);
+  form_->FormMouseMove(x - 20, y);
+  form_->Timer1Timer();
+  Settle();
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
+  const QImage preview = frameDrawnAlone(view::TLongPath::Preview);
+  QCOMPARE(shownFrame(), preview);
+
+  form_->FormMouseUp();
+  form_->FormPaint();
+  Settle();
+  view::TPathLayer layer;
+  const qreal ratio = alone_->devicePixelRatio();
+  const QImage exact = drawnAlone([&] {
+    QVERIFY(layer.DrawFrame(form_->Model, form_->Frame, quadric_, ratio, alone_->size() * ratio));
+  });
+  layer.Release();
+  QVERIFY(exact != preview);
+  QCOMPARE(shownFrame(), exact);
 }
 
 QTEST_MAIN(TestUnit1Frames)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -69,7 +70,7 @@ QImage PresentedFrame(TForm1& form) {
 }
 
 int CountColor(const QImage& image, const GLfloat (&rgb)[3]) {
-  const QColor wanted = QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
+  const QColor wanted = view::ColorOf(rgb);
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -129,6 +130,8 @@ class TestUnit1View : public QObject {
   void focusedPointListTakesWheelAnywhere_data();
   void focusedPointListTakesWheelAnywhere();
   void fieldOfViewThroughZeroRecovers();
+  void longPathPreviewedWhileViewMoves_data();
+  void longPathPreviewedWhileViewMoves();
 
  private:
   // Shown, paused (no tick interferes), active, with the keyboard focus given to the window
@@ -544,6 +547,70 @@ void TestUnit1View::fieldOfViewThroughZeroRecovers() {
   SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   QVERIFY(shown > 0);
   QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor), shown);
+  form_->close();
+}
+
+void TestUnit1View::longPathPreviewedWhileViewMoves_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<QString>("gesture");
+  QTest::addColumn<bool>("previewed");
+
+  const int whole = int(view::kWholePathEntries);
+  QTest::newRow("long-path-drag-released") << whole + 1 << "drag" << true;
+  QTest::newRow("long-path-drag-held-still") << whole + 1 << "hold" << true;
+  QTest::newRow("long-path-pan") << whole + 1 << "pan" << true;
+  QTest::newRow("long-path-wheel") << whole + 1 << "wheel" << true;
+  QTest::newRow("long-path-zoom-key") << whole + 1 << "insert" << true;
+  QTest::newRow("long-path-turn-key") << whole + 1 << "home" << true;
+  QTest::newRow("long-path-other-key") << whole + 1 << "space" << false;
+  QTest::newRow("path-drawn-whole-drag") << whole << "drag" << false;
+}
+
+// On a path longer than the view draws whole, a drag, pan, zoom or view key starts the
+// preview, which ends with the mouse's release or 150 ms after the last change, with one
+// frame more: the exact one. Shorter paths never preview, and a release draws nothing.
+void TestUnit1View::longPathPreviewedWhileViewMoves() {
+  QFETCH(int, entries);
+  QFETCH(QString, gesture);
+  QFETCH(bool, previewed);
+
+  showFocused();
+  form_->Model.Duration = 1e9;
+  while (form_->Model.TrajCount() < entries) melovir::StepMotion(form_->Model);
+  const QPoint press = ViewCentre(*form_);
+  const bool dragged = gesture == "drag" || gesture == "hold" || gesture == "pan";
+  if (gesture == "pan") form_->RadioButton2->setChecked(true);
+  const long long before = form_->FView->PresentedFrames();
+  QElapsedTimer sinceChange;
+  sinceChange.start();
+  if (dragged) {
+    QTest::mousePress(form_->FView, Qt::LeftButton, {}, press);
+    QTest::mouseMove(form_->FView, press + QPoint(-20, 10));
+  } else if (gesture == "wheel") {
+    SendWheel(form_->FView, 120);
+  } else {
+    const auto key = gesture == "insert" ? Qt::Key_Insert
+                     : gesture == "home" ? Qt::Key_Home
+                                         : Qt::Key_Space;
+    QTest::keyClick(form_.get(), key);
+  }
+  QCOMPARE(form_->ViewSettleTimer->isActive(), previewed);
+  QTRY_VERIFY(form_->FView->PresentedFrames() > before);
+
+  const long long previewFrames = form_->FView->PresentedFrames();
+  if (gesture == "drag") {
+    QTest::mouseRelease(form_->FView, Qt::LeftButton, {}, press + QPoint(-20, 10));
+  } else if (previewed) {
+    QTRY_VERIFY(!form_->ViewSettleTimer->isActive());
+    QVERIFY(sinceChange.elapsed() >= 150);
+  }
+  QVERIFY(!form_->ViewSettleTimer->isActive());
+  if (previewed) QTRY_COMPARE(form_->FView->PresentedFrames(), previewFrames + 1);
+  if (gesture == "hold") {
+    // Let go after the view has stood still: the exact frame is shown already.
+    QTest::mouseRelease(form_->FView, Qt::LeftButton, {}, press + QPoint(-20, 10));
+    QVERIFY(!form_->ViewSettleTimer->isActive());
+  }
   form_->close();
 }
 

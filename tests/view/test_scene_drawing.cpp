@@ -18,8 +18,8 @@
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "shown_view.h"
+#include "view/offscreen_buffer.h"
 #include "view/path_layer.h"
-#include "view/path_reduction.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -35,7 +35,7 @@ bool SameColor(const QColor& c, const QColor& wanted, int tolerance = 2) {
          std::abs(c.blue() - wanted.blue()) <= tolerance;
 }
 
-QColor ColorOf(const GLfloat (&rgb)[3]) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }
+using view::ColorOf;
 
 int CountColor(const QImage& image, const QColor& wanted) {
   int count = 0;
@@ -90,19 +90,21 @@ std::array<Vec3, 2> FirstLine(const std::vector<GLfloat>& feedback, GLint used) 
 
 double Distance2D(Vec3 a, Vec3 b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-// Pixels of a whose colour b has nowhere within one pixel of them (the 3 by 3 square).
+// Whether image has the colour within one pixel of (x, y) (the 3 by 3 square).
+bool WithinAPixel(const QImage& image, int x, int y, QRgb wanted) {
+  for (int v = y - 1; v <= y + 1; ++v) {
+    for (int u = x - 1; u <= x + 1; ++u) {
+      if (image.valid(u, v) && image.pixel(u, v) == wanted) return true;
+    }
+  }
+  return false;
+}
+
+// Pixels of a whose colour b has nowhere within one pixel of them.
 int FartherThanAPixel(const QImage& a, const QImage& b) {
   int count = 0;
   for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb wanted = a.pixel(x, y);
-      bool matched = false;
-      for (int v = y - 1; v <= y + 1 && !matched; ++v) {
-        for (int u = x - 1; u <= x + 1 && !matched; ++u)
-          matched = b.valid(u, v) && b.pixel(u, v) == wanted;
-      }
-      count += !matched;
-    }
+    for (int x = 0; x < a.width(); ++x) count += !WithinAPixel(b, x, y, a.pixel(x, y));
   }
   return count;
 }
@@ -128,18 +130,27 @@ class TestSceneDrawing : public QObject {
   void stateLeftForNextFrame();
   void enlargedFrameScalesWidths_data();
   void enlargedFrameScalesWidths();
-  void longPathWithinAPixel_data();
-  void longPathWithinAPixel();
-  void reductionKeepsWhatItCannotPlace_data();
-  void reductionKeepsWhatItCannotPlace();
+  void longPathAsDrawnWhole_data();
+  void longPathAsDrawnWhole();
   void layeredFramesAsDrawnWhole_data();
   void layeredFramesAsDrawnWhole();
+  void previewAddsNoPixels_data();
+  void previewAddsNoPixels();
+  void previewSendsEveryStrideth_data();
+  void previewSendsEveryStrideth();
 
  private:
   // Draws one frame and reads it back before presenting it.
-  QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries);
+  QImage frame(std::int64_t wholePathEntries = view::kWholePathEntries,
+               view::TLongPath longPath = view::TLongPath::Reduced);
+  // The main window's view of the scene (its field, the whole view as the viewport) with a
+  // run of the given entries stepped by timeStep, after a first frame, which turns the depth
+  // test on as for every frame after it.
+  void showRun(int entries, double timeStep);
   // The frame as the view's kept backdrop draws it, as the window shows it.
   QImage layeredFrame();
+  // The frame with the whole path, drawn offscreen as the kept backdrop is.
+  QImage wholeOffscreenFrame();
   // The picture of a draw into the view's back buffer, presented after.
   template <typename Draw>
   QImage drawn(Draw draw);
@@ -172,14 +183,36 @@ void TestSceneDrawing::cleanup() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) QVERIFY(!window->isVisible());
 }
 
-QImage TestSceneDrawing::frame(std::int64_t wholePathEntries) {
-  return drawn([&] { view::DrawScene(model_, values_, quadric_, 1, wholePathEntries); });
+QImage TestSceneDrawing::frame(std::int64_t wholePathEntries, view::TLongPath longPath) {
+  return drawn([&] { view::DrawScene(model_, values_, quadric_, 1, wholePathEntries, longPath); });
+}
+
+void TestSceneDrawing::showRun(int entries, double timeStep) {
+  values_.FViewWidth = values_.ClientHeight = kViewSize;
+  values_.FovY = 10;
+  model_.TimeStep = timeStep;
+  model_.Duration = 1e9;
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  frame();
 }
 
 QImage TestSceneDrawing::layeredFrame() {
   const QSize size = view_->size() * view_->devicePixelRatio();
   return drawn([&] {
            QVERIFY(layer_.DrawFrame(model_, values_, quadric_, view_->devicePixelRatio(), size));
+         })
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TestSceneDrawing::wholeOffscreenFrame() {
+  const QSize size = view_->size() * view_->devicePixelRatio();
+  return drawn([&] {
+           view::TOffscreenBuffer target(size);
+           QVERIFY(target.IsValid());
+           target.Bind();
+           view::SetView(values_, view_->devicePixelRatio());
+           view::DrawScene(model_, values_, quadric_, 1, std::numeric_limits<std::int64_t>::max());
+           target.CopyTo(nullptr, GL_COLOR_BUFFER_BIT);
          })
       .convertToFormat(QImage::Format_RGB32);
 }
@@ -436,72 +469,52 @@ void TestSceneDrawing::enlargedFrameScalesWidths() {
   }
 }
 
-void TestSceneDrawing::longPathWithinAPixel_data() {
+void TestSceneDrawing::longPathAsDrawnWhole_data() {
   QTest::addColumn<int>("entries");
   QTest::addColumn<double>("timeStep");
   QTest::addColumn<bool>("points");
   QTest::addColumn<bool>("lines");
+  QTest::addColumn<bool>("offscreenWithinAPixel");
+  QTest::addColumn<float>("spinStep");  // degrees between the views compared
 
-  QTest::newRow("10^4-whole") << 10000 << 0.02 << true << true;
-  QTest::newRow("dense-steps") << 40000 << 0.001 << true << true;
-  QTest::newRow("long-chords") << 30000 << 0.02 << true << true;
-  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true;
-  QTest::newRow("dense-points-only") << 40000 << 0.001 << true << false;
+  QTest::newRow("10^4-whole") << 10000 << 0.02 << true << true << true << 45.f;
+  QTest::newRow("dense-steps") << 20000 << 0.001 << true << true << true << 3.f;
+  QTest::newRow("long-chords") << 30000 << 0.02 << true << true << true << 15.f;
+  QTest::newRow("dense-lines-only") << 20000 << 0.001 << false << true << true << 9.f;
+  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true << true << 30.f;
+  QTest::newRow("dense-points-only") << 20000 << 0.001 << true << false << false << 9.f;
 }
 
-// A path of up to 10^4 entries is drawn whole, pixel for pixel; a longer one differs from
-// the whole drawing by at most a pixel anywhere: every pixel of either picture has its
-// colour within one pixel in the other.
-void TestSceneDrawing::longPathWithinAPixel() {
+// Over a sweep of the scene's turn from 180 to 270 degrees, a long path drawn in part shows what
+// the whole path shows, pixel for pixel in the same framebuffer: in the window, and as the kept
+// backdrop offscreen. The offscreen frame is within a pixel of the window's whole drawing (every
+// pixel of either has its colour within one pixel in the other), save where the rasteriser
+// settles the edge of a point apart in a framebuffer of its own, which the points alone show.
+void TestSceneDrawing::longPathAsDrawnWhole() {
   QFETCH(int, entries);
   QFETCH(double, timeStep);
   QFETCH(bool, points);
   QFETCH(bool, lines);
-  model_.TimeStep = timeStep;
-  model_.Duration = 1e9;
-  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  QFETCH(bool, offscreenWithinAPixel);
+  QFETCH(float, spinStep);
   values_.DrawPoints = points;
   values_.DrawLines = lines;
-  frame();  // the depth test on, as for every frame after the first
-  // As the window shows them: the coverage that smoothing writes into alpha plays no part.
-  const QImage whole =
-      frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
-  const QImage drawn = frame().convertToFormat(QImage::Format_RGB32);
-  QVERIFY(CountColor(whole, Qt::red) > 1000);
-  if (entries <= view::kWholePathEntries) {
-    QCOMPARE(drawn, whole);
-  } else {
-    QCOMPARE(FartherThanAPixel(drawn, whole), 0);
-    QCOMPARE(FartherThanAPixel(whole, drawn), 0);
+  showRun(entries, timeStep);
+  for (float spinZ = 180; spinZ < 270; spinZ += spinStep) {
+    values_.FSpinZ = spinZ;
+    const QString angle = QStringLiteral("FSpinZ %1").arg(spinZ);
+    // As the window shows them: the coverage that smoothing writes into alpha plays no part.
+    const QImage whole =
+        frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(CountColor(whole, Qt::red) > 1000);
+    QVERIFY2(frame().convertToFormat(QImage::Format_RGB32) == whole, qPrintable(angle));
+    const QImage layered = layeredFrame();
+    QVERIFY2(layered == wholeOffscreenFrame(), qPrintable(angle));
+    if (offscreenWithinAPixel) {
+      QVERIFY2(FartherThanAPixel(layered, whole) == 0, qPrintable(angle));
+      QVERIFY2(FartherThanAPixel(whole, layered) == 0, qPrintable(angle));
+    }
   }
-}
-
-void TestSceneDrawing::reductionKeepsWhatItCannotPlace_data() {
-  QTest::addColumn<double>("x");
-  QTest::addColumn<double>("y");
-  QTest::addColumn<bool>("ahead");
-  QTest::addColumn<bool>("kept");
-  const double inf = std::numeric_limits<double>::infinity();
-  QTest::newRow("inside-again") << 10.5 << 20.5 << true << false;
-  QTest::newRow("behind-the-eye") << 10.5 << 20.5 << false << true;
-  QTest::newRow("not-a-number") << std::nan("") << 20.5 << true << true;
-  QTest::newRow("infinite") << inf << 20.5 << true << true;
-  QTest::newRow("far-beyond") << 1e300 << -1e300 << true << true;
-  QTest::newRow("a-new-pixel-at-the-right-edge") << 99.5 << 20.5 << true << true;
-}
-
-// A segment from a point already covered to the given end: the same pixel again adds nothing;
-// an end the cells cannot hold is sent as it is, without sampling its way there.
-void TestSceneDrawing::reductionKeepsWhatItCannotPlace() {
-  QFETCH(double, x);
-  QFETCH(double, y);
-  QFETCH(bool, ahead);
-  QFETCH(bool, kept);
-  view::TPathReduction reduction(100, 100, 5);
-  const view::TWindowPoint start{10.5, 20.5, 0.5, true};
-  QVERIFY(reduction.KeepSegment(start, start));
-  QVERIFY(!reduction.KeepSegment(start, start));
-  QCOMPARE(reduction.KeepSegment(start, {x, y, 0.5, ahead}), kept);
 }
 
 void TestSceneDrawing::layeredFramesAsDrawnWhole_data() {
@@ -512,6 +525,8 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole_data() {
 
   QTest::newRow("run") << 1 << 0.02 << "" << 60;
   QTest::newRow("turned") << 200 << 0.02 << "turn" << 10;
+  QTest::newRow("tilted") << 200 << 0.02 << "tilt" << 10;
+  QTest::newRow("turned-against") << 200 << 0.02 << "turn-against" << 10;
   QTest::newRow("lines-unticked") << 200 << 0.02 << "lines" << 10;
   QTest::newRow("points-unticked") << 200 << 0.02 << "points" << 10;
   QTest::newRow("resized") << 200 << 0.02 << "resize" << 10;
@@ -533,15 +548,12 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole() {
   QFETCH(double, timeStep);
   QFETCH(QString, change);
   QFETCH(int, ticks);
-  values_.FViewWidth = values_.ClientHeight = kViewSize;
-  values_.FovY = 10;
-  model_.TimeStep = timeStep;
-  model_.Duration = 1e9;
-  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
-  frame();  // the depth test on, as for every frame after the first
+  showRun(entries, timeStep);
   layeredFrame();
   const std::map<QString, std::function<void()>> changes = {
       {"turn", [&] { values_.FSpinZ += 5; }},
+      {"tilt", [&] { values_.FTiltX += 5; }},
+      {"turn-against", [&] { values_.FTurnY += 5; }},
       {"lines", [&] { values_.DrawLines = false; }},
       {"points", [&] { values_.DrawPoints = false; }},
       {"resize",
@@ -575,6 +587,120 @@ void TestSceneDrawing::layeredFramesAsDrawnWhole() {
       QCOMPARE(FartherThanAPixel(layered, whole), 0);
       QCOMPARE(FartherThanAPixel(whole, layered), 0);
     }
+  }
+}
+
+void TestSceneDrawing::previewAddsNoPixels_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<double>("timeStep");
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+  QTest::addColumn<float>("spinZ");
+
+  QTest::newRow("dense-steps") << 30000 << 0.001 << true << true << 220.f;
+  QTest::newRow("dense-steps-turned") << 30000 << 0.001 << true << true << 250.f;
+  QTest::newRow("long-chords-mid-stride") << 25001 << 0.02 << true << true << 220.f;
+  QTest::newRow("long-chords-lines-only") << 30000 << 0.02 << false << true << 200.f;
+  QTest::newRow("dense-points-only") << 30000 << 0.001 << true << false << 235.f;
+  QTest::newRow("just-over-whole") << 10001 << 0.02 << true << true << 220.f;
+}
+
+// A long path's preview covers only pixels of the path that the whole path covers: each of
+// its red pixels is red in the whole drawing in the window, where both are drawn, and within
+// a pixel of red in the exact frame the kept backdrop shows.
+void TestSceneDrawing::previewAddsNoPixels() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  QFETCH(float, spinZ);
+  values_.FSpinZ = spinZ;
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  showRun(entries, timeStep);
+  const QImage preview = frame(view::kWholePathEntries, view::TLongPath::Preview)
+                             .convertToFormat(QImage::Format_RGB32);
+  const QImage whole =
+      frame(std::numeric_limits<std::int64_t>::max()).convertToFormat(QImage::Format_RGB32);
+  const QImage exact = layeredFrame();
+  const QRgb red = qRgb(255, 0, 0);
+  int compared = 0;
+  int notInWhole = 0;
+  int farFromExact = 0;
+  for (int y = 0; y < preview.height(); ++y) {
+    for (int x = 0; x < preview.width(); ++x) {
+      if (preview.pixel(x, y) != red) continue;
+      ++compared;
+      notInWhole += whole.pixel(x, y) != red;
+      farFromExact += !WithinAPixel(exact, x, y, red);
+    }
+  }
+  QVERIFY(compared > 1000);
+  QCOMPARE(notInWhole, 0);
+  QCOMPARE(farFromExact, 0);
+}
+
+void TestSceneDrawing::previewSendsEveryStrideth_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<int>("stride");
+  QTest::addColumn<int>("points");
+  QTest::addColumn<int>("segments");
+
+  // Entries 0, s, 2s, ... as points; the segments ending at s, 2s, ... (from entry 2 on).
+  QTest::newRow("just-over-whole-every-2nd") << 10001 << 2 << 5001 << 5000;
+  QTest::newRow("mid-stride-every-3rd") << 25001 << 3 << 8334 << 8333;
+  QTest::newRow("whole-multiple-every-3rd") << 30000 << 3 << 10000 << 9999;
+  QTest::newRow("one-over-every-4th") << 30001 << 4 << 7501 << 7500;
+}
+
+// The preview sends every ceil(N / 10^4)-th entry as a point and every such segment of the
+// polyline with its two entries as they are, after the nine strokes of the axes.
+void TestSceneDrawing::previewSendsEveryStrideth() {
+  QFETCH(int, entries);
+  QFETCH(int, stride);
+  QFETCH(int, points);
+  QFETCH(int, segments);
+  model_.Duration = 1e9;
+  while (model_.TrajCount() < entries) melovir::StepMotion(model_);
+  view::SetProjection(40, 1.0);  // wide enough that nothing is clipped
+
+  GLint used = 0;
+  const std::vector<GLfloat> buffer = feedback(
+      [&] {
+        view::DrawBackdrop(model_, values_, 1, view::kWholePathEntries, view::TLongPath::Preview);
+      },
+      &used);
+  std::vector<Vec3> sentPoints;
+  std::vector<std::array<Vec3, 2>> sentLines;
+  for (GLint k = 0; k < used;) {
+    const auto at = [&](GLint i) { return double(buffer[static_cast<std::size_t>(i)]); };
+    const GLfloat token = buffer[static_cast<std::size_t>(k)];
+    if (token == GL_POINT_TOKEN) {
+      sentPoints.push_back({at(k + 1), at(k + 2), at(k + 3)});
+      k += 4;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      sentLines.push_back({{{at(k + 1), at(k + 2), at(k + 3)}, {at(k + 4), at(k + 5), at(k + 6)}}});
+      k += 7;
+    } else {
+      QFAIL("a primitive other than points and lines");
+    }
+  }
+  constexpr int kAxisStrokes = 9;
+  QCOMPARE(int(sentPoints.size()), points);
+  QCOMPARE(int(sentLines.size()), kAxisStrokes + segments);
+  const auto entry = [&](int k) {
+    const melovir::TPoint3& p = model_.Trajectory.Entries[static_cast<std::size_t>(k)];
+    return Project(values_, {p.X, p.Y, p.Z});
+  };
+  for (int j = 0; j < points; ++j) {
+    QVERIFY2(Distance2D(sentPoints[static_cast<std::size_t>(j)], entry(j * stride)) < 0.01,
+             qPrintable(QString::number(j)));
+  }
+  for (int j = 0; j < segments; ++j) {
+    const auto& [from, to] = sentLines[static_cast<std::size_t>(kAxisStrokes + j)];
+    const int end = (j + 1) * stride;
+    QVERIFY2(Distance2D(from, entry(end - 1)) < 0.01 && Distance2D(to, entry(end)) < 0.01,
+             qPrintable(QString::number(j)));
   }
 }
 
