@@ -11,6 +11,7 @@
 
 #include "bench/shown_window.h"
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "forms/animation_export.h"
 
 namespace {
@@ -27,7 +28,7 @@ void DefaultRunClip(benchmark::State& state) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("clip.gif"));
   for (auto _ : state) {
-    form->AnimationExport().Write(path, {0, form->Model.Duration, factor, captioned});
+    form->Analysis->AnimationExport().Write(path, {0, form->Model.Duration, factor, captioned});
   }
   const QSize view = form->FView->size() * form->FView->devicePixelRatio() * factor;
   state.counters["width"] = view.width();

@@ -14,6 +14,8 @@
 
 #include "bench/shown_window.h"
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
+#include "forms/time_control.h"
 
 namespace {
 
@@ -24,11 +26,12 @@ void LongRunBeat(benchmark::State& state) {
   const std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_long_run");
   form->Model.Duration = 1e6;
   form->Model.TimeStep = kTimeStep;
-  for (QAction* item : {form->PointVectorsItem, form->AccelerationPartsItem, form->InstantAxisItem,
-                        form->PlotsItem, form->KinematicsItem}) {
+  const TAnalysisControl& analysis = *form->Analysis;
+  for (QAction* item : {analysis.PointVectorsItem, analysis.AccelerationPartsItem,
+                        analysis.InstantAxisItem, analysis.PlotsItem, analysis.KinematicsItem}) {
     item->trigger();
   }
-  form->MoveToTime(static_cast<double>(state.range(0)) * kTimeStep);
+  form->Time->MoveToTime(static_cast<double>(state.range(0)) * kTimeStep);
   for (auto _ : state) {
     const long long before = form->Model.TrajCount();
     form->Button1Click();

@@ -11,8 +11,9 @@
 
 #include "bench/shown_window.h"
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
+#include "forms/history_samples.h"
 #include "forms/plots_window.h"
-#include "forms/run_record.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -27,13 +28,10 @@ constexpr double kDuration = 300;
 std::unique_ptr<TForm1> ShownWindow(bool plotsOpen) {
   std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_plots");
   form->Model.Duration = kDuration;
-  for (int k = 0; k < kRecorded; ++k) {
-    melovir::StepMotion(form->Model);
-    form->RunRecord->Append(form->Model);
-  }
+  for (int k = 0; k < kRecorded; ++k) form->History.Step();
   if (plotsOpen) {
-    form->PlotsItem->trigger();
-    bench::WaitUntil([&] { return form->PlotsWindow->isVisible(); });
+    form->Analysis->PlotsItem->trigger();
+    bench::WaitUntil([&] { return form->Analysis->PlotsWindow->isVisible(); });
   }
   QApplication::processEvents();
   return form;
@@ -46,7 +44,7 @@ void Tick(benchmark::State& state) {
     form->Timer1Timer();
     QApplication::processEvents();
   }
-  state.counters["samples"] = static_cast<double>(form->RunRecord->Samples().size());
+  state.counters["samples"] = static_cast<double>(form->History.Steps());
 }
 // The renderer works in threads of its own: CPU time is the whole process's.
 BENCHMARK(Tick)
@@ -61,25 +59,21 @@ BENCHMARK(Tick)
 // The plots window alone, shown at its size over kRecorded samples of the default run.
 void AppendAndDraw(benchmark::State& state) {
   bench::Application("bench_plots");
-  melovir::MotionModel m;
-  melovir::SetDefaults(m);
-  m.Duration = kDuration;
-  TRunRecord record;
-  for (int k = 0; k < kRecorded; ++k) {
-    melovir::StepMotion(m);
-    melovir::ClearTrajectory(m);
-    record.Append(m);
-  }
-  TPlotsWindow window(record, nullptr);
+  melovir::RunHistory history;
+  melovir::SetDefaults(history.Model());
+  history.Model().Duration = kDuration;
+  history.CreateTrajectory();
+  for (int k = 0; k < kRecorded; ++k) history.Step();
+  THistorySamples samples(
+      history, [] { return QString(); }, nullptr);
+  TPlotsWindow window(samples, nullptr);
   window.show();
   bench::WaitUntil([&] { return window.isVisible(); });
   for (auto _ : state) {
-    melovir::StepMotion(m);
-    melovir::ClearTrajectory(m);
-    record.Append(m);
+    history.Step();
     QApplication::processEvents();
   }
-  state.counters["samples"] = static_cast<double>(record.Samples().size());
+  state.counters["samples"] = static_cast<double>(history.Steps());
 }
 BENCHMARK(AppendAndDraw)->Iterations(200)->Unit(benchmark::kMillisecond);
 

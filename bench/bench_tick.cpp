@@ -29,7 +29,7 @@ std::unique_ptr<TForm1> ShownWindow(int trajectoryCount, double timeStep) {
   std::unique_ptr<TForm1> form = bench::ShownPausedWindow("bench_tick");
   form->Model.Duration = 1e9;
   form->Model.TimeStep = timeStep;
-  while (form->Model.TrajCount() < trajectoryCount) melovir::StepMotion(form->Model);
+  while (form->Model.TrajCount() < trajectoryCount) form->History.Step();
   // The repaint that showing the window asked for, so that no measured tick draws it.
   QElapsedTimer waited;
   waited.start();
@@ -65,7 +65,7 @@ void Tick(benchmark::State& state) {
 // few microseconds), so the frames are the same.
 void Frame(benchmark::State& state) {
   Measure(state, [](TForm1& form) {
-    melovir::StepMotion(form.Model);
+    form.History.Step();
     form.FView->PresentFrame(form.Model, form.Frame);
   });
 }

@@ -13,9 +13,10 @@
 #include <iterator>
 #include <utility>
 
-#include "forms/arrow_legend.h"
+#include "forms/analysis_control.h"
 #include "forms/form_fonts.h"
 #include "forms/panel_scroller.h"
+#include "forms/time_control.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
@@ -225,6 +226,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateControls();
   MakeResultFieldsOpaque();
   CreateView();
+  CreateTimeAndAnalysis();
   SetTabOrder();
   NameControlsForScreenReaders();
   ConnectHandlers();
@@ -235,10 +237,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
-
-int TForm1::ClientWidth() const { return centralWidget()->width(); }
-int TForm1::ClientHeight() const { return centralWidget()->height(); }
+// The analysis follows History, a member that goes before the window's children: it goes first.
+TForm1::~TForm1() {
+  FormDestroy();
+  delete Analysis;
+}
 
 void TForm1::CreateControls() {
   MainMenu1 = menuBar();
@@ -314,8 +317,6 @@ void TForm1::CreateControls() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickInterval);
-  CreateAnalysisMenu();
-  CreateTimeMenu();
 }
 
 void TForm1::CreateView() {
@@ -338,7 +339,30 @@ void TForm1::CreateView() {
   ViewSettleTimer->setTimerType(Qt::PreciseTimer);
   ViewSettleTimer->setInterval(kViewSettleInterval);
   connect(ViewSettleTimer, &QTimer::timeout, FView, &view::TSceneView::RequestRepaint);
-  ArrowLegend = new TArrowLegend(FView);
+}
+
+// The time menu stands before "Справка", the analysis menu before the time menu. Each lends
+// what it needs of the window through a few functions, and calls nothing else of it.
+void TForm1::CreateTimeAndAnalysis() {
+  Time = new TTimeControl(History, {.window = this,
+                                    .before = N1->menuAction(),
+                                    .runState = [this] { return RunState(); },
+                                    .setRunState = [this](TRunState state) { SetRunState(state); },
+                                    .tick = [this] { Timer1Timer(); },
+                                    .show =
+                                        [this] {
+                                          FormPaint();
+                                          ShowResults();
+                                        }});
+  Analysis = new TAnalysisControl(History, {.window = this,
+                                            .before = Time->Menu->menuAction(),
+                                            .view = FView,
+                                            .viewContainer = FViewContainer,
+                                            .frame = &Frame,
+                                            .timeItems = Time->Menu->actions(),
+                                            .paint = [this] { FormPaint(); }});
+  connect(Time, &TTimeControl::MovedInTime, Analysis, &TAnalysisControl::MovedInTime);
+  connect(Analysis, &TAnalysisControl::PlotsCursorMoved, Time, &TTimeControl::CursorMovedTo);
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.
@@ -413,124 +437,14 @@ void TForm1::FormCreate() {
   melovir::SetDefaults(Model);
   Frame.FovY = Frame.FovY - 40.0f;
   FormResize();
-  melovir::CreateTrajectory(Model);
-  Timer1->start();
+  History.CreateTrajectory();
+  SetRunState(TRunState::Running);
 }
 
-// The trajectory, then the quadric and the context; the view window goes with its container.
+// No tick after this; the trajectory, then the quadric and the context; the view window goes
+// with its container.
 void TForm1::FormDestroy() {
-  Timer1->stop();
+  SetRunState(TRunState::Paused);
   melovir::ReleaseTrajectory(Model);
   FView->ReleaseContext();
-}
-
-void TForm1::TakeViewWidth() {
-  Frame.FViewWidth = ClientWidth() - GroupBox1->width() - GroupBox2->width();
-}
-
-// A tick: stop at the end of the run, otherwise one step, its frame and its results.
-void TForm1::Timer1Timer() {
-  if (melovir::RunFinished(Model)) {
-    Timer1->stop();
-    DisableRunButton();
-    return;
-  }
-  StepRun();
-  FormPaint();
-  ShowResults();
-}
-
-void TForm1::Button1Click() {
-  if (Running) {
-    Button1->setText(QStringLiteral("Запустить"));
-    Timer1->stop();
-    Running = false;
-  } else {
-    Button1->setText(QStringLiteral("Остановить"));
-    Timer1->start();
-    Running = true;
-  }
-}
-
-// Restart: time 0 with the trajectory cleared; the next tick makes the first step.
-void TForm1::Button2Click() {
-  Running = true;
-  melovir::RestartRun(Model);
-  SetRunning();
-  AnalysisRestarted();
-}
-
-// The model's defaults and a restart; the fields keep what the user typed.
-void TForm1::Button3Click() {
-  melovir::SetDefaults(Model);
-  Running = true;
-  SetRunning();
-  melovir::RestartRun(Model);
-  AnalysisRestarted();
-}
-
-void TForm1::Button4Click() { close(); }
-
-void TForm1::CheckBox1Click() {
-  Frame.DrawLines = CheckBox1->isChecked();
-  FormPaint();
-}
-
-void TForm1::CheckBox2Click() {
-  Frame.DrawPoints = CheckBox2->isChecked();
-  FormPaint();
-}
-
-// A timer that is already running keeps its phase, as a repeated enable does.
-void TForm1::SetRunning() {
-  Button1->setEnabled(true);
-  Button1->setText(QStringLiteral("Остановить"));
-  if (!Timer1->isActive()) Timer1->start();
-}
-
-// Qt would move the focus on to Button2, where the next Enter or Space restarts the run; the
-// window system leaves it on the disabled button, where keys do nothing. So the window
-// holds the focus for the button, deaf to keys, and Tab goes on from the button.
-void TForm1::DisableRunButton() {
-  if (focusWidget() == Button1) {
-    setFocus(Qt::OtherFocusReason);
-    FocusKeptFor = Button1;
-  }
-  Button1->setEnabled(false);
-}
-
-bool TForm1::focusNextPrevChild(bool next) {
-  if (FocusKeptFor == nullptr || focusWidget() != this) {
-    return QMainWindow::focusNextPrevChild(next);
-  }
-  QWidget* target = FocusKeptFor;
-  do {
-    target = next ? target->nextInFocusChain() : target->previousInFocusChain();
-  } while (target != FocusKeptFor &&
-           !(target->isEnabled() && target->isVisible() && (target->focusPolicy() & Qt::TabFocus)));
-  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
-}
-
-// The focus kept for a disabled control ends when it goes elsewhere in the window; it
-// stays while another window or a pop-up menu is active.
-void TForm1::focusOutEvent(QFocusEvent* event) {
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-    FocusKeptFor = nullptr;
-  }
-  QMainWindow::focusOutEvent(event);
-}
-
-void TForm1::ShowResults() { ShowResults(melovir::CurrentPosition(Model)); }
-
-void TForm1::ShowResults(const melovir::TPoint3& position) {
-  const melovir::Extended scale = Model.DrawScale;
-  const std::pair<QLineEdit*, melovir::Extended> results[] = {
-      {Edit12, Model.CurTime},      {Edit13, position.X * scale}, {Edit14, position.Y * scale},
-      {Edit15, position.Z * scale}, {Edit16, Model.VelX},         {Edit17, Model.VelY},
-      {Edit18, Model.VelZ},         {Edit19, Model.AccX},         {Edit20, Model.AccY},
-      {Edit21, Model.AccZ},         {Edit22, Model.VelModule},    {Edit23, Model.AccModule},
-  };
-  for (const auto& [field, value] : results) field->setText(platform::FloatToStrF(value));
-  ShowKinematics();
 }

@@ -1,11 +1,15 @@
 // Unit1: the main window. Settings panel on the left, the 3D view in the middle, the
-// control and results panel on the right; owns the motion model and the view state.
+// control and results panel on the right; owns the run's history (with the motion model), the
+// run's state and the view state. Its methods live in files that call only downwards:
+// Unit1.cpp (creation) above Unit1_entry.cpp (the entry fields), which is above Unit1_run.cpp
+// (the run's state, the tick and the results), which is above Unit1_view.cpp (the 3D view
+// and its navigation); Unit1_results.cpp and Unit1_menu.cpp call nothing of the window.
 #pragma once
 
 #include <QMainWindow>
 
-#include "forms/run_record.h"
-#include "model/motion_model.h"
+#include "forms/run_state.h"
+#include "history/run_history.h"
 #include "view/scene_frame.h"
 
 class QAction;
@@ -19,12 +23,9 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class TAnimationExport;
-class TArrowLegend;
-class TGoToTimeDialog;
-class TKinematicsWindow;
+class TAnalysisControl;
 class TPanelScroller;
-class TPlotsWindow;
+class TTimeControl;
 namespace view {
 class TSceneView;
 }  // namespace view
@@ -47,22 +48,6 @@ class TForm1 : public QMainWindow {
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
   QAction* N4 = nullptr;
-  // The "Анализ" menu, left of "Справка"; its check items start unchecked at every start.
-  QMenu* AnalysisMenu = nullptr;
-  QAction* PointVectorsItem = nullptr;       // v and a at the tracked point
-  QAction* AccelerationPartsItem = nullptr;  // the parts of a; enabled with the item above
-  QAction* InstantAxisItem = nullptr;        // the instantaneous axis, omega and epsilon
-  QAction* MomentScaleItem = nullptr;        // each kind's largest arrow now is the generatrix
-  QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
-  QAction* PlotsItem = nullptr;              // opens the plots window
-  QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
-  QAction* RecordAnimationItem = nullptr;    // writes the run as an animated GIF
-  QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
-  // The "Время" menu, right of "Анализ" (Unit1_time.cpp); each item stops the run first.
-  QMenu* TimeMenu = nullptr;
-  QAction* StepForwardItem = nullptr;  // one step, as a tick makes it
-  QAction* StepBackItem = nullptr;     // back to the step before the time shown
-  QAction* GoToTimeItem = nullptr;     // asks for a time and shows the run at it
 
   // Settings panel.
   QGroupBox* GroupBox1 = nullptr;
@@ -152,7 +137,6 @@ class TForm1 : public QMainWindow {
   // The 3D view: a native OpenGL window in the strip between the two panels.
   view::TSceneView* FView = nullptr;
   QWidget* FViewContainer = nullptr;
-  TArrowLegend* ArrowLegend = nullptr;  // colours of the arrows shown, in the view's corner
 
   // View state: everything a frame of the view reads besides the model (the view angles
   // and shift, FovY, FViewWidth, the viewport's pan, the draw style, the trajectory check
@@ -164,18 +148,19 @@ class TForm1 : public QMainWindow {
   int DownX = 0;           // press point of the drag, client pixels
   int DownY = 0;
 
-  // The one motion model of the program.
-  melovir::MotionModel Model;
+  // The run: the one motion model of the program, the steps recorded since the restart, the
+  // moment shown and the arrow scales. Every window reads it; it alone writes the run values
+  // and the trajectory.
+  melovir::RunHistory History;
+  // The one motion model, held by History: the entry fields write its parameters.
+  melovir::MotionModel& Model = History.Model();
   // False only while the run is paused with Button1.
   bool Running = true;
 
-  // Analysis of the run: the record of every step's sample and the run's arrow scales, which
-  // the analysis windows follow, and the plots window, made when it is first opened.
-  TRunRecord* const RunRecord = new TRunRecord(this);
-  TPlotsWindow* PlotsWindow = nullptr;
-  // The time dialog and the window of the body's kinematics, made when first opened.
-  TGoToTimeDialog* GoToTimeDialog = nullptr;
-  TKinematicsWindow* KinematicsWindow = nullptr;
+  // The "Время" menu (right of "Анализ") and the "Анализ" menu (left of "Справка"), each
+  // with the windows it opens.
+  TTimeControl* Time = nullptr;
+  TAnalysisControl* Analysis = nullptr;
 
   // Window events.
   void FormCreate();
@@ -195,7 +180,10 @@ class TForm1 : public QMainWindow {
   int ClientWidth() const;
   int ClientHeight() const;
 
-  // Run control and results.
+  // Run control and results (Unit1_run.cpp).
+  // The run's state, as Running, Timer1 and Button1 hold it; set only by SetRunState.
+  TRunState RunState() const;
+  void SetRunState(TRunState state);
   void Timer1Timer();
   void Button1Click();
   void Button2Click();
@@ -217,46 +205,10 @@ class TForm1 : public QMainWindow {
   void ComboBox1Change();
   void ComboBox1CloseUp();
 
-  // Menu.
+  // The "Справка" menu (Unit1_menu.cpp).
   void N2Click();
   void N3Click();
   void N4Click();
-  void PointVectorsItemClick();
-  void AccelerationPartsItemClick();
-  void InstantAxisItemClick();
-  void PlotsItemClick();
-  void SaveImageItemClick();
-  void RecordAnimationItemClick();
-  void KinematicsItemClick();
-  void StepForwardItemClick();
-  void StepBackItemClick();
-  void GoToTimeItemClick();
-  // The run stopped and shown at time t, 0 < t: the path of the run up to t (stepped on to
-  // t where the run has not got so far) and the state at t; it goes on from t.
-  void MoveToTime(double t);
-  // Why a time cannot be moved to (a NaN: a text that is no number), or nothing.
-  QString TimeProblem(double t) const;
-  // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
-  // its size and written to path as PNG. A failure is shown in a message box; false then.
-  // With captioned, the time and the run's parameters are written in its upper left corner.
-  bool SaveViewImage(const QString& path, int factor, bool captioned = false);
-  // «Записать анимацию…» of the run as it stands, its frames drawn as the view is drawn now.
-  TAnimationExport AnimationExport();
-  // The picture of the view for a state of the run (the model's own or a clip's), drawn with
-  // frame offscreen at factor times the view's pixels, with the legend and, captioned, the
-  // state's time and the run's parameters: what SaveViewImage saves.
-  QImage ViewPicture(const melovir::MotionModel& state, view::TSceneFrame frame, int factor,
-                     bool captioned) const;
-  // The arrow legend, as the view shows it, painted onto the view's picture at factor.
-  void PaintLegendOnto(QImage& image, int factor) const;
-  // The time and the run's parameters, painted onto the view's picture at factor.
-  void PaintCaptionOnto(QImage& image, int factor, double time) const;
-  // The run's parameters as a line, as the titles of saved plots show them.
-  QString RunParametersText() const;
-  // The scales the arrows are drawn to now: the moment's or the run's, as chosen.
-  melovir::RunScales ArrowScales() const;
-  // The arrows the analysis items choose now, with their scales.
-  view::TAnalysisArrows ShownArrows() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -272,6 +224,8 @@ class TForm1 : public QMainWindow {
   // Builds the menu, the two panels with every control, the 3D view and the timer.
   void CreateControls();
   void CreateView();
+  // The "Время" and "Анализ" menus, which lend the window's run state and view.
+  void CreateTimeAndAnalysis();
   void SetTabOrder();
   // Names each field, the point list and the spinner after its caption, for screen readers.
   void NameControlsForScreenReaders();
@@ -282,55 +236,11 @@ class TForm1 : public QMainWindow {
   void LayoutClientArea();
   // FViewWidth from the strip between the panels as the client area is now.
   void TakeViewWidth();
+  // The result fields of the moment shown; the kinematics window follows them.
   void ShowResults();
-  // The result fields with the point's coordinates from the path entry position.
-  void ShowResults(const melovir::TPoint3& position);
-  // The "Анализ" menu and the arrow legend (Unit1_menu.cpp).
-  void CreateAnalysisMenu();
-  // A new run: the record cleared, the arrow scales taken anew.
-  void AnalysisRestarted();
-  // A step made: its sample recorded.
-  void AnalysisStepped();
-  // An arrow item toggled: the dependent item, the scales, the legend, the frame.
-  void ArrowsChanged();
-  // The arrow scales of the frame to come, while an arrow is shown: the moment's, or the
-  // run's, taken again when the model's parameters or point differ from those they were
-  // taken from; before every frame.
-  void TakeArrowScalesIfShown();
-  // The "Время" menu and the last item of "Анализ" (Unit1_time.cpp).
-  void CreateTimeMenu();
-  // The run stopped as Button1 stops it, if it is going.
-  void StopRun();
-  // A finished run made a stopped one again.
-  void ReopenRun();
-  // One step of the run from the time shown, recorded unless the record holds it already.
-  void StepRun();
-  // The path made of the first `steps` recorded steps.
-  void LayRecordedPath(std::size_t steps);
-  // The record extended by the run's steps up to time t.
-  void RecordRunUpTo(double t);
-  // The run shown at time t: the recorded steps before t as the path, then the state at t.
-  void ShowRunAt(double t);
-  // The run shown at t = 0, as a restart leaves it.
-  void ShowRunStart();
-  // The frame, the result fields (with the point at position), the plots' cursor and the
-  // kinematics window after a move in time.
-  void ShowMovedState(const melovir::TPoint3& position);
-  // The plots' cursor on the sample of the time shown.
-  void ShowTimeInPlots();
-  // The record cut to its first count samples.
-  void CutRecord(std::size_t count);
-  // The plots' cursor put on the sample at time t by the user: a stopped run moves there.
-  void PlotsCursorMoved(double t);
-  // The kinematics window brought up to the state shown, while it is shown.
-  void ShowKinematics();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
   // that a new text repaints the field alone.
   void MakeResultFieldsOpaque();
-  // The run state "running": Running, Button1 and Timer1.
-  void SetRunning();
-  // The end of a run disables Button1; a focus it held stays with it in effect.
-  void DisableRunButton();
   // Wheel rotation from the view or from a control that left it: the focused point list
   // takes it first, wherever the pointer is; otherwise it zooms.
   void RouteWheel(int angleDelta);

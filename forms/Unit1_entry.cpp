@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "numtext/number_text.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -50,9 +51,10 @@ QString BadEntryMessage() {
 
 // Runs the body of a field handler. A text that is not a number, a buffer that cannot be
 // resized or memory running short ends it where it stands, keeps what it stored so far,
-// and shows the message once the error has been left behind.
+// and shows the message once the error has been left behind. What the analysis draws from
+// the run's parameters follows whatever was stored.
 template <typename Body>
-void ApplyEntry(QWidget* window, Body body) {
+void ApplyEntry(TForm1& form, Body body) {
   bool failed = false;
   try {
     body();
@@ -63,13 +65,14 @@ void ApplyEntry(QWidget* window, Body body) {
   } catch (const std::bad_alloc&) {
     failed = true;
   }
-  if (failed) platform::ShowMessage(BadEntryMessage(), window);
+  form.Analysis->FollowParameters();
+  if (failed) platform::ShowMessage(BadEntryMessage(), &form);
 }
 
 // The body of a field that changes the model; when it goes through, the run restarts.
 template <typename Body>
 void ApplyAndRestart(TForm1& form, Body body) {
-  ApplyEntry(&form, [&form, &body] {
+  ApplyEntry(form, [&form, &body] {
     body();
     form.Button2Click();
   });
@@ -149,11 +152,11 @@ void TForm1::Edit8Change() {
 // Duration and time step only resize the buffer: the run goes on, stays paused or stays
 // finished. A failed resize keeps the new value and the buffer as it was.
 void TForm1::Edit10Change() {
-  ApplyEntry(this, [this] { AssignAndResize(Model, Model.Duration, Edit10); });
+  ApplyEntry(*this, [this] { AssignAndResize(Model, Model.Duration, Edit10); });
 }
 
 void TForm1::Edit11Change() {
-  ApplyEntry(this, [this] { AssignAndResize(Model, Model.TimeStep, Edit11); });
+  ApplyEntry(*this, [this] { AssignAndResize(Model, Model.TimeStep, Edit11); });
 }
 
 // The percent of the third item is read without the entry message: a bad one goes to the

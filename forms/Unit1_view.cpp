@@ -44,6 +44,13 @@ bool TurnsOrZooms(int key) {
 
 }  // namespace
 
+int TForm1::ClientWidth() const { return centralWidget()->width(); }
+int TForm1::ClientHeight() const { return centralWidget()->height(); }
+
+void TForm1::TakeViewWidth() {
+  Frame.FViewWidth = ClientWidth() - GroupBox1->width() - GroupBox2->width();
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   LayoutClientArea();
@@ -72,11 +79,21 @@ void TForm1::FormResize() {
   if (FView->ApplyView(Frame)) FView->RequestRepaint();
 }
 
+// The frame holds everything drawn, arrows included, as taken when the moment shown changed.
 void TForm1::FormPaint() {
-  TakeArrowScalesIfShown();
   FView->PresentFrame(
       Model, Frame,
       ViewSettleTimer->isActive() ? view::TLongPath::Preview : view::TLongPath::Reduced);
+}
+
+void TForm1::CheckBox1Click() {
+  Frame.DrawLines = CheckBox1->isChecked();
+  FormPaint();
+}
+
+void TForm1::CheckBox2Click() {
+  Frame.DrawPoints = CheckBox2->isChecked();
+  FormPaint();
 }
 
 void TForm1::ViewChanged() {

@@ -14,91 +14,42 @@
 #include <limits>
 
 #include "forms/form_fonts.h"
-#include "model/body_kinematics.h"
+#include "model/quantities.h"
 #include "platform/locale_numbers.h"
 
 namespace {
 
-using melovir::BodyKinematics;
-using melovir::MotionModel;
-using melovir::Vector3;
-
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-// x, y, z and the modulus of a vector, or only the value of a scalar (in the last place).
-struct Values {
-  std::array<double, 4> cells;
-  bool vector;
-};
-
-Values VectorValues(const Vector3& p, double modulus) { return {{p.X, p.Y, p.Z, modulus}, true}; }
-Values ScalarValue(double value) { return {{kNone, kNone, kNone, value}, false}; }
-
-// One line of the table: the quantity's name with real subscripts, the same as plain text
-// (copied and read out), its unit and its values.
+// One line of the table: a quantity of the catalogue, a part of the one above it indented.
 struct Row {
-  const char* name;
-  const char* plain;
-  const char* unit;
-  Values (*values)(const MotionModel& m, const BodyKinematics& k);
+  const char* key;
+  bool part;
 };
 
 const Row kRows[] = {
-    {"Угловая скорость ω", "Угловая скорость ω", "рад/T",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.AngularVelocity, k.AngularSpeed);
-     }},
-    {"&nbsp;&nbsp;переносная ω<sub>e</sub> = ψ′·e<sub>z</sub>",
-     "переносная угловая скорость ωₑ = ψ′·e_z", "рад/T",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.TransportAngularVelocity, melovir::Norm(k.TransportAngularVelocity));
-     }},
-    {"&nbsp;&nbsp;относительная ω<sub>r</sub> = φ′·k", "относительная угловая скорость ωᵣ = φ′·k",
-     "рад/T",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.RelativeAngularVelocity, melovir::Norm(k.RelativeAngularVelocity));
-     }},
-    {"Угловое ускорение ε", "Угловое ускорение ε", "рад/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.AngularAcceleration, k.AngularAccelerationModule);
-     }},
-    {"&nbsp;&nbsp;вдоль ω (изменение |ω|) ε<sub>1</sub>",
-     "угловое ускорение вдоль ω (изменение |ω|) ε₁", "рад/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.AxialAngularAcceleration, k.AxialAngularAccelerationModule);
-     }},
-    {"&nbsp;&nbsp;поворот ω: ε<sub>2</sub> = ω<sub>e</sub> × ω",
-     "угловое ускорение поворота ω ε₂ = ωₑ × ω", "рад/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.TurningAngularAcceleration, k.TurningAngularAccelerationModule);
-     }},
-    {"Скорость точки v", "Скорость точки v", "L/T",
-     [](const MotionModel& m, const BodyKinematics&) {
-       return VectorValues({m.VelX, m.VelY, m.VelZ}, m.VelModule);
-     }},
-    {"Ускорение точки a", "Ускорение точки a", "L/T²",
-     [](const MotionModel& m, const BodyKinematics&) {
-       return VectorValues({m.AccX, m.AccY, m.AccZ}, m.AccModule);
-     }},
-    {"&nbsp;&nbsp;вращательное ε × r", "вращательное ускорение ε × r", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.RotationalAcceleration, k.RotationalAccelerationModule);
-     }},
-    {"&nbsp;&nbsp;осестремительное ω × (ω × r)", "осестремительное ускорение ω × (ω × r)", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return VectorValues(k.AxipetalAcceleration, k.AxipetalAccelerationModule);
-     }},
-    {"Касательное ускорение a<sub>τ</sub>", "Касательное ускорение a_τ", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) {
-       return ScalarValue(k.TangentialAcceleration);
-     }},
-    {"Нормальное ускорение a<sub>n</sub>", "Нормальное ускорение aₙ", "L/T²",
-     [](const MotionModel&, const BodyKinematics& k) { return ScalarValue(k.NormalAcceleration); }},
-    {"Радиус кривизны траектории ρ", "Радиус кривизны траектории ρ", "L",
-     [](const MotionModel&, const BodyKinematics& k) { return ScalarValue(k.CurvatureRadius); }},
-    {"Расстояние до мгновенной оси h", "Расстояние до мгновенной оси h", "L",
-     [](const MotionModel&, const BodyKinematics& k) { return ScalarValue(k.AxisDistance); }},
+    {"w", false},  {"we", true},  {"wr", true},   {"e", false}, {"e1", true},
+    {"e2", true},  {"v", false},  {"a", false},   {"ar", true}, {"ao", true},
+    {"at", false}, {"an", false}, {"rho", false}, {"h", false},
 };
+
+const melovir::Quantity& QuantityOf(int row) { return *melovir::FindQuantity(kRows[row].key); }
+
+QString NameOf(int row) {
+  const QString name = QString::fromUtf8(QuantityOf(row).Name);
+  return kRows[row].part ? QStringLiteral("&nbsp;&nbsp;") + name : name;
+}
+QString PlainNameOf(int row) { return QString::fromUtf8(QuantityOf(row).PlainName); }
+QString UnitOf(int row) { return QString::fromUtf8(QuantityOf(row).Unit); }
+
+// x, y, z and the modulus of a vector, or only the value of a scalar (in the last place).
+std::array<double, 4> CellsOf(int row, const melovir::QuantitySource& source) {
+  const melovir::Quantity& quantity = QuantityOf(row);
+  const double value = quantity.Value(source);
+  if (quantity.Vector == nullptr) return {kNone, kNone, kNone, value};
+  const melovir::Vector3 v = quantity.Vector(source);
+  return {v.X, v.Y, v.Z, value};
+}
 
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 // The columns: the name, x, y, z, the modulus (or a scalar's value), the unit.
@@ -175,8 +126,8 @@ void TKinematicsWindow::CreateRows() {
   for (const char* header : kHeaders) headers << QString::fromUtf8(header);
   Table->setHorizontalHeaderLabels(headers);
   for (int row = 0; row < kRowCount; ++row) {
-    const QString plain = QString::fromUtf8(kRows[row].plain);
-    auto* name = new QLabel(QString::fromUtf8(kRows[row].name));
+    const QString plain = PlainNameOf(row);
+    auto* name = new QLabel(NameOf(row));
     name->setTextFormat(Qt::RichText);
     name->setAccessibleName(plain);
     name->setContentsMargins(4, 0, 4, 0);
@@ -189,7 +140,7 @@ void TKinematicsWindow::CreateRows() {
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       Table->setItem(row, column, item);
     }
-    Table->setItem(row, kUnitColumn, new QTableWidgetItem(QString::fromUtf8(kRows[row].unit)));
+    Table->setItem(row, kUnitColumn, new QTableWidgetItem(UnitOf(row)));
   }
   Table->resizeColumnsToContents();
   const QFontMetrics metrics = Table->fontMetrics();
@@ -222,20 +173,22 @@ void TKinematicsWindow::SetValue(int row, int column, double value) {
   const QString text = ValueText(value);
   if (item->text() == text) return;
   item->setText(text);
-  item->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2: %3 %4")
-                                            .arg(QString::fromUtf8(kRows[row].plain),
-                                                 Table->horizontalHeaderItem(column)->text(), text,
-                                                 QString::fromUtf8(kRows[row].unit)));
+  item->setData(
+      Qt::AccessibleTextRole,
+      QStringLiteral("%1, %2: %3 %4")
+          .arg(PlainNameOf(row), Table->horizontalHeaderItem(column)->text(), text, UnitOf(row)));
 }
 
-void TKinematicsWindow::ShowState(const MotionModel& m, const QString& pointName) {
-  SetTime(ValueText(m.CurTime));
+void TKinematicsWindow::ShowMoment(const melovir::MotionParameters& parameters,
+                                   const melovir::Moment& moment, const QString& pointName) {
+  SetTime(ValueText(moment.Motion.Values.CurTime));
   SetPoint(pointName);
-  const BodyKinematics k = melovir::CalcBodyKinematics(m);
+  const melovir::QuantitySource source{parameters, moment.Motion, moment.Kinematics};
   for (int row = 0; row < kRowCount; ++row) {
-    const Values values = kRows[row].values(m, k);
-    for (int c = values.vector ? 0 : kValueColumns - 1; c < kValueColumns; ++c) {
-      SetValue(row, kFirstValueColumn + c, values.cells[static_cast<std::size_t>(c)]);
+    const std::array<double, 4> cells = CellsOf(row, source);
+    for (int c = QuantityOf(row).Vector != nullptr ? 0 : kValueColumns - 1; c < kValueColumns;
+         ++c) {
+      SetValue(row, kFirstValueColumn + c, cells[static_cast<std::size_t>(c)]);
     }
   }
 }
@@ -249,7 +202,7 @@ QString TKinematicsWindow::TableText() const {
   }
   lines << cells.join(u'\t');
   for (int row = 0; row < kRowCount; ++row) {
-    cells = {QString::fromUtf8(kRows[row].plain)};
+    cells = {PlainNameOf(row)};
     for (int column = kFirstValueColumn; column <= kUnitColumn; ++column) {
       cells << Table->item(row, column)->text();
     }

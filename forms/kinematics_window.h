@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "model/motion_model.h"
+#include "history/run_history.h"
 
 class QLabel;
 class QPushButton;
@@ -19,8 +19,10 @@ class TKinematicsWindow : public QWidget {
  public:
   explicit TKinematicsWindow(QWidget* parent);
 
-  // The state the model holds now, of the tracked point the point list names pointName.
-  void ShowState(const melovir::MotionModel& m, const QString& pointName);
+  // The moment the main window shows of the run with these parameters, of the tracked point
+  // named pointName.
+  void ShowMoment(const melovir::MotionParameters& parameters, const melovir::Moment& moment,
+                  const QString& pointName);
   // What the window shows as text, the cells of a line separated by tabs: the time with its
   // unit, the point, then the table with its header.
   QString TableText() const;

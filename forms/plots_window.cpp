@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #ifdef MELOVIR_SVG_OUTPUT
 #include <QSvgGenerator>
@@ -18,8 +19,9 @@
 #include <optional>
 #include <sstream>
 
-#include "forms/run_record.h"
+#include "forms/run_samples.h"
 #include "model/motion_model.h"
+#include "model/quantities.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/rich_text.h"
@@ -29,30 +31,32 @@ namespace {
 
 using melovir::KinematicsSample;
 
-// What each series shows: its name in the check boxes, the legend and the cursor's values
-// (rich text, with real subscripts), colour, value and panel, and whether it is a magnitude
-// (never negative).
+// What each series shows besides its quantity (melovir::kSampleQuantities, in the same order):
+// its colour, panel, and whether it is a magnitude (never negative).
 struct SeriesInfo {
-  const char* richName;
   QColor color;
-  double KinematicsSample::*value;
   TPlotsWindow::Panel panel;
   bool magnitude;
 };
 
 const SeriesInfo kSeries[TPlotsWindow::kSeriesCount] = {
-    {"|v|", QColor(0, 153, 0), &KinematicsSample::Speed, TPlotsWindow::kSpeedPanel, true},
-    {"|a|", QColor(204, 0, 204), &KinematicsSample::Acceleration, TPlotsWindow::kAccelerationPanel,
-     true},
-    {"|ω|", QColor(0, 0, 0), &KinematicsSample::AngularSpeed, TPlotsWindow::kAngularSpeedPanel,
-     true},
-    {"|ε|", QColor(128, 128, 0), &KinematicsSample::AngularAcceleration,
-     TPlotsWindow::kAngularAccelerationPanel, true},
-    {"a<sub>τ</sub>", QColor(255, 128, 0), &KinematicsSample::Tangential,
-     TPlotsWindow::kAccelerationPanel, false},
-    {"a<sub>n</sub>", QColor(0, 102, 204), &KinematicsSample::Normal,
-     TPlotsWindow::kAccelerationPanel, true},
+    {QColor(0, 153, 0), TPlotsWindow::kSpeedPanel, true},
+    {QColor(204, 0, 204), TPlotsWindow::kAccelerationPanel, true},
+    {QColor(0, 0, 0), TPlotsWindow::kAngularSpeedPanel, true},
+    {QColor(128, 128, 0), TPlotsWindow::kAngularAccelerationPanel, true},
+    {QColor(255, 128, 0), TPlotsWindow::kAccelerationPanel, false},
+    {QColor(0, 102, 204), TPlotsWindow::kAccelerationPanel, true},
 };
+static_assert(std::size(kSeries) == std::size(melovir::kSampleQuantities));
+
+// Series k's value in a sample.
+double ValueOf(const KinematicsSample& s, int k) { return s.*melovir::kSampleQuantities[k].field; }
+
+// Series k's name in the check boxes, the legend and the cursor's values: its quantity's
+// symbol (rich text, with real subscripts).
+QString RichName(int k) {
+  return QString::fromUtf8(melovir::FindQuantity(melovir::kSampleQuantities[k].key)->Symbol);
+}
 
 // Each panel's value axis: the quantity and its unit (L the unit of length, T of time).
 const char* const kPanelTitles[TPlotsWindow::kPanelCount] = {"|v|, L/T", "a, L/T²", "|ω|, рад/T",
@@ -194,13 +198,21 @@ QString SavePng(QCustomPlot* plot, const QString& path) {
   return platform::SavePngFile(path, image);
 }
 
-QString SaveCsv(const std::vector<KinematicsSample>& samples, const QString& path,
-                numtext::TableForm form) {
+QString SaveCsv(const TRunSamples& source, const QString& path, numtext::TableForm form) {
+  std::vector<KinematicsSample> samples;
+  samples.reserve(static_cast<std::size_t>(source.Count()));
+  for (std::int64_t k = 0; k < source.Count(); ++k) samples.push_back(source.SampleOf(k));
   std::ostringstream text;
   melovir::WriteSamplesCsv(text, samples, form);
   const std::string bytes = text.str();
   return platform::SaveFileContents(path,
                                     QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// The value a curve holds for value: NaN, which the graph leaves as a gap in its line, where
+// value is infinite (a line drawn to an infinite point would run off the panel).
+double PlottedValue(double value) {
+  return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 // A vertical line through the whole height of panel at a time.
@@ -229,9 +241,9 @@ struct TPlotsWindow::Drawn {
   double newest = 0;
 };
 
-TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
+TPlotsWindow::TPlotsWindow(TRunSamples& samples, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      record_(record),
+      samples_(samples),
       seen_(std::make_unique<Seen>()),
       drawn_(std::make_unique<Drawn>()) {
   setObjectName(QStringLiteral("PlotsWindow"));
@@ -268,8 +280,9 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
   for (int k = 0; k < kSeriesCount; ++k) {
     QCPAxisRect* panel = panels_[kSeries[k].panel];
     QCPGraph* graph = Plot->addGraph(panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft));
-    graph->setData(record_.SeriesOf(kSeries[k].value));
-    graph->setName(platform::RichTextPlain(QString::fromUtf8(kSeries[k].richName)));
+    points_[k] = QSharedPointer<QCPGraphDataContainer>::create();
+    graph->setData(points_[k]);
+    graph->setName(platform::RichTextPlain(RichName(k)));
     graph->setPen(QPen(kSeries[k].color, 2));
     graph->setAdaptiveSampling(true);
     auto* marker = new QCPItemTracer(Plot);
@@ -288,7 +301,7 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
 
   auto* boxes = new QHBoxLayout;
   for (int k = 0; k < kSeriesCount; ++k) {
-    SeriesBoxes[k] = new platform::TRichCheckBox(QString::fromUtf8(kSeries[k].richName), this);
+    SeriesBoxes[k] = new platform::TRichCheckBox(RichName(k), this);
     SeriesBoxes[k]->setChecked(k == kSpeed || k == kAcceleration);
     connect(SeriesBoxes[k], &QCheckBox::toggled, this, &TPlotsWindow::SeriesToggled);
     boxes->addWidget(SeriesBoxes[k]);
@@ -299,6 +312,10 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
   connect(SaveButton, &QPushButton::clicked, this, &TPlotsWindow::SaveButtonClick);
   boxes->addWidget(SaveButton);
 
+  StrideLabel = new QLabel(this);
+  StrideLabel->setObjectName(QStringLiteral("StrideLabel"));
+  StrideLabel->setWordWrap(true);
+  StrideLabel->hide();
   CursorLabel = new QLabel(this);
   CursorLabel->setObjectName(QStringLiteral("CursorLabel"));
   CursorLabel->setTextFormat(Qt::RichText);
@@ -306,17 +323,22 @@ TPlotsWindow::TPlotsWindow(TRunRecord& record, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Plot, 1);
+  layout->addWidget(StrideLabel);
   layout->addWidget(CursorLabel);
   layout->addLayout(boxes);
   ShowChosenSeries();
   SamplesReset();
-  connect(&record_, &TRunRecord::SampleAppended, this, &TPlotsWindow::SampleAppended);
-  connect(&record_, &TRunRecord::SamplesReset, this, &TPlotsWindow::SamplesReset);
+  connect(&samples_, &TRunSamples::SamplesExtended, this, &TPlotsWindow::SamplesExtended);
+  connect(&samples_, &TRunSamples::SamplesCut, this, &TPlotsWindow::SamplesCut);
+  connect(&samples_, &TRunSamples::SamplesReset, this, &TPlotsWindow::SamplesReset);
+  connect(&samples_, &TRunSamples::ShownMomentChanged, this, &TPlotsWindow::FollowShown);
 }
 
 TPlotsWindow::~TPlotsWindow() = default;
 
-const std::vector<KinematicsSample>& TPlotsWindow::Samples() const { return record_.Samples(); }
+std::int64_t TPlotsWindow::Count() const { return samples_.Count(); }
+
+double TPlotsWindow::NewestTime() const { return Count() == 0 ? 0 : samples_.TimeOf(Count() - 1); }
 
 TPlotsWindow::Panel TPlotsWindow::PanelOf(int series) { return kSeries[series].panel; }
 
@@ -353,27 +375,66 @@ QRect TPlotsWindow::PlaceBeside(const QRect& avoid, const QRect& available, cons
 // it by a pixel: the newest point (and a cursor on it) a column further, the time axis
 // stretched by a column, or a value axis changed; with 10^4 steps across the plot's width
 // that is once in many steps. A hidden window is brought up to date when it is shown.
-void TPlotsWindow::SampleAppended() {
-  if (!isVisible() || Samples().empty()) return;
-  const std::size_t count = Samples().size();
-  if (count == 1 || cursorTime_ == Samples()[count - 2].Time) cursorTime_ = Samples().back().Time;
-  WidenValueRange();
+void TPlotsWindow::SamplesExtended(qint64 first) {
+  if (!isVisible()) return;
+  // Beyond kMostPoints the points are taken anew, every other one of them.
+  if ((Count() + stride_ - 1) / stride_ > kMostPoints) {
+    SamplesReset();
+    return;
+  }
+  AddPoints(first, true);
   SetTimeRange();
   ShowCursor();
   if (ChangedByAPixel()) Redraw();
 }
 
-void TPlotsWindow::WidenValueRange() {
-  const KinematicsSample& s = Samples().back();
+void TPlotsWindow::SamplesCut(qint64 count) {
+  if (!isVisible()) return;
+  // The points of the steps kept: those of steps 0, stride_, 2 stride_ ... before count.
+  const auto kept = (static_cast<std::int64_t>(count) + stride_ - 1) / stride_;
+  const auto drop = [kept](QCPGraphDataContainer& points) {
+    if (points.size() <= kept) return;
+    if (kept == 0) {
+      points.clear();
+    } else {
+      points.removeAfter((points.constBegin() + (kept - 1))->key);
+    }
+  };
+  for (int k = 0; k < kSeriesCount; ++k) {
+    drop(*points_[k]);
+    if (Plot->graph(k)->data() != points_[k]) drop(*Plot->graph(k)->data());
+  }
+  SetTimeRange();
+  ShowCursor();
+  Redraw();
+}
+
+void TPlotsWindow::FollowShown() {
+  if (!isVisible() || !cursorOnShown_) return;
+  cursorTime_ = samples_.ShownTime();
+  ShowCursor();
+  if (ChangedByAPixel()) Redraw();
+}
+
+void TPlotsWindow::AddPoints(std::int64_t first, bool widen) {
+  for (std::int64_t step = (first + stride_ - 1) / stride_ * stride_; step < Count();
+       step += stride_) {
+    const KinematicsSample s = samples_.SampleOf(step);
+    for (int k = 0; k < kSeriesCount; ++k) {
+      const double value = PlottedValue(ValueOf(s, k));
+      points_[k]->add(QCPGraphData(s.Time, value));
+      const int exponent = exponents_[kSeries[k].panel];
+      if (exponent != 0) Plot->graph(k)->addData(s.Time, Scaled(value, exponent));
+    }
+    if (widen) WidenValueRange(s);
+  }
+}
+
+void TPlotsWindow::WidenValueRange(const KinematicsSample& s) {
   bool refit = false;
   for (int k = 0; k < kSeriesCount; ++k) {
-    const int exponent = exponents_[kSeries[k].panel];
-    const double value = s.*kSeries[k].value;
-    if (exponent != 0) {
-      Plot->graph(k)->addData(s.Time, Scaled(TRunRecord::PlottedValue(value), exponent));
-    }
     // Beyond what the axis shows readably the panels are fitted (and scaled) anew.
-    refit |= SeriesBoxes[k]->isChecked() && Outgrows(value, exponent);
+    refit |= SeriesBoxes[k]->isChecked() && Outgrows(ValueOf(s, k), exponents_[kSeries[k].panel]);
   }
   if (refit) {
     FitValueRange();
@@ -384,7 +445,7 @@ void TPlotsWindow::WidenValueRange() {
     bool found = false;
     QCPRange values;
     for (int k = 0; k < kSeriesCount; ++k) {
-      const double value = Scaled(s.*kSeries[k].value, exponents_[p]);
+      const double value = Scaled(ValueOf(s, k), exponents_[p]);
       if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked() || !std::isfinite(value)) continue;
       values = found ? QCPRange(std::min(values.lower, value), std::max(values.upper, value))
                      : QCPRange(value, value);
@@ -416,17 +477,26 @@ bool TPlotsWindow::ChangedByAPixel() const {
     if (panels_[p]->axis(QCPAxis::atLeft)->range() != drawn_->values[p]) return true;
   }
   const double columns = TimeAxis()->axisRect()->width() / times.size();
-  const double newest = Samples().empty() ? 0 : Samples().back().Time;
+  const double newest = NewestTime();
   return !(std::abs(newest - drawn_->newest) * columns < 1) ||
          !(std::abs(times.size() - drawn_->times.size()) * columns < 1);
 }
 
 void TPlotsWindow::SamplesReset() {
+  stride_ = 1;
+  while ((Count() + stride_ - 1) / stride_ > kMostPoints) stride_ *= 2;
+  StrideLabel->setVisible(stride_ > 1);
+  StrideLabel->setText(
+      QStringLiteral("На графиках — каждый %1-й шаг записи: в ней %2 шагов. Значения под "
+                     "графиками — точные, в момент курсора.")
+          .arg(stride_)
+          .arg(QLocale().toString(static_cast<qlonglong>(Count()))));
+  for (int p = 0; p < kPanelCount; ++p) ScalePanel(p, 0);
+  for (const auto& points : points_) points->clear();
+  AddPoints(0, false);
   SetTimeRange();
   FitValueRange();
-  cursorTime_ = Samples().empty() ? 0 : Samples().back().Time;
-  ShowCursor();
-  Redraw();
+  MoveCursorToShown();
 }
 
 void TPlotsWindow::showEvent(QShowEvent* event) {
@@ -441,8 +511,7 @@ void TPlotsWindow::hideEvent(QHideEvent* event) {
 }
 
 void TPlotsWindow::SetTimeRange() {
-  const double newest = Samples().empty() ? 0 : Samples().back().Time;
-  const double end = TimeAxisEnd(record_.Duration(), record_.TimeStep(), newest);
+  const double end = TimeAxisEnd(samples_.Duration(), samples_.TimeStep(), NewestTime());
   for (QCPAxisRect* panel : panels_) panel->axis(QCPAxis::atBottom)->setRange(0, end > 0 ? end : 1);
 }
 
@@ -467,14 +536,13 @@ void TPlotsWindow::FitValueRange() {
   for (int p = 0; p < kPanelCount; ++p) {
     bool found = false;
     QCPRange range(0, 0);
-    for (const KinematicsSample& s : Samples()) {
-      for (int k = 0; k < kSeriesCount; ++k) {
-        const double value = s.*kSeries[k].value;
-        if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked() || !std::isfinite(value)) {
-          continue;
-        }
-        range = found ? QCPRange(std::min(range.lower, value), std::max(range.upper, value))
-                      : QCPRange(value, value);
+    for (int k = 0; k < kSeriesCount; ++k) {
+      if (kSeries[k].panel != p || !SeriesBoxes[k]->isChecked()) continue;
+      for (const QCPGraphData& point : *points_[k]) {
+        if (!std::isfinite(point.value)) continue;
+        range =
+            found ? QCPRange(std::min(range.lower, point.value), std::max(range.upper, point.value))
+                  : QCPRange(point.value, point.value);
         found = true;
       }
     }
@@ -517,7 +585,7 @@ void TPlotsWindow::ScalePanel(int panel, int exponent) {
   exponents_[panel] = exponent;
   for (int k = 0; k < kSeriesCount; ++k) {
     if (kSeries[k].panel != panel) continue;
-    const auto series = record_.SeriesOf(kSeries[k].value);
+    const auto& series = points_[k];
     if (exponent == 0) {
       Plot->graph(k)->setData(series);
       continue;
@@ -533,45 +601,54 @@ void TPlotsWindow::ScalePanel(int panel, int exponent) {
   panels_[panel]->axis(QCPAxis::atLeft)->setLabel(title);
 }
 
-std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleAtOrAfter(double t) const {
-  return std::lower_bound(Samples().begin(), Samples().end(), t,
-                          [](const KinematicsSample& s, double time) { return s.Time < time; });
+std::int64_t TPlotsWindow::StepAtOrAfter(double t) const {
+  std::int64_t low = 0, high = Count();
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (samples_.TimeOf(middle) < t) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
-// The first sample at or after t, or the one before it when that is nearer.
-std::vector<KinematicsSample>::const_iterator TPlotsWindow::SampleNearest(double t) const {
-  const auto after = SampleAtOrAfter(t);
-  auto nearest = after == Samples().end() ? after - 1 : after;
-  if (nearest != Samples().begin() && t - (nearest - 1)->Time < nearest->Time - t) --nearest;
+// The first step at or after t, or the one before it when that is nearer.
+std::int64_t TPlotsWindow::StepNearest(double t) const {
+  const std::int64_t after = StepAtOrAfter(t);
+  std::int64_t nearest = after == Count() ? after - 1 : after;
+  if (nearest > 0 && t - samples_.TimeOf(nearest - 1) < samples_.TimeOf(nearest) - t) --nearest;
   return nearest;
 }
 
-void TPlotsWindow::MoveCursorTo(double t) {
-  if (Samples().empty()) return;
-  cursorTime_ = SampleNearest(t)->Time;
+void TPlotsWindow::MoveCursorToShown() {
+  cursorTime_ = samples_.ShownTime();
+  cursorOnShown_ = true;
   ShowCursor();
   Redraw();
 }
 
 void TPlotsWindow::PlaceCursor(double t) {
-  if (Samples().empty()) return;
-  MoveCursorTo(t);
+  if (Count() == 0) return;
+  cursorTime_ = samples_.TimeOf(StepNearest(t));
+  cursorOnShown_ = false;
+  ShowCursor();
+  Redraw();
   emit CursorMovedByUser(cursorTime_);
 }
 
 void TPlotsWindow::StepCursor(std::ptrdiff_t steps) {
-  if (Samples().empty()) return;
-  const std::ptrdiff_t at = SampleNearest(cursorTime_) - Samples().begin();
-  const auto last = static_cast<std::ptrdiff_t>(Samples().size()) - 1;
-  PlaceCursor(
-      Samples()[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(at + steps, 0, last))].Time);
+  if (Count() == 0) return;
+  const std::int64_t at = StepNearest(cursorTime_);
+  PlaceCursor(samples_.TimeOf(std::clamp<std::int64_t>(at + steps, 0, Count() - 1)));
 }
 
 // Left and Right on the plot move the cursor one sample, Home and End to the first and the
 // newest.
 bool TPlotsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Plot && event->type() == QEvent::KeyPress) {
-    const auto last = static_cast<std::ptrdiff_t>(Samples().size());
+    const auto last = static_cast<std::ptrdiff_t>(Count());
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Left:
         StepCursor(-1);
@@ -598,25 +675,30 @@ void TPlotsWindow::ShowCursor() {
   for (int p = 0; p < kPanelCount; ++p) {
     cursors_[p]->start->setCoords(cursorTime_, 0);
     cursors_[p]->end->setCoords(cursorTime_, 1);
-    cursors_[p]->setVisible(!Samples().empty() && PanelShown(p));
+    cursors_[p]->setVisible(Count() > 0 && PanelShown(p));
   }
-  if (Samples().empty()) {
+  if (Count() == 0) {
     for (QCPItemTracer* marker : markers_) marker->setVisible(false);
     CursorLabel->clear();
     return;
   }
-  const auto at = SampleAtOrAfter(cursorTime_);
-  const KinematicsSample& s = at == Samples().end() ? Samples().back() : *at;
+  const KinematicsSample s = CursorSample();
   QString text = QStringLiteral("t = ") + platform::FloatToStrF(s.Time);
   for (int k = 0; k < kSeriesCount; ++k) {
-    const double value = s.*kSeries[k].value;
+    const double value = ValueOf(s, k);
     markers_[k]->position->setCoords(s.Time, Scaled(value, exponents_[kSeries[k].panel]));
     markers_[k]->setVisible(SeriesBoxes[k]->isChecked() && std::isfinite(value));
     if (!SeriesBoxes[k]->isChecked()) continue;
-    text += QStringLiteral("    ") + QString::fromUtf8(kSeries[k].richName) +
-            QStringLiteral(" = ") + platform::FloatToStrF(value);
+    text +=
+        QStringLiteral("    ") + RichName(k) + QStringLiteral(" = ") + platform::FloatToStrF(value);
   }
   CursorLabel->setText(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(text));
+}
+
+KinematicsSample TPlotsWindow::CursorSample() const {
+  if (cursorOnShown_) return samples_.ShownSample();
+  const std::int64_t at = StepAtOrAfter(cursorTime_);
+  return samples_.SampleOf(at == Count() ? Count() - 1 : at);
 }
 
 // Drawn once the event loop runs, so that a burst of changes costs one drawing.
@@ -625,7 +707,7 @@ void TPlotsWindow::Redraw() {
   for (int p = 0; p < kPanelCount; ++p) {
     drawn_->values[p] = panels_[p]->axis(QCPAxis::atLeft)->range();
   }
-  drawn_->newest = Samples().empty() ? 0 : Samples().back().Time;
+  drawn_->newest = NewestTime();
   Plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -636,7 +718,7 @@ void TPlotsWindow::ShowChosenSeries() {
     QCPGraph* graph = Plot->graph(k);
     graph->setVisible(SeriesBoxes[k]->isChecked());
     if (!graph->visible()) continue;
-    auto* item = new RichLegendItem(Plot->legend, graph, QString::fromUtf8(kSeries[k].richName));
+    auto* item = new RichLegendItem(Plot->legend, graph, RichName(k));
     Plot->legend->addItem(item);
   }
   ArrangePanels();
@@ -708,7 +790,7 @@ QString TPlotsWindow::WithTitle(Paint paint) {
   QFont font = Plot->font();
   font.setPointSizeF(font.pointSizeF() * 1.2);
   font.setBold(true);
-  auto* title = new QCPTextElement(Plot, record_.Description(), font);
+  auto* title = new QCPTextElement(Plot, samples_.Description(), font);
   layout->addElement(0, 0, title);
   const QString problem = paint();
   layout->remove(title);
@@ -721,7 +803,7 @@ bool TPlotsWindow::SaveTo(const QString& path, SaveFormat format) {
   const QString problem = format == SaveFormat::Svg ? WithTitle([&] { return SaveSvg(Plot, path); })
                           : format == SaveFormat::Png
                               ? WithTitle([&] { return SavePng(Plot, path); })
-                              : SaveCsv(Samples(), path,
+                              : SaveCsv(samples_, path,
                                         format == SaveFormat::PanelCsv ? numtext::TableForm::Panel
                                                                        : numtext::TableForm::Csv);
   if (problem.isEmpty()) return true;

@@ -4,6 +4,7 @@
 // numbers (CSV). Non-modal: the run goes on.
 #pragma once
 
+#include <QSharedPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -24,7 +25,10 @@ class QCustomPlot;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
-class TRunRecord;
+class TRunSamples;
+template <class DataType>
+class QCPDataContainer;
+class QCPGraphData;
 
 class TPlotsWindow : public QWidget {
   Q_OBJECT
@@ -44,17 +48,22 @@ class TPlotsWindow : public QWidget {
   enum Panel { kSpeedPanel, kAccelerationPanel, kAngularSpeedPanel, kAngularAccelerationPanel };
   static constexpr int kPanelCount = 4;
 
-  // Shows record, whose changes it follows while it is shown; its graphs share the record's
-  // series.
-  TPlotsWindow(TRunRecord& record, QWidget* parent);
+  // Shows the samples of a run, whose changes it follows while it is shown.
+  TPlotsWindow(TRunSamples& samples, QWidget* parent);
   ~TPlotsWindow() override;
 
-  // Puts the cursor on the sample nearest to time t (a paused run is inspected this way).
-  void MoveCursorTo(double t);
+  // Puts the cursor on the moment the main window shows, with that moment's own values.
+  void MoveCursorToShown();
   double CursorTime() const { return cursorTime_; }
 
-  // What a save writes: the plot as PNG or SVG (a failure in a build without Qt SVG), the
-  // record as a table in csv or in the results panel's form.
+  // A record of more steps than this is plotted in every k-th step, k the least power of two
+  // that leaves at most this many points per curve; a note above the values says so.
+  static constexpr std::int64_t kMostPoints = std::int64_t{1} << 17;
+  // The steps between two points plotted (1: every step is).
+  std::int64_t Stride() const { return stride_; }
+
+  // What a save writes: the plot as PNG or SVG (a failure in a build without Qt SVG), every
+  // step of the record as a table in csv or in the results panel's form.
   enum class SaveFormat { Png, Svg, Csv, PanelCsv };
   // Saves in format, whatever the file name's extension. The pictures carry a title with the
   // run's parameters. A failure is shown in a message box; false then.
@@ -91,6 +100,7 @@ class TPlotsWindow : public QWidget {
 
   QCustomPlot* Plot = nullptr;
   std::array<QCheckBox*, kSeriesCount> SeriesBoxes{};
+  QLabel* StrideLabel = nullptr;  // says which steps are plotted, when not all of them are
   QLabel* CursorLabel = nullptr;
   QPushButton* SaveButton = nullptr;
 
@@ -105,13 +115,20 @@ class TPlotsWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The record has one sample more, the state of the newest step; a cursor on the sample
-  // before goes on to it, a cursor placed elsewhere stays.
-  void SampleAppended();
-  // The record was filled anew or cleared (or the window shown again): the axes fitted anew,
-  // the cursor on the newest sample.
+  // Steps were added to the record: their points plotted, the axes widened to them.
+  void SamplesExtended(qint64 first);
+  // The record keeps its first count steps.
+  void SamplesCut(qint64 count);
+  // The record was filled anew or cleared (or the window shown again): the points taken anew,
+  // the axes fitted, the cursor on the moment shown.
   void SamplesReset();
-  // The cursor put by the user on the sample nearest to t, or moved by steps samples.
+  // The moment shown changed: a cursor on the moment before follows it, a cursor placed
+  // elsewhere stays.
+  void FollowShown();
+  // The points of steps first .. Count() - 1 that are plotted, added to the curves; with
+  // widen, the value axes widened to them.
+  void AddPoints(std::int64_t first, bool widen);
+  // The cursor put by the user on the step nearest to t, or moved by steps steps.
   void PlaceCursor(double t);
   void StepCursor(std::ptrdiff_t steps);
   void SaveButtonClick();
@@ -137,15 +154,18 @@ class TPlotsWindow : public QWidget {
   // the panel is to be scaled anew.
   static bool Outgrows(double value, int exponent);
   void ScalePanel(int panel, int exponent);
-  // Takes a panel's axis from the newest sample's values where it had none to go by, else
-  // widens it to them with room to spare.
-  void WidenValueRange();
+  // Takes a panel's axis from a new sample's values where it had none to go by, else widens
+  // it to them with room to spare.
+  void WidenValueRange(const melovir::KinematicsSample& s);
   void ShowCursor();
-  const std::vector<melovir::KinematicsSample>& Samples() const;
-  // The first sample at or after time t (end when there is none).
-  std::vector<melovir::KinematicsSample>::const_iterator SampleAtOrAfter(double t) const;
-  // The sample nearest to time t; the record is not empty.
-  std::vector<melovir::KinematicsSample>::const_iterator SampleNearest(double t) const;
+  std::int64_t Count() const;
+  double NewestTime() const;
+  // The first step at or after time t (Count() when there is none).
+  std::int64_t StepAtOrAfter(double t) const;
+  // The step nearest to time t; the record is not empty.
+  std::int64_t StepNearest(double t) const;
+  // The values at the cursor: the moment shown's own where the cursor is on it.
+  melovir::KinematicsSample CursorSample() const;
   // Whether the plot as drawn last would look different by at least a pixel now.
   bool ChangedByAPixel() const;
   void Redraw();
@@ -154,7 +174,12 @@ class TPlotsWindow : public QWidget {
   template <typename Paint>
   QString WithTitle(Paint paint);
 
-  TRunRecord& record_;
+  TRunSamples& samples_;
+  // Each series' points as the record gives them (an infinite value held as NaN): those of
+  // the steps 0, stride_, 2 stride_ ... A panel plotted as it is draws them, a scaled one its
+  // own copies.
+  std::array<QSharedPointer<QCPDataContainer<QCPGraphData>>, kSeriesCount> points_;
+  std::int64_t stride_ = 1;
   // The row above the panels: the legend at its left, free room after it.
   QCPLayoutGrid* legendRow_ = nullptr;
   std::array<QCPAxisRect*, kPanelCount> panels_{};
@@ -167,6 +192,8 @@ class TPlotsWindow : public QWidget {
   struct Seen;
   std::unique_ptr<Seen> seen_;
   double cursorTime_ = 0;
+  // The cursor stands on the moment shown, and follows it while the run goes on.
+  bool cursorOnShown_ = true;
   // What the plot showed when it was last drawn: the axes' ranges and the newest time.
   struct Drawn;
   std::unique_ptr<Drawn> drawn_;

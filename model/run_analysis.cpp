@@ -76,32 +76,31 @@ RunScales MomentScales(const RunValues& v, const BodyKinematics& body) {
 RunScales MomentScales(const MotionModel& m) { return MomentScales(m, CalcBodyKinematics(m)); }
 
 KinematicsSample SampleOf(const MotionModel& m) {
-  const BodyKinematics body = CalcBodyKinematics(m);
-  return {m.CurTime,
-          m.VelModule,
-          m.AccModule,
-          body.AngularSpeed,
-          body.AngularAccelerationModule,
-          body.TangentialAcceleration,
-          body.NormalAcceleration};
+  const MotionState state{m, CurrentPosition(m)};
+  return SampleOf({m, state, CalcBodyKinematics(m)});
+}
+
+KinematicsSample SampleOf(const QuantitySource& source) {
+  KinematicsSample sample;
+  sample.Time = source.state.Values.CurTime;
+  for (const SampleQuantity& quantity : kSampleQuantities) {
+    sample.*quantity.field = FindQuantity(quantity.key)->Value(source);
+  }
+  return sample;
 }
 
 bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,
                      numtext::TableForm form) {
   const char separator = numtext::FieldSeparator(form);
   std::string text;
-  for (const char* name : {"t", "v", "a", "w", "e", "at", "an"}) {
-    if (!text.empty()) text += separator;
-    text += name;
-  }
+  text += FindQuantity("t")->Key;
+  for (const SampleQuantity& quantity : kSampleQuantities) (text += separator) += quantity.key;
   text += '\n';
   for (const KinematicsSample& s : samples) {
-    const double values[] = {
-        s.Time,       s.Speed, s.Acceleration, s.AngularSpeed, s.AngularAcceleration,
-        s.Tangential, s.Normal};
-    for (std::size_t k = 0; k < std::size(values); ++k) {
-      if (k > 0) text += separator;
-      numtext::AppendTableNumber(text, values[k], form);
+    numtext::AppendTableNumber(text, s.Time, form);
+    for (const SampleQuantity& quantity : kSampleQuantities) {
+      text += separator;
+      numtext::AppendTableNumber(text, s.*quantity.field, form);
     }
     text += '\n';
   }

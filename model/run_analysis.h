@@ -4,9 +4,11 @@
 
 #include <ostream>
 #include <span>
+#include <string_view>
 
 #include "model/body_kinematics.h"
 #include "model/motion_model.h"
+#include "model/quantities.h"
 #include "numtext/number_text.h"
 
 namespace melovir {
@@ -37,7 +39,7 @@ RunScales MomentScales(const RunValues& v, const BodyKinematics& body);
 // The same in the state the model holds now.
 RunScales MomentScales(const MotionModel& m);
 
-// One sample of the time plots: the state the model holds now.
+// One sample of the time plots: the time and the plotted quantities of a state.
 struct KinematicsSample {
   double Time = 0;                 // t; time
   double Speed = 0;                // |v|; length/time
@@ -48,9 +50,25 @@ struct KinematicsSample {
   double Normal = 0;               // a_n; length/time^2 (NaN while |v| = 0)
 };
 
+// The quantities a sample holds besides its time, in the sample's order: each field with the
+// catalogue's key of its quantity (model/quantities.h), by which it is read and named.
+struct SampleQuantity {
+  std::string_view key;
+  double KinematicsSample::*field;
+};
+inline constexpr SampleQuantity kSampleQuantities[] = {
+    {"v", &KinematicsSample::Speed},        {"a", &KinematicsSample::Acceleration},
+    {"w", &KinematicsSample::AngularSpeed}, {"e", &KinematicsSample::AngularAcceleration},
+    {"at", &KinematicsSample::Tangential},  {"an", &KinematicsSample::Normal},
+};
+
+// The sample of a state read through the catalogue.
+KinematicsSample SampleOf(const QuantitySource& source);
+// The sample of the state the model holds now.
 KinematicsSample SampleOf(const MotionModel& m);
 
-// The samples as a table in one of melovir-table's forms: the header t,v,a,w,e,at,an, then
+// The samples as a table in one of melovir-table's forms: the header t,v,a,w,e,at,an (the
+// quantities' keys), then
 // one row per sample, each value as numtext::AppendTableNumber writes it. False when the
 // stream failed.
 bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,

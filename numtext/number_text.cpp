@@ -321,6 +321,30 @@ void AppendCsvNumber(std::string& text, double value) {
   text.append(digits.data(), end.ptr);
 }
 
+namespace {
+
+// The characters to_chars writes, with the separator in place of the point.
+template <typename... Format>
+std::string WithSeparator(double value, std::string_view separator, Format... format) {
+  std::array<char, 64> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, format...);
+  std::string text(digits.data(), end.ptr);
+  if (const auto point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, separator);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ShortestText(double value, std::string_view decimalSeparator) {
+  return WithSeparator(value, decimalSeparator);
+}
+
+std::string GeneralText(double value, int digits, std::string_view decimalSeparator) {
+  return WithSeparator(value, decimalSeparator, std::chars_format::general, digits);
+}
+
 char FieldSeparator(TableForm form) { return form == TableForm::Csv ? ',' : ';'; }
 
 void AppendTableNumber(std::string& text, double value, TableForm form) {

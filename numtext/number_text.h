@@ -37,6 +37,15 @@ std::string SignificantText(double value, std::string_view decimalSeparator);
 // double; "inf", "-inf", and "nan" for every NaN, whose sign means nothing.
 void AppendCsvNumber(std::string& text, double value);
 
+// The shortest text that reads back as the same double, with the given separator in place of
+// the point: "10,8", "0,02", "1e+300" (for messages that name a value the user may type).
+// "inf", "-inf", "nan".
+std::string ShortestText(double value, std::string_view decimalSeparator);
+
+// At most `digits` significant digits, in the shorter of fixed and scientific notation as
+// printf's %g writes them: "30", "0,02", "1e+06" (for a line of parameters).
+std::string GeneralText(double value, int digits, std::string_view decimalSeparator);
+
 // The two forms of a table of numbers: csv (fields separated by ',', numbers as
 // AppendCsvNumber writes them) and the results panel's (fields separated by ';', numbers as
 // FloatToStrF writes them with a decimal comma), which Russian spreadsheets read as numbers.

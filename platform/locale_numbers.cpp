@@ -21,4 +21,13 @@ QString SignificantText(double value) {
   return QString::fromStdString(numtext::SignificantText(value, DecimalSeparator().toStdString()));
 }
 
+QString ShortestText(double value) {
+  return QString::fromStdString(numtext::ShortestText(value, DecimalSeparator().toStdString()));
+}
+
+QString GeneralText(double value, int digits) {
+  return QString::fromStdString(
+      numtext::GeneralText(value, digits, DecimalSeparator().toStdString()));
+}
+
 }  // namespace platform

@@ -17,5 +17,9 @@ QString FloatToStrF(long double value);
 
 // The value to its significant digits (numtext::SignificantText) with the locale's separator.
 QString SignificantText(double value);
+// The shortest text that reads back as value, and value in at most `digits` significant
+// digits as printf's %g writes them, with the locale's separator.
+QString ShortestText(double value);
+QString GeneralText(double value, int digits);
 
 }  // namespace platform

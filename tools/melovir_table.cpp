@@ -560,7 +560,7 @@ class TableWriter {
     } else {
       columns_ = options.columns;
     }
-    for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics;
+    for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics();
     if (options.header) buffer_ += HeaderLines(options, m);
   }
 
@@ -579,8 +579,8 @@ class TableWriter {
     const RowState state{m, motion, kinematics_};
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) buffer_ += separator_;
-      if (columns_[i]->value) {
-        Field(columns_[i]->value(state));
+      if (columns_[i]->quantity) {
+        Field(columns_[i]->ValueOf(state));
       } else if (step) {
         buffer_ += std::to_string(*step);
       }

@@ -1,33 +1,32 @@
-// The columns that melovir-table can print: the tracked point's motion, the run values of
-// the spin law and the precession, and the rolling body's own kinematics.
+// The columns that melovir-table can print: the step number, then each quantity of the
+// catalogue (model/quantities.h) that the table prints, a vector as its x, y and z and its
+// modulus.
 #pragma once
 
 #include <span>
 #include <string_view>
 
-#include "model/body_kinematics.h"
-#include "model/motion_model.h"
+#include "model/quantities.h"
 
 namespace melovir::table {
 
 // What one row is made from: the model's parameters, the state after a step (or at a
 // given time) and, when a column needs them, the body kinematics of that state.
-struct RowState {
-  const MotionModel& model;
-  const MotionState& state;
-  const BodyKinematics& kinematics;
-};
+using RowState = QuantitySource;
 
 struct Column {
   std::string_view name;
-  // The column's value; none for the step number, which is a count, not a value.
-  double (*value)(const RowState&);
-  bool needsKinematics;  // whether value reads the body kinematics
+  // The quantity shown; none for the step number, which is a count, not a value.
+  const Quantity* quantity;
+  int component;  // 0, 1, 2: x, y, z of a vector; -1: the value or the modulus
+
+  bool needsKinematics() const { return quantity != nullptr && quantity->NeedsKinematics; }
+  double ValueOf(const RowState& row) const;
 };
 
 // Every column, in the order of "--columns all".
 std::span<const Column> AllColumns();
-// The columns printed when --columns is not given.
+// The columns printed when --columns is not given: step, t, x .. z, vx .. v, ax .. a.
 std::span<const Column> DefaultColumns();
 // The column of that name, or nullptr.
 const Column* FindColumn(std::string_view name);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "forms/animation_export.h"
 #include "view/scene_view.h"
 
@@ -26,11 +27,12 @@ int main(int argc, char* argv[]) {
   for (int step = 1; step <= 541; ++step) {
     form.Timer1Timer();
     if (step != 1 && step != 271 && step != 541) continue;
-    if (!form.SaveViewImage(folder.filePath(QStringLiteral("step-%1.png").arg(step)), 1)) return 1;
+    if (!form.Analysis->SaveViewImage(folder.filePath(QStringLiteral("step-%1.png").arg(step)), 1))
+      return 1;
   }
   const TAnimationOptions wholeRun{0, form.Model.Duration, 1, false};
-  return form.AnimationExport().Write(folder.filePath(QStringLiteral("clip.gif")), wholeRun) ==
-                 TAnimationExport::Outcome::Written
+  return form.Analysis->AnimationExport().Write(folder.filePath(QStringLiteral("clip.gif")),
+                                                wholeRun) == TAnimationExport::Outcome::Written
              ? 0
              : 1;
 }

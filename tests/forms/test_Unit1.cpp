@@ -28,6 +28,7 @@
 #include "platform/group_box_style.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
+#include "reference_motion.h"
 #include "view/scene_view.h"
 
 namespace {
@@ -104,15 +105,6 @@ int RunToEnd(TForm1& form, int limit = 100000) {
   const int before = form.Model.TrajCount();
   for (int tick = 0; tick < limit && form.Timer1->isActive(); ++tick) form.Timer1Timer();
   return form.Timer1->isActive() ? -1 : form.Model.TrajCount() - before;
-}
-
-// The default model after k steps, for comparison with the window's run.
-melovir::MotionModel ReferenceRun(int steps) {
-  melovir::MotionModel model;
-  melovir::SetDefaults(model);
-  melovir::CreateTrajectory(model);
-  for (int k = 0; k < steps; ++k) melovir::StepMotion(model);
-  return model;
 }
 
 }  // namespace
@@ -476,14 +468,14 @@ void TestUnit1::defaultRunFinishes() {
   QVERIFY2(StateOf(*form_) == kFinished, Describe(StateOf(*form_)));
   QCOMPARE(form_->Edit12->text(), QStringLiteral("10,8200"));
 
-  const melovir::MotionModel reference = ReferenceRun(541);
-  const melovir::TPoint3 last = melovir::CurrentPosition(reference);
-  QCOMPARE(form_->Edit13->text(), platform::FloatToStrF(last.X * melovir::Extended{60}));
-  QCOMPARE(form_->Edit15->text(), platform::FloatToStrF(last.Z * melovir::Extended{60}));
-  QCOMPARE(form_->Edit16->text(), platform::FloatToStrF(reference.VelX));
-  QCOMPARE(form_->Edit22->text(), platform::FloatToStrF(reference.VelModule));
-  QCOMPARE(form_->Edit21->text(), platform::FloatToStrF(reference.AccZ));
-  QCOMPARE(form_->Edit23->text(), platform::FloatToStrF(reference.AccModule));
+  // The state at the last step's time, 10.819999999999858, as the textbook's formulas give it.
+  const reference::State last = reference::DefaultRunAt(10.819999999999858);
+  QVERIFY(reference::Shows(form_->Edit13->text(), last.position[0]));
+  QVERIFY(reference::Shows(form_->Edit15->text(), last.position[2]));
+  QVERIFY(reference::Shows(form_->Edit16->text(), last.velocity[0]));
+  QVERIFY(reference::Shows(form_->Edit22->text(), reference::Norm(last.velocity)));
+  QVERIFY(reference::Shows(form_->Edit21->text(), last.acceleration[2]));
+  QVERIFY(reference::Shows(form_->Edit23->text(), reference::Norm(last.acceleration)));
   QVERIFY(form_->Edit16->text().contains(u','));
 
   // Further ticks change nothing.
@@ -566,12 +558,16 @@ void TestUnit1::pauseKeepsTrajectoryWhole() {
   QTRY_VERIFY_WITH_TIMEOUT(form_->Model.TrajCount() >= 8, 3000);
   form_->Button1->click();
 
+  // Entry k is the point at the k-th step's time, 0.02 added k times.
   const int steps = form_->Model.TrajCount() - 1;
-  const melovir::MotionModel reference = ReferenceRun(steps);
-  QCOMPARE(form_->Model.CurTime, reference.CurTime);
-  for (int k = 0; k <= steps; ++k) {
-    QCOMPARE(melovir::TrajectoryEntry(form_->Model, k), melovir::TrajectoryEntry(reference, k));
+  double t = 0;
+  for (int k = 1; k <= steps; ++k) {
+    t += 0.02;
+    QVERIFY2(reference::EntryIsAt(melovir::TrajectoryEntry(form_->Model, k),
+                                  reference::DefaultRunAt(t).position),
+             qPrintable(QString::number(k)));
   }
+  QCOMPARE(form_->Model.CurTime, t);
 }
 
 // Enter, from either key, presses the push button that holds the focus, and only that one.
@@ -668,7 +664,7 @@ void TestUnit1::trajectoryStaysInStorage_data() {
 
 // Whatever the duration and step have made of the buffer's capacity, ticks, frames and
 // results stay inside the trajectory storage (checked under the sanitizers) and the
-// results show the newest entry.
+// results show the point at the time reached (undefined where the time is).
 void TestUnit1::trajectoryStaysInStorage() {
   QFETCH(double, duration);
   QFETCH(double, timeStep);
@@ -687,8 +683,12 @@ void TestUnit1::trajectoryStaysInStorage() {
   for (int k = 0; k < 40; ++k) form_->Timer1Timer();
 
   QCOMPARE(form_->Model.TrajCount(), before + steps);
-  const melovir::TPoint3 newest = melovir::CurrentPosition(form_->Model);
-  QCOMPARE(form_->Edit15->text(), platform::FloatToStrF(newest.Z * melovir::Extended{60}));
+  const double t = form_->Model.CurTime;
+  if (std::isnan(t)) {
+    QCOMPARE(form_->Edit15->text(), QStringLiteral("NAN"));
+  } else {
+    QVERIFY(reference::Shows(form_->Edit15->text(), reference::DefaultRunAt(t).position[2]));
+  }
   if (thenDefaults) QCOMPARE(RunToEnd(*form_), 541 - 40);
   form_->close();
 }

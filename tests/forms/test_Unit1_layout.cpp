@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "forms/arrow_legend.h"
 #include "forms/panel_scroller.h"
 #include "view/scene_view.h"
@@ -188,10 +189,10 @@ void TestUnit1Layout::legendInsideTheView() {
   }
   const int height = ClientHeightFor(client.height(), *form_);
   ShowWithClientHeight(height, client.width() > 0 ? client.width() : form_->width());
-  form_->PointVectorsItem->trigger();
-  form_->AccelerationPartsItem->trigger();
-  form_->InstantAxisItem->trigger();
-  const TArrowLegend* legend = form_->ArrowLegend;
+  form_->Analysis->PointVectorsItem->trigger();
+  form_->Analysis->AccelerationPartsItem->trigger();
+  form_->Analysis->InstantAxisItem->trigger();
+  const TArrowLegend* legend = form_->Analysis->ArrowLegend;
   QCOMPARE(legend->Rows().size(), std::size_t{9});
   QTRY_VERIFY(legend->isExposed());
   const QRect view(QPoint(0, 0), form_->FView->size());

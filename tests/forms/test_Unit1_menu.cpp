@@ -26,13 +26,16 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/analysis_control.h"
 #include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
 #include "forms/plots_window.h"
+#include "forms/time_control.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
 #include "platform/rich_text.h"
+#include "reference_motion.h"
 #include "secondary_window_helpers.h"
 #include "tests/save_checks.h"
 #include "view/scene_description.h"
@@ -156,12 +159,12 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
   const QList<QAction*> bar = Form1->MainMenu1->actions();
   QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[0], Form1->AnalysisMenu->menuAction());
-  QCOMPARE(bar[1], Form1->TimeMenu->menuAction());
+  QCOMPARE(bar[0], Form1->Analysis->Menu->menuAction());
+  QCOMPARE(bar[1], Form1->Time->Menu->menuAction());
   QCOMPARE(bar[2], Form1->N1->menuAction());
-  QCOMPARE(Form1->AnalysisMenu->title(), QStringLiteral("&Анализ"));
+  QCOMPARE(Form1->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
-  for (const QAction* item : Form1->AnalysisMenu->actions()) {
+  for (const QAction* item : Form1->Analysis->Menu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
   QCOMPARE(captions,
@@ -173,25 +176,26 @@ void TestUnit1Menu::analysisMenuLeftOfHelp() {
                         QStringLiteral("Графики…"), QStringLiteral("Сохранить изображение…"),
                         QStringLiteral("Записать анимацию…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
-       {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
+       {Form1->Analysis->PointVectorsItem, Form1->Analysis->AccelerationPartsItem,
+        Form1->Analysis->InstantAxisItem}) {
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
   }
-  QVERIFY(!Form1->AccelerationPartsItem->isEnabled());
-  QVERIFY(Form1->MomentScaleItem->isChecked());
-  QVERIFY(!Form1->RunScaleItem->isChecked());
-  QVERIFY(!Form1->ArrowLegend->isVisible());
+  QVERIFY(!Form1->Analysis->AccelerationPartsItem->isEnabled());
+  QVERIFY(Form1->Analysis->MomentScaleItem->isChecked());
+  QVERIFY(!Form1->Analysis->RunScaleItem->isChecked());
+  QVERIFY(!Form1->Analysis->ArrowLegend->isVisible());
 }
 
 void TestUnit1Menu::UncheckArrowItems() {
-  for (QAction* item :
-       {Form1->AccelerationPartsItem, Form1->PointVectorsItem, Form1->InstantAxisItem}) {
+  for (QAction* item : {Form1->Analysis->AccelerationPartsItem, Form1->Analysis->PointVectorsItem,
+                        Form1->Analysis->InstantAxisItem}) {
     if (item->isChecked() && item->isEnabled()) item->trigger();
   }
-  if (Form1->AccelerationPartsItem->isChecked()) {
-    Form1->PointVectorsItem->trigger();
-    Form1->AccelerationPartsItem->trigger();
-    Form1->PointVectorsItem->trigger();
+  if (Form1->Analysis->AccelerationPartsItem->isChecked()) {
+    Form1->Analysis->PointVectorsItem->trigger();
+    Form1->Analysis->AccelerationPartsItem->trigger();
+    Form1->Analysis->PointVectorsItem->trigger();
   }
 }
 
@@ -218,8 +222,9 @@ void TestUnit1Menu::arrowItemsToggle() {
   QFETCH(int, legendRows);
   UncheckArrowItems();
   Form1->Button2Click();
-  QAction* const items[] = {Form1->PointVectorsItem, Form1->AccelerationPartsItem,
-                            Form1->InstantAxisItem};
+  QAction* const items[] = {Form1->Analysis->PointVectorsItem,
+                            Form1->Analysis->AccelerationPartsItem,
+                            Form1->Analysis->InstantAxisItem};
   bool checked[3] = {};
   for (const QChar click : clicks) {
     const int k = QStringLiteral("vpo").indexOf(click);
@@ -227,24 +232,24 @@ void TestUnit1Menu::arrowItemsToggle() {
     checked[k] = !checked[k];
   }
   for (int k = 0; k < 3; ++k) QCOMPARE(items[k]->isChecked(), checked[k]);
-  QCOMPARE(Form1->AccelerationPartsItem->isEnabled(), partsEnabled);
-  const view::TAnalysisArrows arrows = Form1->ShownArrows();
+  QCOMPARE(Form1->Analysis->AccelerationPartsItem->isEnabled(), partsEnabled);
+  const view::TAnalysisArrows arrows = Form1->Analysis->ShownArrows();
   QCOMPARE(arrows.PointVectors, checked[0]);
   QCOMPARE(arrows.AccelerationParts, checked[0] && checked[1]);
   QCOMPARE(arrows.InstantAxis, checked[2]);
-  QCOMPARE(Form1->ArrowLegend->isVisible(), legendRows > 0);
-  QCOMPARE(static_cast<int>(Form1->ArrowLegend->Rows().size()), legendRows);
+  QCOMPARE(Form1->Analysis->ArrowLegend->isVisible(), legendRows > 0);
+  QCOMPARE(static_cast<int>(Form1->Analysis->ArrowLegend->Rows().size()), legendRows);
   if (arrows.Any()) {
     // The moment's scales by default; the run's once chosen, and the moment's again.
     QCOMPARE(arrows.Scales, melovir::MomentScales(Form1->Model));
     QVERIFY(!arrows.WholeRunScale);
-    Form1->RunScaleItem->trigger();
-    QVERIFY(!Form1->MomentScaleItem->isChecked());
-    QCOMPARE(Form1->ShownArrows().Scales, melovir::SampleRunScales(Form1->Model));
-    QVERIFY(Form1->ShownArrows().WholeRunScale);
-    Form1->MomentScaleItem->trigger();
-    QVERIFY(!Form1->RunScaleItem->isChecked());
-    QCOMPARE(Form1->ShownArrows().Scales, melovir::MomentScales(Form1->Model));
+    Form1->Analysis->RunScaleItem->trigger();
+    QVERIFY(!Form1->Analysis->MomentScaleItem->isChecked());
+    QCOMPARE(Form1->Analysis->ShownArrows().Scales, melovir::SampleRunScales(Form1->Model));
+    QVERIFY(Form1->Analysis->ShownArrows().WholeRunScale);
+    Form1->Analysis->MomentScaleItem->trigger();
+    QVERIFY(!Form1->Analysis->RunScaleItem->isChecked());
+    QCOMPARE(Form1->Analysis->ShownArrows().Scales, melovir::MomentScales(Form1->Model));
   }
   UncheckArrowItems();
 }
@@ -254,10 +259,10 @@ void TestUnit1Menu::arrowItemsToggle() {
 void TestUnit1Menu::scalesFollowDurationAndStep() {
   UncheckArrowItems();
   Form1->Button2Click();
-  Form1->RunScaleItem->trigger();
-  Form1->PointVectorsItem->trigger();
-  Form1->InstantAxisItem->trigger();
-  const melovir::RunScales before = Form1->RunRecord->Scales();
+  Form1->Analysis->RunScaleItem->trigger();
+  Form1->Analysis->PointVectorsItem->trigger();
+  Form1->Analysis->InstantAxisItem->trigger();
+  const melovir::RunScales before = Form1->History.WholeRunScales();
   QCOMPARE(before, melovir::SampleRunScales(Form1->Model));
   const QString separator = platform::DecimalSeparator();
   Form1->Edit10->setText(QStringLiteral("20"));
@@ -265,58 +270,59 @@ void TestUnit1Menu::scalesFollowDurationAndStep() {
   QCOMPARE(Form1->Model.Duration, 20.0);
   QCOMPARE(Form1->Model.TimeStep, 0.1);
   Form1->FormPaint();
-  const melovir::RunScales after = Form1->RunRecord->Scales();
+  const melovir::RunScales after = Form1->History.WholeRunScales();
   QCOMPARE(after, melovir::SampleRunScales(Form1->Model));
   QVERIFY(after.Acceleration > 2 * before.Acceleration);
   QVERIFY(after.AngularAcceleration > before.AngularAcceleration);
   Form1->Edit10->setText(u"10"_qs + separator + u"8"_qs);
   Form1->Edit11->setText(u"0"_qs + separator + u"02"_qs);
   Form1->FormPaint();
-  QCOMPARE(Form1->RunRecord->Scales(), before);
+  QCOMPARE(Form1->History.WholeRunScales(), before);
   QCOMPARE(Form1->Frame.Arrows.Scales, before);
-  Form1->MomentScaleItem->trigger();
+  Form1->Analysis->MomentScaleItem->trigger();
   UncheckArrowItems();
 }
 
 // Opened without a modal loop: the run goes on, each step lands in the plots at once, and
-// the plotted values are those of the same steps of the run stepped apart from the window.
+// the plotted values are those of the run's steps: |a| of the textbook's rigid body at the
+// step times 0,02, 0,04 ..., the first the worked example's 20,32655.
 void TestUnit1Menu::plotsWindowBesideTheRun() {
   Form1->Button2Click();
-  QTRY_VERIFY(Form1->RunRecord->Samples().size() >= 2);
-  Form1->PlotsItem->trigger();
-  TPlotsWindow* plots = Form1->PlotsWindow;
+  QTRY_VERIFY(Form1->History.Steps() >= 2);
+  Form1->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->Analysis->PlotsWindow;
   QVERIFY(plots != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(plots));
   QCOMPARE(plots->windowModality(), Qt::NonModal);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   const double timeWhenShown = Form1->Model.CurTime;
-  QTRY_VERIFY_WITH_TIMEOUT(
-      Form1->RunRecord->Samples().size() >= 5 && Form1->Model.CurTime > timeWhenShown, 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(Form1->History.Steps() >= 5 && Form1->Model.CurTime > timeWhenShown,
+                           10000);
   QVERIFY(Form1->Model.CurTime > timeWhenShown);
 
-  melovir::MotionModel apart;
-  melovir::SetDefaults(apart);
-  melovir::CreateTrajectory(apart);
   const auto data = plots->Plot->graph(TPlotsWindow::kAcceleration)->data();
-  QCOMPARE(static_cast<std::size_t>(data->size()), Form1->RunRecord->Samples().size());
+  QCOMPARE(data->size(), Form1->History.Steps());
   QVERIFY(data->size() >= 5);
+  QVERIFY(std::abs(data->constBegin()->value - 20.32655) < 5e-6);
+  double t = 0;
   for (auto point = data->constBegin(); point != data->constEnd(); ++point) {
-    melovir::StepMotion(apart);
-    QCOMPARE(point->key, apart.CurTime);
-    QCOMPARE(point->value, apart.AccModule);
+    t += 0.02;
+    QCOMPARE(point->key, t);
+    const double expected = reference::Norm(reference::DefaultRunAt(t).acceleration);
+    QVERIFY(std::abs(point->value - expected) <= 1e-9 * expected);
   }
   QCOMPARE(plots->CursorTime(), Form1->Model.CurTime);
   plots->close();
 }
 
 void TestUnit1Menu::restartClearsThePlots() {
-  Form1->PlotsItem->trigger();
-  TPlotsWindow* plots = Form1->PlotsWindow;
+  Form1->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->Analysis->PlotsWindow;
   QVERIFY(QTest::qWaitForWindowExposed(plots));
   Form1->Button1Click();  // paused, so that no step comes between
   Form1->Button2Click();
   Form1->Button1Click();
-  QVERIFY(Form1->RunRecord->Samples().empty());
+  QCOMPARE(Form1->History.Steps(), 0);
   for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
     QVERIFY(plots->Plot->graph(k)->data()->isEmpty());
   }
@@ -329,8 +335,8 @@ void TestUnit1Menu::restartClearsThePlots() {
 // Owned by the main window, so that the window system keeps it above it; closed and opened
 // again, it comes back where it was left.
 void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
-  Form1->PlotsItem->trigger();
-  TPlotsWindow* plots = Form1->PlotsWindow;
+  Form1->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = Form1->Analysis->PlotsWindow;
   QVERIFY(QTest::qWaitForWindowExposed(plots));
   QCOMPARE(plots->parentWidget(), Form1);
   QVERIFY(plots->isWindow());
@@ -340,9 +346,9 @@ void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
   QTRY_COMPARE(plots->pos(), place);
   plots->close();
   QVERIFY(!plots->isVisible());
-  Form1->PlotsItem->trigger();
+  Form1->Analysis->PlotsItem->trigger();
   QVERIFY(QTest::qWaitForWindowExposed(plots));
-  QCOMPARE(Form1->PlotsWindow, plots);
+  QCOMPARE(Form1->Analysis->PlotsWindow, plots);
   QTRY_COMPARE(plots->pos(), place);
   plots->close();
 }
@@ -350,29 +356,29 @@ void TestUnit1Menu::plotsWindowOwnedAndKeepsItsPlace() {
 // Greyed out, «Составляющие ускорения» names in its tooltip the item it goes with; enabled,
 // it has no tooltip of its own.
 void TestUnit1Menu::greyedPartsItemSaysWhy() {
-  QAction* parts = Form1->AccelerationPartsItem;
-  QVERIFY(Form1->AnalysisMenu->toolTipsVisible());
+  QAction* parts = Form1->Analysis->AccelerationPartsItem;
+  QVERIFY(Form1->Analysis->Menu->toolTipsVisible());
   QVERIFY(!parts->isEnabled());
   QCOMPARE(parts->toolTip(),
            QStringLiteral("Включается вместе с пунктом «Векторы скорости и ускорения точки»"));
-  Form1->PointVectorsItem->trigger();
+  Form1->Analysis->PointVectorsItem->trigger();
   QVERIFY(parts->isEnabled());
   QCOMPARE(parts->toolTip(), parts->text());
   UncheckArrowItems();
   QVERIFY(!parts->isEnabled());
-  QVERIFY(parts->toolTip().contains(Form1->PointVectorsItem->text()));
+  QVERIFY(parts->toolTip().contains(Form1->Analysis->PointVectorsItem->text()));
 }
 
 // «составляющие» as in the menu and the help, «осестремительное ускорение» in full, e_z with
 // a real subscript; the legend as wide as its widest caption.
 void TestUnit1Menu::legendNamesThePartsWhole() {
-  for (QAction* item :
-       {Form1->PointVectorsItem, Form1->AccelerationPartsItem, Form1->InstantAxisItem}) {
+  for (QAction* item : {Form1->Analysis->PointVectorsItem, Form1->Analysis->AccelerationPartsItem,
+                        Form1->Analysis->InstantAxisItem}) {
     item->trigger();
   }
   QString captions;
   double widest = 0;
-  for (const TArrowLegend::Row& row : Form1->ArrowLegend->Rows()) {
+  for (const TArrowLegend::Row& row : Form1->Analysis->ArrowLegend->Rows()) {
     captions += row.caption + u'\n';
     widest =
         std::max(widest, platform::RichTextSize(row.caption, forms::SansSerifFont(11)).width());
@@ -383,7 +389,7 @@ void TestUnit1Menu::legendNamesThePartsWhole() {
   QVERIFY(captions.contains(u"φ′·k — относительная составляющая ω\n"));
   QVERIFY(!captions.contains(u"части"));
   QVERIFY(widest > 0);
-  QVERIFY(Form1->ArrowLegend->width() > widest);
+  QVERIFY(Form1->Analysis->ArrowLegend->width() > widest);
 }
 
 namespace {
@@ -422,17 +428,17 @@ void TestUnit1Menu::legendFollowsTheScaleAtOnce() {
   QFETCH(bool, running);
   QFETCH(bool, stepped);
   UncheckArrowItems();
-  Form1->MomentScaleItem->trigger();
+  Form1->Analysis->MomentScaleItem->trigger();
   Form1->Button2Click();
   if (!running) Form1->Button1Click();
-  Form1->PointVectorsItem->trigger();
-  TArrowLegend& legend = *Form1->ArrowLegend;
+  Form1->Analysis->PointVectorsItem->trigger();
+  TArrowLegend& legend = *Form1->Analysis->ArrowLegend;
   QVERIFY(QTest::qWaitForWindowExposed(&legend));
   QTRY_COMPARE(ShownLegend(legend), PaintedLegend(legend));
-  for (QAction* scale : {Form1->RunScaleItem, Form1->MomentScaleItem}) {
+  for (QAction* scale : {Form1->Analysis->RunScaleItem, Form1->Analysis->MomentScaleItem}) {
     const QImage before = PaintedLegend(legend);
     scale->trigger();
-    if (stepped) Form1->StepForwardItem->trigger();
+    if (stepped) Form1->Time->StepForwardItem->trigger();
     const QImage after = PaintedLegend(legend);
     QVERIFY(after != before);
     QTRY_COMPARE(ShownLegend(legend), after);
@@ -445,16 +451,16 @@ void TestUnit1Menu::legendFollowsTheScaleAtOnce() {
 // the model): to the moment's scale as to the run's, the view shows no velocity arrow, only a.
 void TestUnit1Menu::restingPointHasNoVelocityArrow() {
   UncheckArrowItems();
-  Form1->MomentScaleItem->trigger();
+  Form1->Analysis->MomentScaleItem->trigger();
   Form1->Button2Click();
   Form1->Button1Click();
   QCOMPARE(Form1->Model.CurTime, 0.0);
-  Form1->StepForwardItem->trigger();
-  Form1->StepBackItem->trigger();
+  Form1->Time->StepForwardItem->trigger();
+  Form1->Time->StepBackItem->trigger();
   QCOMPARE(Form1->Model.CurTime, 0.0);
   QVERIFY(Form1->Model.VelModule < 1e-12);
-  Form1->PointVectorsItem->trigger();
-  for (QAction* scale : {Form1->MomentScaleItem, Form1->RunScaleItem}) {
+  Form1->Analysis->PointVectorsItem->trigger();
+  for (QAction* scale : {Form1->Analysis->MomentScaleItem, Form1->Analysis->RunScaleItem}) {
     scale->trigger();
     const QImage image = Form1->FView->FrameImage(Form1->Model, Form1->Frame, 1);
     QVERIFY(!image.isNull());
@@ -469,7 +475,7 @@ void TestUnit1Menu::restingPointHasNoVelocityArrow() {
     QVERIFY(white > 1000);
     QCOMPARE(velocity, 0);
   }
-  Form1->MomentScaleItem->trigger();
+  Form1->Analysis->MomentScaleItem->trigger();
   Form1->Button1Click();
   UncheckArrowItems();
 }
@@ -487,14 +493,14 @@ void TestUnit1Menu::viewSavedOffscreen() {
   QFETCH(int, factor);
   Form1->Button2Click();
   for (int k = 0; k < 300; ++k) Form1->Timer1Timer();  // long enough arrows
-  Form1->PointVectorsItem->trigger();
-  Form1->InstantAxisItem->trigger();
+  Form1->Analysis->PointVectorsItem->trigger();
+  Form1->Analysis->InstantAxisItem->trigger();
   Form1->Button1Click();  // paused: the frame stays as it was saved
   Form1->FormPaint();
   QTest::qWait(50);
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("melovir-test.png"));
-  QVERIFY(Form1->SaveViewImage(path, factor));
+  QVERIFY(Form1->Analysis->SaveViewImage(path, factor));
   const QImage saved(path);
   const QSize viewSize = Form1->FView->size() * Form1->FView->devicePixelRatio();
   QCOMPARE(saved.size(), viewSize * factor);
@@ -522,7 +528,7 @@ void TestUnit1Menu::failedViewSaveIsReported() {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("missing/melovir.png"));
   const float spin = Form1->Frame.FSpinZ;
-  QVERIFY(!Form1->SaveViewImage(path, 2));
+  QVERIFY(!Form1->Analysis->SaveViewImage(path, 2));
   QCOMPARE(catcher.texts,
            QStringList{QStringLiteral("Не удалось сохранить изображение в файл «%1»: Нет такого "
                                       "файла или каталога.")
@@ -541,14 +547,14 @@ void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
   Form1->Button2Click();
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("melovir.png"));
-  QVERIFY(Form1->SaveViewImage(path, 1));
+  QVERIFY(Form1->Analysis->SaveViewImage(path, 1));
   const QByteArray old = test_platform::FileBytes(path);
   QVERIFY(!old.isEmpty());
   MessageCatcher catcher;
   {
     test_platform::FileSizeLimit limit(4096);
     QVERIFY(limit.IsSet());
-    QVERIFY(!Form1->SaveViewImage(path, 4));
+    QVERIFY(!Form1->Analysis->SaveViewImage(path, 4));
   }
   QCOMPARE(test_platform::FileBytes(path), old);
   QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{u"melovir.png"_qs});
@@ -596,15 +602,15 @@ void TestUnit1Menu::saveDialogsStartInPicturesThenInTheLastFolder() {
     dialog->selectFile(saved);
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog makes it protected
   });
-  Form1->SaveImageItem->trigger();
+  Form1->Analysis->SaveImageItem->trigger();
   QCOMPARE(first.folder, pictures);
   QVERIFY2(first.file.startsWith(pictures + QStringLiteral("/melovir-")), qPrintable(first.file));
   QVERIFY(QImage(saved).width() > 0);
 
-  Form1->PlotsItem->trigger();
+  Form1->Analysis->PlotsItem->trigger();
   AnswerSaveDialog(second, [](QFileDialog* dialog) { dialog->reject(); });
-  Form1->PlotsWindow->SaveButton->click();
-  Form1->PlotsWindow->close();
+  Form1->Analysis->PlotsWindow->SaveButton->click();
+  Form1->Analysis->PlotsWindow->close();
   QCOMPARE(second.folder, lessons);
   QVERIFY2(second.file.startsWith(lessons + QStringLiteral("/melovir-plots-")),
            qPrintable(second.file));
@@ -653,11 +659,11 @@ void TestUnit1Menu::saveDialogsWriteTheTypeChosen() {
     static_cast<QDialog*>(dialog)->accept();
   });
   if (plots) {
-    Form1->PlotsItem->trigger();
-    Form1->PlotsWindow->SaveButton->click();
-    Form1->PlotsWindow->close();
+    Form1->Analysis->PlotsItem->trigger();
+    Form1->Analysis->PlotsWindow->SaveButton->click();
+    Form1->Analysis->PlotsWindow->close();
   } else {
-    Form1->SaveImageItem->trigger();
+    Form1->Analysis->SaveImageItem->trigger();
   }
   QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{saved});
   QVERIFY(test_platform::FileBytes(folder.filePath(saved)).startsWith(start));
@@ -674,8 +680,8 @@ void TestUnit1Menu::captionedViewSave() {
   QTemporaryDir folder;
   const QString plainPath = folder.filePath(QStringLiteral("plain.png"));
   const QString captionedPath = folder.filePath(QStringLiteral("captioned.png"));
-  QVERIFY(Form1->SaveViewImage(plainPath, 2));
-  QVERIFY(Form1->SaveViewImage(captionedPath, 2, true));
+  QVERIFY(Form1->Analysis->SaveViewImage(plainPath, 2));
+  QVERIFY(Form1->Analysis->SaveViewImage(captionedPath, 2, true));
   const QImage plain(plainPath), captioned(captionedPath);
   QCOMPARE(captioned.size(), plain.size());
   const QColor background(224, 223, 227);

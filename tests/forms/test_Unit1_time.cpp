@@ -1,21 +1,25 @@
 // The "Время" menu and the window "Кинематика тела", driven by key presses and mouse
-// clicks: a step forward and back shows again what was shown, a move to a time shows what
-// melovir-table prints for it, a bad time keeps the dialog and the run as they were, and the
-// kinematics window follows the time shown.
+// clicks: a step forward and back shows again what was shown, a move to a time shows the
+// state there as the textbook's formulas give it, a bad time keeps the dialog and the moment
+// shown as they were, a long move can be given up, and the kinematics window and the plots'
+// cursor follow the moment shown. Step times are 0,02 added again and again.
 #include <qcustomplot.h>
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -25,13 +29,15 @@
 #include <vector>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "forms/go_to_time_dialog.h"
 #include "forms/kinematics_window.h"
 #include "forms/plots_window.h"
+#include "forms/time_control.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "platform/locale_numbers.h"
-#include "tools/melovir_table.h"
+#include "reference_motion.h"
 
 namespace {
 
@@ -46,23 +52,39 @@ QStringList PanelTexts(const TForm1& form) {
   return texts;
 }
 
-// What `melovir-table --at T --format panel` prints for the default run, without the step.
-QStringList ToolPanelAt(std::string_view time) {
-  const std::string_view args[] = {"--at", time, "--format", "panel"};
-  std::ostringstream out, err;
-  if (melovir::table::Run(args, out, err) != melovir::table::kExitOk) return {};
-  const QStringList lines = QString::fromStdString(out.str()).split(u'\n');
-  if (lines.size() < 2) return {};
-  return lines[1].split(u';').mid(1);
+// The times of the default run's first `count` steps: 0.02 added again and again.
+std::vector<double> StepTimes(int count) {
+  std::vector<double> times;
+  double t = 0;
+  for (int k = 0; k < count; ++k) times.push_back(t += 0.02);
+  return times;
 }
 
-// The path of the run's first steps made apart from the window, up to time t.
-std::vector<melovir::TPoint3> SteppedPath(double t) {
-  melovir::MotionModel m;
-  melovir::SetDefaults(m);
-  melovir::CreateTrajectory(m);
-  while (melovir::StepTime(m, m.CurTime) <= t) melovir::StepMotion(m);
-  return m.Trajectory.Entries;
+// Whether the panel shows the point at time t of the default run: its time, position,
+// velocity and acceleration.
+bool PanelShowsTheMoment(const TForm1& form, double t, const reference::State& state) {
+  const std::pair<const QLineEdit*, double> shown[] = {
+      {form.Edit12, t},
+      {form.Edit13, state.position[0]},
+      {form.Edit14, state.position[1]},
+      {form.Edit15, state.position[2]},
+      {form.Edit16, state.velocity[0]},
+      {form.Edit17, state.velocity[1]},
+      {form.Edit18, state.velocity[2]},
+      {form.Edit22, reference::Norm(state.velocity)},
+      {form.Edit19, state.acceleration[0]},
+      {form.Edit20, state.acceleration[1]},
+      {form.Edit21, state.acceleration[2]},
+      {form.Edit23, reference::Norm(state.acceleration)},
+  };
+  bool all = true;
+  for (const auto& [field, value] : shown) {
+    if (!reference::Shows(field->text(), value)) {
+      qWarning() << field->objectName() << field->text() << "shows no" << value;
+      all = false;
+    }
+  }
+  return all;
 }
 
 // Runs action with the dialog once it shows modally.
@@ -114,7 +136,12 @@ class TestUnit1Time : public QObject {
   void stepForwardAndBackShowWhatWasShown();
   void stepBackReachesTheStartAndStops();
   void stepBackReopensAFinishedRun();
-  void goToTimeShowsWhatTheToolPrints();
+  void goToTimeShowsTheMomentItself();
+  void goToAStepsTimeShowsThatStep();
+  void goToTheStartAndTheEnd();
+  void goToTimeStopsTheRun();
+  void longMoveGivenUpLeavesTheWindow();
+  void plotsCursorIsOnTheMomentShown();
   void runGoesOnFromTheTimeMovedTo();
   void badTimeKeepsTheDialogAndTheRun_data();
   void badTimeKeepsTheDialogAndTheRun();
@@ -179,17 +206,19 @@ void TestUnit1Time::GoTo(const QString& text, std::function<void(TGoToTimeDialog
   QVERIFY(ActivateForm());
   Press(Qt::Key_G, Qt::ControlModifier);
   QTRY_VERIFY(checked);  // where keys arrive through the event queue, the dialog opens later
-  QVERIFY(!form_->GoToTimeDialog->isVisible());
+  QVERIFY(!form_->Time->GoToTimeDialog->isVisible());
 }
 
 TKinematicsWindow* TestUnit1Time::OpenKinematics() {
   if (!ActivateForm()) return nullptr;
   PressAlt(u'А');
-  QMenu* menu = form_->AnalysisMenu;
+  QMenu* menu = form_->Analysis->Menu;
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return nullptr;
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->KinematicsItem).center());
-  if (!QTest::qWaitFor([this] { return form_->KinematicsWindow != nullptr; })) return nullptr;
-  TKinematicsWindow* window = form_->KinematicsWindow;
+  QTest::mouseClick(menu, Qt::LeftButton, {},
+                    menu->actionGeometry(form_->Analysis->KinematicsItem).center());
+  if (!QTest::qWaitFor([this] { return form_->Analysis->KinematicsWindow != nullptr; }))
+    return nullptr;
+  TKinematicsWindow* window = form_->Analysis->KinematicsWindow;
   return QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
@@ -206,9 +235,9 @@ void TestUnit1Time::menusOpenFromTheKeyboard() {
   QFETCH(QString, menu);
   const QList<QAction*> bar = form_->MainMenu1->actions();
   QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[1], form_->TimeMenu->menuAction());
-  QCOMPARE(form_->TimeMenu->title(), QStringLiteral("&Время"));
-  QCOMPARE(form_->AnalysisMenu->title(), QStringLiteral("&Анализ"));
+  QCOMPARE(bar[1], form_->Time->Menu->menuAction());
+  QCOMPARE(form_->Time->Menu->title(), QStringLiteral("&Время"));
+  QCOMPARE(form_->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   PressAlt(static_cast<char16_t>(letter));
   QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
   QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
@@ -219,16 +248,16 @@ void TestUnit1Time::menusOpenFromTheKeyboard() {
 // Each item has its shortcut, which is none of the keys the 3D view answers.
 void TestUnit1Time::shortcutsLeaveTheViewKeys() {
   QStringList captions;
-  for (const QAction* item : form_->TimeMenu->actions()) captions << item->text();
+  for (const QAction* item : form_->Time->Menu->actions()) captions << item->text();
   QCOMPARE(captions, QStringList({QStringLiteral("Шаг вперёд"), QStringLiteral("Шаг назад"),
                                   QStringLiteral("Перейти к моменту…")}));
-  QCOMPARE(form_->StepForwardItem->shortcut(), QKeySequence(Qt::Key_F8));
-  QCOMPARE(form_->StepBackItem->shortcut(), QKeySequence(Qt::Key_F7));
-  QCOMPARE(form_->GoToTimeItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  QCOMPARE(form_->Time->StepForwardItem->shortcut(), QKeySequence(Qt::Key_F8));
+  QCOMPARE(form_->Time->StepBackItem->shortcut(), QKeySequence(Qt::Key_F7));
+  QCOMPARE(form_->Time->GoToTimeItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
   const int viewKeys[] = {Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape, Qt::Key_End,
                           Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,
                           Qt::Key_Down,   Qt::Key_Insert, Qt::Key_Delete};
-  for (const QAction* item : form_->TimeMenu->actions()) {
+  for (const QAction* item : form_->Time->Menu->actions()) {
     const int key = item->shortcut()[0].key();
     QVERIFY(std::find(std::begin(viewKeys), std::end(viewKeys), key) == std::end(viewKeys));
   }
@@ -249,8 +278,7 @@ void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
   QVERIFY(!form_->Timer1->isActive());
   QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
   QVERIFY(form_->Button1->isEnabled());
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()),
-           form_->RunRecord->Samples().size() + 1);
+  QCOMPARE(form_->Model.TrajCount(), form_->History.Steps() + 1);
   // Ticks may have come before F8: back to the step the run was stopped at first.
   while (form_->Model.Trajectory.Entries.size() > paths[0].size()) Press(Qt::Key_F7);
   QCOMPARE(PanelTexts(*form_), shown[0]);
@@ -258,29 +286,30 @@ void TestUnit1Time::stepForwardAndBackShowWhatWasShown() {
   for (int k = 0; k < 4; ++k) {
     const double before = form_->Model.CurTime;
     Press(Qt::Key_F8);
-    QCOMPARE(form_->Model.CurTime, melovir::StepTime(form_->Model, before));
+    QCOMPARE(form_->Model.CurTime, before + 0.02);
     QCOMPARE(form_->Model.Trajectory.Entries.size(), paths.back().size() + 1);
     shown.push_back(PanelTexts(*form_));
     paths.push_back(form_->Model.Trajectory.Entries);
   }
-  const std::size_t samples = form_->RunRecord->Samples().size();
+  const std::int64_t steps = form_->History.Steps();
   for (std::size_t k = shown.size() - 1; k-- > 0;) {
     Press(Qt::Key_F7);
     QCOMPARE(PanelTexts(*form_), shown[k]);
     QCOMPARE(form_->Model.Trajectory.Entries, paths[k]);
   }
-  QCOMPARE(form_->RunRecord->Samples().size(), samples);
+  QCOMPARE(form_->History.Steps(), steps);
   for (std::size_t k = 1; k < shown.size(); ++k) {
     Press(Qt::Key_F8);
     QCOMPARE(PanelTexts(*form_), shown[k]);
     QCOMPARE(form_->Model.Trajectory.Entries, paths[k]);
   }
-  QCOMPARE(form_->RunRecord->Samples().size(), samples);
+  QCOMPARE(form_->History.Steps(), steps);
   QVERIFY(!form_->Timer1->isActive());
 }
 
-// Back from the first step is t = 0 with the path's start entry alone and the panel
-// showing the state at t = 0 as melovir-table does; there F7 does nothing, and F8 makes
+// Back from the first step is t = 0 with the path's start entry alone and the panel showing
+// the state at t = 0: the contact point at rest on the fixed cone's rim (x = -FixedRadius),
+// its acceleration epsilon x r with fi' = 1, fi'' = 6; there F7 does nothing, and F8 makes
 // the first step again.
 void TestUnit1Time::stepBackReachesTheStartAndStops() {
   QTRY_VERIFY(form_->Model.TrajCount() >= 3);
@@ -293,7 +322,23 @@ void TestUnit1Time::stepBackReachesTheStartAndStops() {
   QCOMPARE(form_->Model.TrajCount(), 1);
   QCOMPARE(form_->Model.Trajectory.Entries.front(), firstPath.front());
   const QStringList start = PanelTexts(*form_);
-  QCOMPARE(start, ToolPanelAt("0"));
+  const QStringList atRest{"0,0000", "-20,5212", "0,0000", "0,0000",
+                           "0,0000", "0,0000",   "0,0000", "0,0000"};
+  QCOMPARE(start.mid(0, 8), atRest);
+  const double pi = std::acos(-1.0), alpha = 20 * pi / 180, beta = 50 * pi / 180;
+  const double theta = 60 * pi / 180, ratio = std::sin(alpha) / std::cos(beta);
+  const reference::Vec ez{0, 0, 1}, k{std::sin(theta), 0, std::cos(theta)};
+  const reference::Vec omega = reference::Plus(reference::Times(ratio, ez), k);
+  const reference::Vec epsilon =
+      reference::Plus(reference::Plus(reference::Times(6 * ratio, ez), reference::Times(6, k)),
+                      reference::Times(ratio, reference::Cross(ez, k)));
+  const double slant = 30 / std::cos(alpha);
+  const reference::Vec r{-slant * std::cos(beta), 0, -slant * std::sin(beta)};
+  const reference::Vec a = reference::Plus(reference::Cross(epsilon, r),
+                                           reference::Cross(omega, reference::Cross(omega, r)));
+  QVERIFY(reference::Shows(form_->Edit19->text(), a[0]));
+  QVERIFY(reference::Shows(form_->Edit21->text(), a[2]));
+  QVERIFY(reference::Shows(form_->Edit23->text(), reference::Norm(a)));
   Press(Qt::Key_F7);
   QCOMPARE(PanelTexts(*form_), start);
   QCOMPARE(form_->Model.TrajCount(), 1);
@@ -319,26 +364,38 @@ void TestUnit1Time::stepBackReopensAFinishedRun() {
   QCOMPARE(PanelTexts(*form_), last);
 }
 
-// At 1,25 of the default run, between two steps: the panel shows what melovir-table prints
-// for --at 1.25, the path is the run's steps before 1,25 and then the point at 1,25, and the
-// kinematics window shows |ω| and |ε| there.
-void TestUnit1Time::goToTimeShowsWhatTheToolPrints() {
+// At 1,25 of the default run, between two steps, the run stopped: the panel shows the state
+// at 1,25, the path is the run's 62 steps 0,02 .. 1,24 and then the point at 1,25, and the
+// kinematics window shows the body's values there.
+void TestUnit1Time::goToTimeShowsTheMomentItself() {
   GoTo(QStringLiteral("1,25"));
   QVERIFY(!form_->Running);
   QCOMPARE(form_->Button1->text(), QStringLiteral("Запустить"));
   QCOMPARE(form_->Model.CurTime, 1.25);
-  const QStringList tool = ToolPanelAt("1.25");
-  QCOMPARE(tool.size(), 12);
-  QCOMPARE(PanelTexts(*form_), tool);
-  std::vector<melovir::TPoint3> path = SteppedPath(1.25);
-  QCOMPARE(path.size(), std::size_t{63});  // the start and the steps 0,02 .. 1,24
-  path.push_back(melovir::CurrentPosition(form_->Model));
-  QCOMPARE(form_->Model.Trajectory.Entries, path);
+  QVERIFY(PanelShowsTheMoment(*form_, 1.25, reference::DefaultRunAt(1.25)));
+  const std::vector<melovir::TPoint3>& path = form_->Model.Trajectory.Entries;
+  QCOMPARE(path.size(), std::size_t{64});
+  const std::vector<double> times = StepTimes(62);
+  for (std::size_t k = 1; k <= 62; ++k) {
+    QVERIFY2(reference::EntryIsAt(path[k], reference::DefaultRunAt(times[k - 1]).position),
+             qPrintable(QString::number(k)));
+  }
+  QVERIFY(reference::EntryIsAt(path.back(), reference::DefaultRunAt(1.25).position));
 
   TKinematicsWindow* window = OpenKinematics();
   QVERIFY(window != nullptr);
   const QTableWidget* table = window->Table;
-  // Each to eight significant digits of the tool's values, not padded with zeros.
+  // Each to eight significant digits, not padded with zeros; |omega| and |epsilon| as the
+  // rigid body's closed forms give them.
+  const reference::State at = reference::DefaultRunAt(1.25);
+  QVERIFY(ShowsToEightDigits(
+      table->item(KinematicsRow(table, QStringLiteral("Угловая скорость ω")), kModulusColumn)
+          ->text(),
+      reference::Norm(at.omega)));
+  QVERIFY(ShowsToEightDigits(
+      table->item(KinematicsRow(table, QStringLiteral("Угловое ускорение ε")), kModulusColumn)
+          ->text(),
+      reference::Norm(at.epsilon)));
   const std::pair<const char*, const char*> shown[] = {
       {"Угловая скорость ω", "11,452019"},         // 11.452019020337815
       {"Угловое ускорение ε", "34,260327"},        // 34.260326792952405
@@ -362,20 +419,127 @@ void TestUnit1Time::runGoesOnFromTheTimeMovedTo() {
   ClickButton1();
   QTRY_VERIFY(form_->Model.TrajCount() >= 66);
   ClickButton1();
-  const melovir::MotionModel& m = form_->Model;
-  const auto& samples = form_->RunRecord->Samples();
-  QCOMPARE(samples.size(), static_cast<std::size_t>(m.TrajCount() - 1));
-  QCOMPARE(samples[61].Time, melovir::StepTime(m, 1.22));
-  QCOMPARE(samples[62].Time, 1.25);
-  QCOMPARE(samples[63].Time, melovir::StepTime(m, 1.25));
-  QCOMPARE(samples[64].Time, melovir::StepTime(m, samples[63].Time));
+  const melovir::RunHistory& history = form_->History;
+  QCOMPARE(history.Steps(), form_->Model.TrajCount() - 1);
+  QCOMPARE(history.TimeOf(61), StepTimes(62).back());
+  QCOMPARE(history.TimeOf(62), 1.25);
+  QCOMPARE(history.TimeOf(63), 1.25 + 0.02);
+  QCOMPARE(history.TimeOf(64), 1.25 + 0.02 + 0.02);
+}
+
+// A step's own time (0,02 added 25 times is 0,5000000000000001) shows that step: it stays in
+// the record, and the path is the 25 steps.
+void TestUnit1Time::goToAStepsTimeShowsThatStep() {
+  GoTo(QStringLiteral("0,5000000000000001"));
+  const melovir::RunHistory& history = form_->History;
+  QCOMPARE(history.ShownTime(), StepTimes(25).back());
+  QCOMPARE(history.Steps(), std::int64_t{25});
+  QCOMPARE(history.ShownSteps(), std::int64_t{25});
+  QCOMPARE(form_->Model.TrajCount(), 26);
+  QCOMPARE(history.TimeOf(24), StepTimes(25).back());
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_F8);
+  QCOMPARE(history.Steps(), std::int64_t{26});
+  QCOMPARE(history.TimeOf(24), StepTimes(25).back());
+  QCOMPARE(history.TimeOf(25), StepTimes(26).back());
+}
+
+// t = 0 and t = Длительность are moments like any: the start (the contact point at rest on
+// the fixed cone's rim), and the 540 steps before 10,8 with the point at 10,8.
+void TestUnit1Time::goToTheStartAndTheEnd() {
+  GoTo(QStringLiteral("10,8"));
+  QCOMPARE(form_->Model.CurTime, 10.8);
+  QCOMPARE(form_->History.Steps(), std::int64_t{540});
+  QCOMPARE(form_->History.NewestTime(), 10.799999999999859);
+  QCOMPARE(form_->Model.TrajCount(), 542);
+  QVERIFY(PanelShowsTheMoment(*form_, 10.8, reference::DefaultRunAt(10.8)));
+  GoTo(QStringLiteral("0"));
+  QCOMPARE(form_->Model.CurTime, 0.0);
+  QCOMPARE(form_->Model.TrajCount(), 1);
+  QCOMPARE(form_->Edit12->text(), QStringLiteral("0,0000"));
+  QCOMPARE(form_->Edit13->text(), QStringLiteral("-20,5212"));
+  QCOMPARE(form_->Edit22->text(), QStringLiteral("0,0000"));
+  QCOMPARE(form_->History.Steps(), std::int64_t{540});
+}
+
+// Ctrl+G stops a running run as Button1 does, before the dialog shows; Отмена leaves it
+// stopped at the moment it had reached.
+void TestUnit1Time::goToTimeStopsTheRun() {
+  QTRY_VERIFY(form_->Model.TrajCount() > 2);
+  bool seen = false;
+  WhenDialogShown([&](TGoToTimeDialog* dialog) {
+    seen = !form_->Running && !form_->Timer1->isActive() &&
+           form_->Button1->text() == QStringLiteral("Запустить");
+    QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+  });
+  QVERIFY(ActivateForm());
+  Press(Qt::Key_G, Qt::ControlModifier);
+  QTRY_VERIFY(seen);
+  QTRY_VERIFY(!form_->Time->GoToTimeDialog->isVisible());
+  QVERIFY(!form_->Timer1->isActive());
+  QCOMPARE(form_->Model.CurTime, form_->History.NewestTime());
+}
+
+// A move of 4 * 10^6 steps shows its progress with «Отмена» once it has taken half a
+// second; «Отмена» gives it up, and the window shows what it showed before.
+void TestUnit1Time::longMoveGivenUpLeavesTheWindow() {
+  form_->Edit10->setText(QStringLiteral("1000000"));
+  form_->Edit11->setText(QStringLiteral("0,0001"));
+  GoTo(QStringLiteral("1"));
+  const QStringList before = PanelTexts(*form_);
+  const std::vector<melovir::TPoint3> path = form_->Model.Trajectory.Entries;
+  const std::int64_t steps = form_->History.Steps();
+  bool cancelled = false;
+  std::function<void()> cancelWhenShown = [&] {
+    auto* progress = form_->findChild<QProgressDialog*>(QStringLiteral("MoveProgress"));
+    if (progress == nullptr || !progress->isVisible()) {
+      QTimer::singleShot(20, cancelWhenShown);
+      return;
+    }
+    QCOMPARE(progress->labelText(), QStringLiteral("Шаги прогона до момента t = 400…"));
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    cancelled = true;
+  };
+  QTimer::singleShot(0, cancelWhenShown);
+  GoTo(QStringLiteral("400"));
+  QTRY_VERIFY(cancelled);
+  QCOMPARE(PanelTexts(*form_), before);
+  QCOMPARE(form_->Model.Trajectory.Entries, path);
+  QCOMPARE(form_->History.Steps(), steps);
+  QCOMPARE(form_->Model.CurTime, 1.0);
+}
+
+// The plots' cursor stands on the moment the main window shows when the window opens and
+// after every move in time, with that moment's own values, between two steps too.
+void TestUnit1Time::plotsCursorIsOnTheMomentShown() {
+  GoTo(QStringLiteral("0,64"));
+  GoTo(QStringLiteral("0,5"));
+  form_->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->Analysis->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  const auto readout = [plots] {
+    QTextDocument text;
+    text.setHtml(plots->CursorLabel->text());
+    return text.toPlainText().simplified();
+  };
+  QCOMPARE(plots->CursorTime(), 0.5);
+  QVERIFY2(readout().startsWith(QStringLiteral("t = 0,5000 |v| = ") + form_->Edit22->text()),
+           qPrintable(readout()));
+  GoTo(QStringLiteral("1,111"));
+  QCOMPARE(plots->CursorTime(), 1.111);
+  QVERIFY2(readout().startsWith(QStringLiteral("t = 1,1110 |v| = ") + form_->Edit22->text()),
+           qPrintable(readout()));
+  GoTo(QStringLiteral("0"));
+  QCOMPARE(plots->CursorTime(), 0.0);
+  QVERIFY2(readout().startsWith(QStringLiteral("t = 0,0000 |v| = 0,0000")), qPrintable(readout()));
+  plots->close();
 }
 
 void TestUnit1Time::badTimeKeepsTheDialogAndTheRun_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("step");     // Дельта t typed first, or none
   QTest::addColumn<QString>("message");  // what the message says, among the rest
-  const QString range = QStringLiteral("0 < t ≤ 10,8");
+  const QString range = QStringLiteral("0 ≤ t ≤ 10,8");
   QTest::newRow("empty") << ""
                          << "" << range;
   QTest::newRow("not-a-number") << "1,2,5"
@@ -384,26 +548,27 @@ void TestUnit1Time::badTimeKeepsTheDialogAndTheRun_data() {
                            << "" << range;
   QTest::newRow("point-under-a-comma-locale") << "1.25"
                                               << "" << range;
-  QTest::newRow("zero") << "0"
-                        << "" << range;
   QTest::newRow("negative") << "-0,5"
                             << "" << range;
   QTest::newRow("past-the-duration") << "10,81"
                                      << "" << range;
   QTest::newRow("beyond-every-number") << "1e99999"
                                        << "" << range;
-  QTest::newRow("millions-of-steps-ahead") << "5"
-                                           << "0,000001" << QStringLiteral("больше миллиона шагов");
+  QTest::newRow("more-steps-than-the-record-holds")
+      << "10"
+      << "0,0000001"
+      << QStringLiteral("Запись прогона вмещает не больше 20\u00A0000\u00A0000 шагов");
 }
 
 // A message names the times allowed (or why the time is too far ahead); the dialog stays
-// open with the text as typed, and the run goes on as it went.
+// open with the text as typed, and the run stays at the moment it was stopped at.
 void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
   QFETCH(QString, text);
   QFETCH(QString, step);
   QFETCH(QString, message);
   if (!step.isEmpty()) form_->Edit11->setText(step);
   QTRY_VERIFY(form_->Model.TrajCount() > 1);
+  const std::int64_t steps = form_->History.Steps();
   MessageCatcher catcher;
   GoTo(text, [&](TGoToTimeDialog* dialog) {
     // One message (a box still closing may be seen twice).
@@ -413,12 +578,10 @@ void TestUnit1Time::badTimeKeepsTheDialogAndTheRun() {
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->TimeEdit->text(), text);
   });
-  QVERIFY(form_->Running);
-  QVERIFY(form_->Timer1->isActive());
-  QCOMPARE(form_->Button1->text(), QStringLiteral("Остановить"));
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()),
-           form_->RunRecord->Samples().size() + 1);
-  QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().back().Time);
+  QVERIFY(!form_->Timer1->isActive());
+  QCOMPARE(form_->Model.TrajCount(), form_->History.Steps() + 1);
+  QCOMPARE(form_->Model.CurTime, form_->History.NewestTime());
+  QVERIFY(form_->History.Steps() - steps <= 1);  // a tick may come before Ctrl+G
 }
 
 // Opened from the "Анализ" menu, the window follows every tick, copies its table with
@@ -477,9 +640,7 @@ void TestUnit1Time::kinematicsWindowFollowsAndCopies() {
 // At t = 0 the contact point is at rest: it has no direction of motion, so neither the parts
 // of its acceleration along and across it nor a radius of curvature.
 void TestUnit1Time::kinematicsWindowNamesWhatHasNoValue() {
-  GoTo(QStringLiteral("0,02"));
-  QVERIFY(ActivateForm());
-  Press(Qt::Key_F7);
+  GoTo(QStringLiteral("0"));
   QCOMPARE(form_->Model.CurTime, 0.0);
   TKinematicsWindow* window = OpenKinematics();
   QVERIFY(window != nullptr);
@@ -497,12 +658,12 @@ void TestUnit1Time::kinematicsWindowNamesWhatHasNoValue() {
 // While the run is stopped, Left and Right on the plot and a click on it move the window to
 // the sample's time, showing what that step showed; while it goes they move the cursor only.
 void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
-  form_->PlotsItem->trigger();
-  TPlotsWindow* plots = form_->PlotsWindow;
+  form_->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->Analysis->PlotsWindow;
   QVERIFY(QTest::qWaitForWindowExposed(plots));
   QTRY_VERIFY(form_->Model.TrajCount() > 4);
   ClickButton1();
-  const std::size_t steps = form_->RunRecord->Samples().size();
+  const std::int64_t steps = form_->History.Steps();
   const QStringList newest = PanelTexts(*form_);
   QVERIFY(ActivateForm());
   Press(Qt::Key_F7);
@@ -520,16 +681,16 @@ void TestUnit1Time::plotsCursorMovesTheStoppedRun() {
   QTest::keyClick(plots->Plot, Qt::Key_Left);
   QTest::keyClick(plots->Plot, Qt::Key_Left);
   QCOMPARE(PanelTexts(*form_), twoBack);
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()), steps - 1);
-  QCOMPARE(form_->RunRecord->Samples().size(), steps);
+  QCOMPARE(form_->Model.TrajCount(), steps - 1);
+  QCOMPARE(form_->History.Steps(), steps);
   QTest::keyClick(plots->Plot, Qt::Key_Right);
   QTest::keyClick(plots->Plot, Qt::Key_Right);
   QCOMPARE(PanelTexts(*form_), newest);
-  QCOMPARE(static_cast<std::size_t>(form_->Model.TrajCount()), steps + 1);
+  QCOMPARE(form_->Model.TrajCount(), steps + 1);
 
   const QRect area = plots->Plot->axisRect()->rect();
   QTest::mouseClick(plots->Plot, Qt::LeftButton, {}, QPoint(area.left() + 1, area.center().y()));
-  QCOMPARE(form_->Model.CurTime, form_->RunRecord->Samples().front().Time);
+  QCOMPARE(form_->Model.CurTime, 0.02);
   QCOMPARE(form_->Model.TrajCount(), 2);
 
   ClickButton1();  // going: the cursor no longer moves the window
@@ -546,8 +707,8 @@ void TestUnit1Time::longRunsPlotsAxisFollowsTheRecord() {
   form_->Edit10->setText(QStringLiteral("1000000"));
   form_->Edit11->setText(QStringLiteral("0,001"));
   form_->Button2Click();
-  form_->PlotsItem->trigger();
-  TPlotsWindow* plots = form_->PlotsWindow;
+  form_->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->Analysis->PlotsWindow;
   QVERIFY(QTest::qWaitForWindowExposed(plots));
   GoTo(QStringLiteral("300"));
   QCOMPARE(plots->TimeAxis()->range(), QCPRange(0, 300));
@@ -561,11 +722,10 @@ void TestUnit1Time::longRunsPlotsAxisFollowsTheRecord() {
   QCOMPARE(plots->CursorTime(), form_->Model.CurTime);
 
   form_->Button2Click();
-  const auto& samples = form_->RunRecord->Samples();
-  QTRY_VERIFY(samples.size() >= 3);
+  QTRY_VERIFY(form_->History.Steps() >= 3);
   const double end = plots->TimeAxis()->range().upper;
-  QVERIFY2(end >= samples.back().Time && end <= 2 * samples.back().Time,
-           qPrintable(QString::number(end)));
+  const double newest = form_->History.NewestTime();
+  QVERIFY2(end >= newest && end <= 2 * newest, qPrintable(QString::number(end)));
   plots->close();
 }
 

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
 #include "forms/animation_export.h"
 #include "message_catcher.h"
 #include "platform/locale_numbers.h"
@@ -161,7 +162,8 @@ void TestAnimationExport::StepsOfTheRun(int steps) {
 
 TAnimationExport::Outcome TestAnimationExport::WriteWholeRun(const QString& path, int factor,
                                                              bool captioned) {
-  return Form1->AnimationExport().Write(path, {0, Form1->Model.Duration, factor, captioned});
+  return Form1->Analysis->AnimationExport().Write(path,
+                                                  {0, Form1->Model.Duration, factor, captioned});
 }
 
 void TestAnimationExport::framesAreTheSavedPictures_data() {
@@ -186,7 +188,8 @@ void TestAnimationExport::framesAreTheSavedPictures() {
   QFETCH(bool, captioned);
   QFETCH(bool, arrows);
   QFETCH(int, exactFrom);
-  const QList<QAction*> arrowItems{Form1->PointVectorsItem, Form1->InstantAxisItem};
+  const QList<QAction*> arrowItems{Form1->Analysis->PointVectorsItem,
+                                   Form1->Analysis->InstantAxisItem};
   if (arrows) {
     for (QAction* item : arrowItems) item->trigger();
   }
@@ -197,11 +200,11 @@ void TestAnimationExport::framesAreTheSavedPictures() {
   for (int step = 1; step <= kDefaultSteps; ++step) {
     Form1->Timer1Timer();
     if (std::find(steps.begin(), steps.end(), step) != steps.end()) {
-      QVERIFY(Form1->SaveViewImage(saved(step), factor, captioned));
+      QVERIFY(Form1->Analysis->SaveViewImage(saved(step), factor, captioned));
     }
   }
   const QString clip = folder.filePath(QStringLiteral("clip.gif"));
-  TAnimationExport animation = Form1->AnimationExport();
+  TAnimationExport animation = Form1->Analysis->AnimationExport();
   const auto outcome = animation.Write(clip, {0, Form1->Model.Duration, factor, captioned});
   if (arrows) {
     for (QAction* item : arrowItems) item->trigger();
@@ -245,7 +248,7 @@ void TestAnimationExport::speedScalesTheDelays() {
   QTemporaryDir folder;
   const QString clip = folder.filePath(QStringLiteral("clip.gif"));
   const auto picture = [](const melovir::MotionModel& state, int factor, bool captioned) {
-    return Form1->ViewPicture(state, Form1->Frame, factor, captioned);
+    return Form1->Analysis->ViewPicture(state, Form1->Frame, factor, captioned);
   };
   TAnimationExport animation(Form1, Form1->Model, {}, QSize(), picture, speed);
   QCOMPARE(animation.Write(clip, {0, Form1->Model.Duration, 1, false}),
@@ -275,7 +278,7 @@ void TestAnimationExport::runInTheWindowGoesOn() {
   const auto picture = [&](const melovir::MotionModel& state, int factor, bool captioned) {
     // The first frame waits for a tick of the window's run.
     if (!ticked) ticked = QTest::qWaitFor([&] { return Form1->Model.CurTime > started; });
-    return Form1->ViewPicture(state, Form1->Frame, factor, captioned);
+    return Form1->Analysis->ViewPicture(state, Form1->Frame, factor, captioned);
   };
   const QString clip = folder.filePath(QStringLiteral("running.gif"));
   TAnimationExport animation(Form1, Form1->Model, {}, QSize(), picture);
@@ -344,7 +347,7 @@ void TestAnimationExport::failurePartWayKeepsTheOldFile() {
 // The whole run at the view's size, as the summary says while the moments and size change.
 void TestAnimationExport::dialogDefaultsAndSummary() {
   StepsOfTheRun(0);
-  const TAnimationExport animation = Form1->AnimationExport();
+  const TAnimationExport animation = Form1->Analysis->AnimationExport();
   const QSize view = Form1->FView->size() * Form1->FView->devicePixelRatio();
   TAnimationDialog dialog(animation, Form1->Model.Duration, view, Form1);
   QCOMPARE(dialog.StartEdit->text(), u"0"_qs);
@@ -412,7 +415,7 @@ void TestAnimationExport::dialogRefusesARangeWithoutAClip() {
   QFETCH(QString, message);
   StepsOfTheRun(0);
   Form1->Model.Duration = duration;
-  const TAnimationExport animation = Form1->AnimationExport();
+  const TAnimationExport animation = Form1->Analysis->AnimationExport();
   TAnimationDialog dialog(animation, duration, QSize(100, 100), Form1);
   dialog.show();
   dialog.StartEdit->setText(start.replace(u'.', platform::DecimalSeparator()));
@@ -444,7 +447,7 @@ void TestAnimationExport::itemWritesTheFileChosen() {
     dialog->selectFile(QDir(pictures).filePath(u"урок"_qs));
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog makes it protected
   });
-  Form1->RecordAnimationItem->trigger();
+  Form1->Analysis->RecordAnimationItem->trigger();
   QCOMPARE(folderShown, pictures);
   const Decoded decoded = Decode(QDir(pictures).filePath(u"урок.gif"_qs));
   QCOMPARE(decoded.images.size(), 50u);

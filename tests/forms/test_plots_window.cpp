@@ -13,12 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "forms/plots_window.h"
-#include "forms/run_record.h"
+#include "forms/run_samples.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
@@ -83,6 +84,64 @@ QString PlainText(const QLabel* label) {
   return document.toPlainText();
 }
 
+// A run's samples as the test makes them: appended, filled anew or cut, the newest shown unless
+// another step is chosen to be shown, as a stopped run moved there.
+class TSampleRecord : public TRunSamples {
+  Q_OBJECT
+
+ public:
+  std::int64_t Count() const override { return static_cast<std::int64_t>(samples_.size()); }
+  double TimeOf(std::int64_t step) const override { return SampleOf(step).Time; }
+  KinematicsSample SampleOf(std::int64_t step) const override {
+    return samples_[static_cast<std::size_t>(step)];
+  }
+  double ShownTime() const override { return shown_.Time; }
+  KinematicsSample ShownSample() const override { return shown_; }
+  double Duration() const override { return duration_; }
+  double TimeStep() const override { return timeStep_; }
+  QString Description() const override { return description_; }
+
+  void Append(const KinematicsSample& s, double duration, double timeStep) {
+    samples_.push_back(s);
+    SetRun(duration, timeStep);
+    emit SamplesExtended(Count() - 1);
+    emit ShownMomentChanged();
+  }
+  void Reset(std::vector<KinematicsSample> samples, double duration, double timeStep) {
+    samples_ = std::move(samples);
+    SetRun(duration, timeStep);
+    emit SamplesReset();
+  }
+  // The record keeps its first count samples.
+  void Cut(std::size_t count) {
+    samples_.resize(count);
+    shown_ = samples_.empty() ? KinematicsSample{} : samples_.back();
+    emit SamplesCut(static_cast<qint64>(count));
+    emit ShownMomentChanged();
+  }
+  // The sample nearest to t shown.
+  void Show(double t) {
+    shown_ = *std::min_element(samples_.begin(), samples_.end(), [t](const auto& a, const auto& b) {
+      return std::abs(a.Time - t) < std::abs(b.Time - t);
+    });
+    emit ShownMomentChanged();
+  }
+  void SetDescription(const QString& description) { description_ = description; }
+
+ private:
+  void SetRun(double duration, double timeStep) {
+    duration_ = duration;
+    timeStep_ = timeStep;
+    shown_ = samples_.empty() ? KinematicsSample{} : samples_.back();
+  }
+
+  std::vector<KinematicsSample> samples_;
+  KinematicsSample shown_;
+  double duration_ = 0;
+  double timeStep_ = 0;
+  QString description_;
+};
+
 }  // namespace
 
 class TestPlotsWindow : public QObject {
@@ -107,7 +166,7 @@ class TestPlotsWindow : public QObject {
   void cursorMovedByTheUserIsAnnounced();
   void placedBesideTheViewWhereThereIsRoom_data();
   void placedBesideTheViewWhereThereIsRoom();
-  void graphsShareTheRecordsSeries();
+  void longRecordsArePlottedInEveryKthStep();
   void chosenSeriesAloneAreShown();
   void drawnAgainOnlyWhenAPixelChanges_data();
   void drawnAgainOnlyWhenAPixelChanges();
@@ -133,11 +192,16 @@ class TestPlotsWindow : public QObject {
   void Reset(const std::vector<KinematicsSample>& record, double duration,
              double timeStep = DefaultTimeStep()) {
     record_ = record;
-    run_.Reset(duration, timeStep, record);
+    run_.Reset(record, duration, timeStep);
+  }
+  // The cursor on the sample nearest to t, as a stopped run moved there puts it.
+  void ShowSample(double t) {
+    run_.Show(t);
+    window_->MoveCursorToShown();
   }
 
   std::vector<KinematicsSample> record_;
-  TRunRecord run_;
+  TSampleRecord run_;
   std::unique_ptr<TPlotsWindow> window_;
 };
 
@@ -321,12 +385,11 @@ void TestPlotsWindow::hugeValuesArePlottedScaled() {
   QVERIFY2(largest >= 1 && largest < 1000, qPrintable(QString::number(largest)));
   if (!appendOneByOne) QVERIFY2(largest < 10, qPrintable(QString::number(largest)));
   QVERIFY(axis->range().upper < 1.5 * largest);
-  // The record's own series stays as it is, and the cursor shows its values.
-  QCOMPARE((run_.SeriesOf(&KinematicsSample::Speed)->constEnd() - 1)->value, record.back().Speed);
+  // The cursor shows the record's own values.
   QVERIFY(PlainText(window_->CursorLabel).contains(platform::FloatToStrF(record.back().Speed)));
   // The curve is drawn, with a gap at the infinite value: between the samples on either side
   // of it nothing runs above them (the cursor's ring put at the start, away from them).
-  window_->MoveCursorTo(0);
+  ShowSample(0);
   window_->Plot->replot(QCustomPlot::rpImmediateRefresh);
   const QImage image = window_->Plot->grab().toImage();
   const QRect panel = axis->axisRect()->rect();
@@ -354,11 +417,12 @@ void TestPlotsWindow::hugeValuesArePlottedScaled() {
     QVERIFY(
         window_->ValueAxis(TPlotsWindow::kAcceleration)->range().contains(record[i].Acceleration));
   }
-  // A new run of plain values is plotted plainly again, sharing the record's series.
-  Reset(Record(20), 10.8);
+  // A new run of plain values is plotted plainly again.
+  const std::vector<KinematicsSample> plain = Record(20);
+  Reset(plain, 10.8);
   QCOMPARE(axis->label(), QStringLiteral("|v|, L/T"));
-  QCOMPARE(window_->Plot->graph(TPlotsWindow::kSpeed)->data().data(),
-           run_.SeriesOf(&KinematicsSample::Speed).data());
+  const auto plainData = window_->Plot->graph(TPlotsWindow::kSpeed)->data();
+  QCOMPARE((plainData->constEnd() - 1)->value, plain.back().Speed);
 }
 
 void TestPlotsWindow::timeAxisSpansTheRun_data() {
@@ -447,7 +511,7 @@ void TestPlotsWindow::longRunsTimeAxisGrowsInRoundSteps() {
   QCOMPARE(window_->CursorTime(), run.back().Time);
   if (QTest::currentTestFailed() || std::isnan(cutTo)) return;
   record_.assign(run.begin(), run.begin() + std::lround(cutTo / timeStep));
-  run_.Rewrite(record_, duration, timeStep);
+  run_.Cut(record_.size());
   endsAt(cutEnd);
 }
 
@@ -458,7 +522,7 @@ void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
   QCOMPARE(window_->CursorTime(), record_.back().Time);
 
   // Moved by hand, the cursor goes to the nearest step and the values follow it.
-  window_->MoveCursorTo(1.009);
+  ShowSample(1.009);
   const KinematicsSample& at = record_[49];  // t = 1.00
   QCOMPARE(window_->CursorTime(), at.Time);
   QCOMPARE(PlainText(window_->CursorLabel),
@@ -485,7 +549,7 @@ void TestPlotsWindow::cursorFollowsTheRunAndTheMouse() {
   const std::vector<KinematicsSample> more = Record(202);
   Append(more[200], 10.8);
   QCOMPARE(window_->CursorTime(), placed);
-  window_->MoveCursorTo(more[200].Time);
+  ShowSample(more[200].Time);
   Append(more[201], 10.8);
   QCOMPARE(window_->CursorTime(), more[201].Time);
 }
@@ -497,7 +561,7 @@ void TestPlotsWindow::cursorMovedByTheUserIsAnnounced() {
   window_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   QSignalSpy moves(window_.get(), &TPlotsWindow::CursorMovedByUser);
-  window_->MoveCursorTo(1.0);
+  ShowSample(1.0);
   QCOMPARE(moves.count(), 0);
   QCustomPlot* plot = window_->Plot;
   plot->replot();
@@ -512,10 +576,10 @@ void TestPlotsWindow::cursorMovedByTheUserIsAnnounced() {
   for (int k = 0; k < 4; ++k) QCOMPARE(moves[k][0].toDouble(), wanted[k]);
   QCOMPARE(window_->CursorTime(), record_[50].Time);
   // At either end of the record the cursor stays on its sample.
-  window_->MoveCursorTo(0);
+  ShowSample(0);
   QTest::keyClick(plot, Qt::Key_Left);
   QCOMPARE(moves.back()[0].toDouble(), record_.front().Time);
-  window_->MoveCursorTo(100);
+  ShowSample(100);
   QTest::keyClick(plot, Qt::Key_Right);
   QCOMPARE(moves.back()[0].toDouble(), record_.back().Time);
 }
@@ -546,19 +610,39 @@ void TestPlotsWindow::placedBesideTheViewWhereThereIsRoom() {
   QCOMPARE(TPlotsWindow::PlaceBeside(view, screen, QMargins(4, 24, 4, 4)), place);
 }
 
-// The graphs show the record's own series: a second window over the record shares them, and
-// a series asked for late holds what was appended before.
-void TestPlotsWindow::graphsShareTheRecordsSeries() {
-  for (const KinematicsSample& s : Record(30)) Append(s, 10.8);
-  TPlotsWindow second(run_, nullptr);
-  for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
-    const auto series = run_.SeriesOf(kValues[k]);
-    QCOMPARE(window_->Plot->graph(k)->data().data(), series.data());
-    QCOMPARE(second.Plot->graph(k)->data().data(), series.data());
+// A record of more than kMostPoints steps is plotted in every k-th step (k the least power of
+// two that leaves at most kMostPoints points), which a note says; the cursor's values are the
+// moment's own, and steps added, a cut and a shorter record after a restart keep the rule.
+void TestPlotsWindow::longRecordsArePlottedInEveryKthStep() {
+  constexpr auto kMost = static_cast<std::size_t>(TPlotsWindow::kMostPoints);
+  std::vector<KinematicsSample> record(3 * kMost + 5);
+  for (std::size_t k = 0; k < record.size(); ++k) {
+    record[k] = {0.001 * static_cast<double>(k + 1), static_cast<double>(k), 1, 1, 1, 0, 1};
   }
-  const auto late = run_.SeriesOf(&KinematicsSample::Time);
-  QCOMPARE(late->size(), 30);
-  QCOMPARE((late->constEnd() - 1)->value, record_.back().Time);
+  Reset(record, 1e6, 0.001);
+  QCOMPARE(window_->Stride(), 4);
+  const auto points = window_->Plot->graph(TPlotsWindow::kSpeed)->data();
+  QCOMPARE(static_cast<std::size_t>(points->size()), (record.size() + 3) / 4);
+  for (int k = 0; k < points->size(); k += 997) {
+    QCOMPARE((points->constBegin() + k)->key, record[4 * static_cast<std::size_t>(k)].Time);
+  }
+  QVERIFY(window_->StrideLabel->isVisible());
+  QVERIFY2(window_->StrideLabel->text().contains(QStringLiteral("каждый 4-й шаг")),
+           qPrintable(window_->StrideLabel->text()));
+  QVERIFY2(PlainText(window_->CursorLabel)
+               .contains(QStringLiteral("|v| = ") + platform::FloatToStrF(record.back().Speed)),
+           qPrintable(PlainText(window_->CursorLabel)));
+  // Steps added: every fourth of them plotted, until the points would pass kMostPoints.
+  for (const double speed : {7.0, 8.0}) {
+    Append({record_.back().Time + 0.001, speed, 1, 1, 1, 0, 1}, 1e6, 0.001);
+  }
+  QCOMPARE(static_cast<std::size_t>(points->size()), (record_.size() + 3) / 4);
+  run_.Cut(kMost);
+  QCOMPARE(static_cast<std::size_t>(points->size()), kMost / 4);
+  Reset({record.begin(), record.begin() + 100}, 10.8, 0.02);
+  QCOMPARE(window_->Stride(), 1);
+  QCOMPARE(window_->Plot->graph(TPlotsWindow::kSpeed)->data()->size(), 100);
+  QVERIFY(!window_->StrideLabel->isVisible());
 }
 
 // |v| and |a| at first; each check box puts its series into the plot, its legend and the
@@ -718,7 +802,7 @@ void TestPlotsWindow::picturesTitledTableForSpreadsheets() {
     return window_->SaveTo(path, SaveFormat::Png) ? QImage(path) : QImage();
   };
   const QImage untitled = png("untitled.png");
-  run_.SetDescriber([] { return QStringLiteral("H = 30, α = 20°"); });
+  run_.SetDescription(QStringLiteral("H = 30, α = 20°"));
   const QImage titled = png("titled.png");
   QVERIFY(!untitled.isNull() && !titled.isNull());
   QVERIFY(titled != untitled);

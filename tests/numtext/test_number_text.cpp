@@ -286,5 +286,34 @@ TEST(AppendCsvNumber, SeventeenDigitsAndOneNan) {
   }
 }
 
+struct ShortCase {
+  double value;
+  const char* shortest;     // the shortest text that reads back
+  const char* significant;  // at 6 significant digits
+};
+
+// Both the texts that name a value: the separator given stands for the point, and the
+// shortest text reads back as the value itself.
+TEST(ShortTexts, ShortestAndSignificant) {
+  const ShortCase cases[] = {
+      {10.8, "10,8", "10,8"},
+      {0.02, "0,02", "0,02"},
+      {30, "30", "30"},
+      {10.819999999999858, "10,819999999999858", "10,82"},
+      {0.1 + 0.2, "0,30000000000000004", "0,3"},
+      {1e6, "1e+06", "1e+06"},
+      {1e300, "1e+300", "1e+300"},
+      {-2.5e-7, "-2,5e-07", "-2,5e-07"},
+      {std::numeric_limits<double>::infinity(), "inf", "inf"},
+  };
+  for (const ShortCase& c : cases) {
+    EXPECT_EQ(ShortestText(c.value, ","), c.shortest);
+    EXPECT_EQ(GeneralText(c.value, 6, ","), c.significant);
+    std::string point = ShortestText(c.value, ".");
+    EXPECT_EQ(std::strtod(point.c_str(), nullptr), c.value) << point;
+  }
+  EXPECT_EQ(ShortestText(1.5, "٫"), "1٫5");
+}
+
 }  // namespace
 }  // namespace numtext

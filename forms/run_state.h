@@ -1,0 +1,8 @@
+// The run's three states, as Running, Timer1 and Button1 of the main window hold them.
+#pragma once
+
+enum class TRunState {
+  Running,   // Running, Timer1 enabled, Button1 enabled with "Остановить"
+  Paused,    // not Running, Timer1 disabled, Button1 enabled with "Запустить"
+  Finished,  // Running, Timer1 and Button1 disabled, "Остановить"
+};
