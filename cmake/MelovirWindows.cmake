@@ -35,7 +35,3 @@ foreach(folder IN ITEMS ${CMAKE_BINARY_DIR}/translations ${CMAKE_BINARY_DIR}/tes
   file(COPY ${MELOVIR_QT_TRANSLATIONS}/qtbase_ru.qm DESTINATION ${folder})
 endforeach()
 install(DIRECTORY ${CMAKE_BINARY_DIR}/translations DESTINATION .)
-
-# giflib is linked in statically; its licence asks for its notice in every copy.
-find_file(MELOVIR_GIFLIB_LICENSE COPYING PATH_SUFFIXES share/licenses/giflib REQUIRED)
-install(FILES ${MELOVIR_GIFLIB_LICENSE} DESTINATION licenses RENAME giflib.txt)

@@ -1,5 +1,6 @@
-# giflib for MinGW-w64 x64 as a static library, so that the package carries nothing more: the
-# library's sources as its own Makefile names them, built with CMake and the cross toolchain.
+# giflib for MinGW-w64 x64 as a static library, so that the packages carry no further DLL (make-zip
+# adds its copyright file): the library's sources as its own Makefile names them, built with CMake
+# and the cross toolchain.
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 declare -A sources=([giflib]=libgif-dev)
 key_packages=(gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64)
@@ -19,8 +20,6 @@ build() {
     echo ")"
     echo 'install(TARGETS gif ARCHIVE DESTINATION lib)'
     echo "install(FILES \"$source/gif_lib.h\" DESTINATION include)"
-    # Its licence asks for the notice in every copy: the packages carry it.
-    echo "install(FILES \"$source/COPYING\" DESTINATION share/licenses/giflib)"
   } >project/CMakeLists.txt
   cmake -S project -B build-giflib -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix"
