@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu of the main window: the arrows over the scene with their legend, the
 // windows "Графики" and "Кинематика тела", saving the 3D view and writing the run as an
 // animation. All of it shows the moment
