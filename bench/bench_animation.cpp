@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Записать анимацию…» of the default run (541 frames at the program's own pace), the whole
 // run at the view's size and twice it, with and without the caption, from the main window
 // shown at its laid-out size or over the whole screen (as the program maximizes it). Reported:

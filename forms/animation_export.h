@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Записать анимацию…»: the run from a start to an end moment as an animated GIF, one frame
 // per step at the program's pace, each frame the picture that «Сохранить изображение…» saves
 // of that step. The frames are drawn offscreen from a clip of the run evaluated on a model of

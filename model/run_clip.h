@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clip of a run, as an animation shows it: the run's steps from a start to an end moment,
 // one frame per step at the program's pace, and the state of each frame, evaluated on a
 // model of the clip's own so that the run it is taken from stays as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An animated GIF made frame by frame with giflib, in memory piece by piece: the caller takes
 // the bytes of each call and writes them on (TSaveStream), so that a long clip never stands
 // whole in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the default run as the main window's «Записать анимацию…» writes it (the whole run at
 // the view's size) and the pictures «Сохранить изображение…» saves after its first, middle and
 // last steps, for a decoder apart from the program to compare. Built for Linux and Windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Записать анимацию…»: the default run's clip read back with Qt's own GIF reader (apart from
 // giflib; tests/forms/test_animation_frames.sh reads it with ImageMagick): its frames against
 // the pictures «Сохранить изображение…» saves of the same steps, its delays; the run in the

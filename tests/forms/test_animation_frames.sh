@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The default run's clip as «Записать анимацию…» writes it, read by ImageMagick, a decoder
 # apart from the program's giflib: 541 frames of 10 hundredths of a second, each left in place
 # for the next (disposal None), played in an endless loop; its first, middle and last frames,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clip's pace at each speed, the steps it shows of the default run (541 steps, the last at
 // t = 10.819999999999858), of a range and of a record with moved-to times, the clips that
 // cannot be made, and its frames against the run as the timer steps it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animated GIFs made by TGifEncoder, read back with Qt's own GIF reader (a decoder apart from
 // giflib): the frames as they were given while their changes fit one colour table, the
 // delays, the endless loop; a frame of more colours shown in the nearest ones of its table

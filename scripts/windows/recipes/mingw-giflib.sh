@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # giflib for MinGW-w64 x64 as a static library, so that the packages carry no further DLL (make-zip
 # adds its copyright file): the library's sources as its own Makefile names them, built with CMake
 # and the cross toolchain.
