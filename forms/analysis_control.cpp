@@ -147,12 +147,13 @@ void TAnalysisControl::InstantAxisItemClick() { ArrowsChanged(); }
 void TAnalysisControl::ArrowsChanged() {
   EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   FollowShown();
-  ArrowLegend->ShowArrows(window_.frame->Arrows, speed_);
+  ArrowLegend->ShowArrows(window_.frame->Arrows, speedCaption_);
   window_.paint();
 }
 
-void TAnalysisControl::ShowSpeed(const QString& caption) {
-  speed_ = caption;
+void TAnalysisControl::ShowSpeed(double speed, const QString& caption) {
+  speed_ = speed;
+  speedCaption_ = caption;
   ArrowsChanged();
 }
 
@@ -290,5 +291,5 @@ TAnimationExport TAnalysisControl::AnimationExport() const {
   };
   const view::TSceneView* sceneView = window_.view;
   return TAnimationExport(window_.window, history_.Model(), std::move(recordedTimes),
-                          sceneView->size() * sceneView->devicePixelRatio(), picture);
+                          sceneView->size() * sceneView->devicePixelRatio(), picture, speed_);
 }

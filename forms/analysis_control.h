@@ -78,8 +78,9 @@ class TAnalysisControl : public QObject {
   void ResultsShown();
   // The moment shown was reached by a move in time: the plots' cursor goes to it.
   void MovedInTime();
-  // The speed's caption in the legend's first line (empty at the program's own pace).
-  void ShowSpeed(const QString& caption);
+  // The speed in force (1 at the program's own pace), which an animation plays at, and its
+  // caption in the legend's first line (empty at the program's own pace).
+  void ShowSpeed(double speed, const QString& caption);
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
@@ -111,5 +112,6 @@ class TAnalysisControl : public QObject {
 
   melovir::RunHistory& history_;
   TWindow window_;
-  QString speed_;  // the speed's caption in the legend
+  double speed_ = 1;      // the speed in force
+  QString speedCaption_;  // its caption in the legend
 };

@@ -127,6 +127,7 @@ class TestAnimationExport : public QObject {
   void framesAreTheSavedPictures();
   void speedScalesTheDelays_data();
   void speedScalesTheDelays();
+  void itemPlaysAtTheSpeedChosen();
   void runInTheWindowGoesOn();
   void cancelWritesNothing();
   void failureNamesItsReason();
@@ -257,6 +258,23 @@ void TestAnimationExport::speedScalesTheDelays() {
   const Decoded decoded = Decode(clip);
   QCOMPARE(decoded.images.size(), std::size_t(frames));
   QCOMPARE(decoded.delays, std::vector<int>(std::size_t(frames), delay));
+}
+
+// «Скорость» ×4 plays the clip four times as fast: every second step for 50 ms, the whole run
+// in 13.55 s instead of 54.1 s; ×1 again, every step for 100 ms.
+void TestAnimationExport::itemPlaysAtTheSpeedChosen() {
+  StepsOfTheRun(0);
+  QAction* fourfold = Form1->findChild<QAction*>(u"SpeedFourfoldItem"_qs);
+  QAction* own = Form1->findChild<QAction*>(u"SpeedNormalItem"_qs);
+  QVERIFY(fourfold != nullptr && own != nullptr);
+  fourfold->trigger();
+  const melovir::ClipPlan fast = Form1->Analysis->AnimationExport().Plan(0, Form1->Model.Duration);
+  own->trigger();
+  const melovir::ClipPlan plain = Form1->Analysis->AnimationExport().Plan(0, Form1->Model.Duration);
+  QCOMPARE(fast.Frames, 271);
+  QCOMPARE(fast.Pace, (melovir::ClipPace{2, 5}));
+  QCOMPARE(plain.Frames, kDefaultSteps);
+  QCOMPARE(plain.Pace, (melovir::ClipPace{1, 10}));
 }
 
 // The clip is the run as it stood when the export began, while the run in the window goes on
