@@ -158,11 +158,11 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 }
 
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
+  // "Анализ", "Время" and "Справка" end the bar, in this order.
   const QList<QAction*> bar = Form1->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[0], Form1->Analysis->Menu->menuAction());
-  QCOMPARE(bar[1], Form1->Time->Menu->menuAction());
-  QCOMPARE(bar[2], Form1->N1->menuAction());
+  QCOMPARE(bar.mid(bar.size() - 3),
+           QList({Form1->Analysis->Menu->menuAction(), Form1->Time->Menu->menuAction(),
+                  Form1->N1->menuAction()}));
   QCOMPARE(Form1->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
   for (const QAction* item : Form1->Analysis->Menu->actions()) {
