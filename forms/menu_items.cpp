@@ -2,6 +2,7 @@
 #include "forms/menu_items.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,28 @@ QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = AddMenuItem(menu, name, caption);
   item->setCheckable(true);
   return item;
+}
+
+QMenu* AddFactorMenu(QMenu* menu, const char* name, const char* title,
+                     std::span<const FactorItem> rows, std::size_t first,
+                     std::vector<QAction*>& items) {
+  QMenu* submenu = menu->addMenu(QString::fromUtf8(title));
+  submenu->setObjectName(QString::fromUtf8(name));
+  auto* choice = new QActionGroup(submenu);
+  for (const FactorItem& row : rows) {
+    QAction* item = AddCheckItem(submenu, row.name, row.caption);
+    choice->addAction(item);
+    items.push_back(item);
+  }
+  items[first]->setChecked(true);
+  return submenu;
+}
+
+const FactorItem& ChosenFactor(std::span<const FactorItem> rows,
+                               const std::vector<QAction*>& items) {
+  std::size_t k = 0;
+  while (k + 1 < items.size() && !items[k]->isChecked()) ++k;
+  return rows[k];
 }
 
 }  // namespace forms

@@ -17,12 +17,7 @@
 namespace {
 
 // The factors of «Крупный текст», ×1,5 chosen at first.
-struct FactorRow {
-  const char* name;
-  const char* caption;
-  double factor;
-};
-const FactorRow kFactors[] = {
+const forms::FactorItem kFactors[] = {
     {"LargeTextNormalItem", "×1", 1},
     {"LargeTextHalfAgainItem", "×1,5", 1.5},
     {"LargeTextDoubleItem", "×2", 2},
@@ -39,15 +34,8 @@ TPresentationControl::TPresentationControl(QMainWindow* window, QAction* before)
   Menu = forms::InsertBarMenu(window->menuBar(), before, "ViewMenu", "В&ид");
   FullScreenItem = forms::AddMenuItem(Menu, "FullScreenItem", "Во весь экран", Qt::Key_F11);
   FullScreenItem->setCheckable(true);
-  LargeTextMenu = Menu->addMenu(QStringLiteral("Крупный текст"));
-  LargeTextMenu->setObjectName(QStringLiteral("LargeTextMenu"));
-  auto* choice = new QActionGroup(LargeTextMenu);
-  for (const FactorRow& row : kFactors) {
-    QAction* item = forms::AddCheckItem(LargeTextMenu, row.name, row.caption);
-    choice->addAction(item);
-    LargeTextItems.push_back(item);
-  }
-  LargeTextItems[kFirstFactor]->setChecked(true);
+  LargeTextMenu = forms::AddFactorMenu(Menu, "LargeTextMenu", "Крупный текст", kFactors,
+                                       kFirstFactor, LargeTextItems);
   LeaveFullScreenAction = new QAction(window);
   LeaveFullScreenAction->setObjectName(QStringLiteral("LeaveFullScreenAction"));
   LeaveFullScreenAction->setShortcut(Qt::Key_Escape);
@@ -56,15 +44,13 @@ TPresentationControl::TPresentationControl(QMainWindow* window, QAction* before)
   connect(FullScreenItem, &QAction::toggled, this, &TPresentationControl::FullScreenItemToggled);
   connect(LeaveFullScreenAction, &QAction::triggered, FullScreenItem,
           [this] { FullScreenItem->setChecked(false); });
-  connect(choice, &QActionGroup::triggered, this, &TPresentationControl::TextScaleChanged);
+  connect(LargeTextItems.front()->actionGroup(), &QActionGroup::triggered, this,
+          &TPresentationControl::TextScaleChanged);
   window->installEventFilter(this);
 }
 
 double TPresentationControl::LargeTextFactor() const {
-  for (std::size_t k = 0; k < LargeTextItems.size(); ++k) {
-    if (LargeTextItems[k]->isChecked()) return kFactors[k].factor;
-  }
-  return kFactors[kFirstFactor].factor;
+  return forms::ChosenFactor(kFactors, LargeTextItems).factor;
 }
 
 double TPresentationControl::TextScale() const {

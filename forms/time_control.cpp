@@ -28,12 +28,7 @@ constexpr qint64 kQuietMilliseconds = 500;
 
 // The speeds, slowest first: how much faster than one step per kOwnPace the run goes. Slower
 // ones make a step per longer tick, faster ones more steps per tick.
-struct SpeedRow {
-  const char* name;
-  const char* caption;
-  double factor;
-};
-const SpeedRow kSpeeds[] = {
+const forms::FactorItem kSpeeds[] = {
     {"SpeedQuarterItem", "×¼", 0.25}, {"SpeedHalfItem", "×½", 0.5},
     {"SpeedNormalItem", "×1", 1},     {"SpeedDoubleItem", "×2", 2},
     {"SpeedFourfoldItem", "×4", 4},   {"SpeedTenfoldItem", "×10", 10},
@@ -66,16 +61,8 @@ TTimeControl::TTimeControl(melovir::RunHistory& history, TWindow window)
 TTimeControl::~TTimeControl() { delete Strip; }
 
 void TTimeControl::CreateSpeedMenu() {
-  SpeedMenu = Menu->addMenu(QStringLiteral("Скорость"));
-  SpeedMenu->setObjectName(QStringLiteral("SpeedMenu"));
-  auto* choice = new QActionGroup(SpeedMenu);
-  for (const SpeedRow& row : kSpeeds) {
-    QAction* item = forms::AddCheckItem(SpeedMenu, row.name, row.caption);
-    choice->addAction(item);
-    SpeedItems.push_back(item);
-  }
-  SpeedItems[kOwnSpeed]->setChecked(true);
-  connect(choice, &QActionGroup::triggered, this, [this] {
+  SpeedMenu = forms::AddFactorMenu(Menu, "SpeedMenu", "Скорость", kSpeeds, kOwnSpeed, SpeedItems);
+  connect(SpeedItems.front()->actionGroup(), &QActionGroup::triggered, this, [this] {
     Strip->ShowSpeed(SpeedCaption());
     emit SpeedChanged();
   });
@@ -104,12 +91,7 @@ void TTimeControl::CreateStrip(QWidget* area) {
   });
 }
 
-double TTimeControl::Speed() const {
-  for (std::size_t k = 0; k < SpeedItems.size(); ++k) {
-    if (SpeedItems[k]->isChecked()) return kSpeeds[k].factor;
-  }
-  return kSpeeds[kOwnSpeed].factor;
-}
+double TTimeControl::Speed() const { return forms::ChosenFactor(kSpeeds, SpeedItems).factor; }
 
 int TTimeControl::StepsPerTick() const {
   return std::max(1, static_cast<int>(std::lround(Speed())));
@@ -120,10 +102,7 @@ int TTimeControl::TickInterval() const {
 }
 
 QString TTimeControl::SpeedCaption() const {
-  for (std::size_t k = 0; k < SpeedItems.size(); ++k) {
-    if (SpeedItems[k]->isChecked()) return QString::fromUtf8(kSpeeds[k].caption);
-  }
-  return QString::fromUtf8(kSpeeds[kOwnSpeed].caption);
+  return QString::fromUtf8(forms::ChosenFactor(kSpeeds, SpeedItems).caption);
 }
 
 void TTimeControl::FollowParameters() { Strip->Follow(); }
