@@ -162,6 +162,7 @@ void TAnalysisControl::ShowSpeed(double speed, const QString& caption) {
 
 // The windows made so far take the scale and their places anew.
 void TAnalysisControl::SetTextScale(double scale) {
+  if (scale == textScale_) return;
   textScale_ = scale;
   ArrowLegend->SetTextScale(scale);
   if (PlotsWindow != nullptr) {
@@ -196,16 +197,16 @@ void TAnalysisControl::PlaceByView(QWidget* window, QSize wanted, QSize least, Q
     return;
   }
   const QRect view(container->mapToGlobal(QPoint()), container->size());
-  QRect place =
-      forms::PlaceBesideOrOverView(view, view, forms::ShownFrameMargins(), wanted, least, corner);
-  const QSize needed = place.size().expandedTo(window->minimumSizeHint());
+  const QMargins frame = forms::ShownFrameMargins();
+  QRect place = forms::PlaceBesideOrOverView(view, view, frame, wanted, least, corner);
+  const QRect screen = container->screen()->availableGeometry() - frame;
+  const QSize needed = place.size().expandedTo(window->minimumSizeHint()).boundedTo(screen.size());
   place.setLeft(place.right() + 1 - needed.width());
   if (corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner) {
     place.setTop(place.bottom() + 1 - needed.height());
   } else {
     place.setHeight(needed.height());
   }
-  const QRect screen = container->screen()->availableGeometry();
   place.moveTo(std::max(place.x(), screen.x()), std::max(place.y(), screen.y()));
   window->setGeometry(place);
 }

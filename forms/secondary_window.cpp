@@ -28,7 +28,8 @@ QRect FrameCentredGeometry(const QRect& screen, const QSize& clientSize, const Q
 QMargins ShownFrameMargins() {
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     const QWindow* handle = window->windowHandle();
-    if (window->isVisible() && handle != nullptr && !handle->frameMargins().isNull()) {
+    if (window->isVisible() && !window->isFullScreen() && handle != nullptr &&
+        !handle->frameMargins().isNull()) {
       return handle->frameMargins();
     }
   }

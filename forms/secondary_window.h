@@ -23,7 +23,8 @@ inline constexpr Qt::WindowFlags kDocumentWindowFlags =
 // screen.
 QRect FrameCentredGeometry(const QRect& screen, const QSize& clientSize, const QMargins& frame);
 
-// The frame margins of the first shown window that has a frame, or none.
+// The frame margins of the first shown window that has a frame, or none. A window in full
+// screen has none of its own (its frame, if any, lies off the screen).
 QMargins ShownFrameMargins();
 
 // The frame of the windows that explain the 3D view («Графики», «Кинематика тела»): a dialog

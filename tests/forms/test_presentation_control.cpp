@@ -230,13 +230,15 @@ void TestPresentationControl::textScaleForScreens() {
 }
 
 // At ×1,5 on a 1920×1080 projector the legend's capitals are at least 16 pixels high and the
-// arrows' labels at least 14; at the window's own size, 8 and 7, as they were measured.
+// arrows' labels at least 14; at the window's own size they are found, and smaller (8 and 7
+// pixels on Linux, 8 and 6 under Wine).
 void TestPresentationControl::projectorTextLargeEnough() {
   const double projector = TPresentationControl::TextScaleFor(1.5, QSize(1920, 1080));
-  QCOMPARE(LegendCapitalHeight(1), 8);
+  const int capital = LegendCapitalHeight(1), label = LabelLetterHeight(1);
+  QVERIFY2(capital >= 6 && capital < 16, qPrintable(QString::number(capital)));
+  QVERIFY2(label >= 5 && label < 14, qPrintable(QString::number(label)));
   QVERIFY2(LegendCapitalHeight(projector) >= 16,
            qPrintable(QString::number(LegendCapitalHeight(projector))));
-  QCOMPARE(LabelLetterHeight(1), 7);
   QVERIFY2(LabelLetterHeight(projector) >= 14,
            qPrintable(QString::number(LabelLetterHeight(projector))));
 }
@@ -347,9 +349,9 @@ void TestPresentationControl::fullScreenGrowsTheTextAndEscLeavesIt() {
   QTRY_VERIFY(!form_->isVisible());
 }
 
-// The plots and the kinematics windows take the scale, fit on the screen and cut none of their
-// text; F11 there goes into and out of full screen too, and out of it their text is as laid
-// out.
+// The plots and the kinematics windows take the scale, fit on the screen with their frames
+// (framed as they are, not as the main window in full screen is) and cut none of their text;
+// F11 there goes into and out of full screen too, and out of it their text is as laid out.
 void TestPresentationControl::analysisWindowsWhole() {
   form_->Analysis->PlotsItem->trigger();
   form_->Analysis->KinematicsItem->trigger();
@@ -366,7 +368,13 @@ void TestPresentationControl::analysisWindowsWhole() {
   const double scale = form_->Presentation->TextScale();
   const QRect screen = form_->screen()->availableGeometry();
   for (QWidget* window : std::initializer_list<QWidget*>{plots, kinematics}) {
-    QVERIFY2(screen.contains(window->geometry()), qPrintable(window->objectName()));
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1 framed at %2,%3 %4×%5")
+                                                    .arg(window->objectName())
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())));
   }
   QVERIFY(std::abs(pixels(plots->Plot->xAxis->tickLabelFont()) - axisFace * scale) <= 1);
   QVERIFY(std::abs(pixels(plots->Plot->axisRect()->axis(QCPAxis::atLeft)->labelFont()) -
