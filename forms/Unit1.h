@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include "forms/file_control.h"
 #include "forms/run_state.h"
 #include "history/run_history.h"
 #include "view/scene_frame.h"
@@ -24,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TAnalysisControl;
+class TFileControl;
 class TPanelScroller;
 class TTimeControl;
 namespace view {
@@ -158,9 +160,10 @@ class TForm1 : public QMainWindow {
   bool Running = true;
 
   // The "Время" menu (right of "Анализ") and the "Анализ" menu (left of "Справка"), each
-  // with the windows it opens.
+  // with the windows it opens; the "Файл" menu, leftmost, with the variants and the problem.
   TTimeControl* Time = nullptr;
   TAnalysisControl* Analysis = nullptr;
+  TFileControl* File = nullptr;
 
   // Window events.
   void FormCreate();
@@ -204,6 +207,10 @@ class TForm1 : public QMainWindow {
   void Edit11Change();
   void ComboBox1Change();
   void ComboBox1CloseUp();
+  // The texts typed into the entry fields one after another, each with its handler as the
+  // user's typing raises it (also where the text stays the same), the percent first, which
+  // the height reads; then the point list's item chosen.
+  void TypeFields(const TFileControl::TFieldTexts& texts);
 
   // The "Справка" menu (Unit1_menu.cpp).
   void N2Click();
@@ -226,6 +233,9 @@ class TForm1 : public QMainWindow {
   void CreateView();
   // The "Время" and "Анализ" menus, which lend the window's run state and view.
   void CreateTimeAndAnalysis();
+  // The "Файл" menu, which lends the entry fields and the moves in time; its variant's title
+  // follows the window's caption.
+  void CreateFileControl();
   void SetTabOrder();
   // Names each field, the point list and the spinner after its caption, for screen readers.
   void NameControlsForScreenReaders();

@@ -99,7 +99,7 @@ TAnalysisControl::TAnalysisControl(melovir::RunHistory& history, TWindow window)
   }
   connect(ArrowLegend, &QWindow::visibleChanged, this, &TAnalysisControl::FollowView);
   Samples = new THistorySamples(
-      history_, [this] { return forms::RunParametersText(history_.Model()); }, this);
+      history_, [this] { return RunDescription(); }, this);
   connect(Samples, &TRunSamples::ShownMomentChanged, this, &TAnalysisControl::FollowShown);
 }
 
@@ -202,6 +202,10 @@ void TAnalysisControl::SaveImageItemClick() {
   SaveViewImage(path, size.factor, size.captioned);
 }
 
+QString TAnalysisControl::RunDescription() const {
+  return forms::WithVariantTitle(forms::RunParametersText(history_.Model()), variantTitle_);
+}
+
 // The time and the run's parameters in the picture's upper left corner, on the legend's
 // background, factor times as large as the screen would show them.
 void TAnalysisControl::PaintCaptionOnto(QImage& image, int factor) const {
@@ -212,7 +216,7 @@ void TAnalysisControl::PaintCaptionOnto(QImage& image, int factor) const {
   painter.setFont(forms::SansSerifFont(11));
   const QString text = QStringLiteral("t = %1\n%2")
                            .arg(platform::FloatToStrF(history_.ShownTime()),
-                                forms::RunParametersText(history_.Model()));
+                                RunDescription());
   const int margin = 8;
   const QRect bounds =
       painter.fontMetrics()

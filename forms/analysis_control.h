@@ -73,6 +73,8 @@ class TAnalysisControl : public QObject {
   void ResultsShown();
   // The moment shown was reached by a move in time: the plots' cursor goes to it.
   void MovedInTime();
+  // The title of the variant opened (empty: none), after the parameters in saved pictures.
+  void SetVariantTitle(const QString& title) { variantTitle_ = title; }
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
@@ -94,7 +96,10 @@ class TAnalysisControl : public QObject {
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
   void PaintCaptionOnto(QImage& image, int factor) const;
+  // The run's parameters with the variant's title, as saved pictures are captioned.
+  QString RunDescription() const;
 
   melovir::RunHistory& history_;
   TWindow window_;
+  QString variantTitle_;
 };

@@ -42,3 +42,20 @@ function(validate_entry validator entry)
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   expect("desktop-file-validate:\n${output}" result EQUAL 0 AND NOT output MATCHES "error")
 endfunction()
+
+# The variant files' type under share: the shared MIME database made from the installed
+# package file alone (update-mime-database, in a copy under work) gives *.melovir that type,
+# and the menu entry (its lines) opens that type with the file as its argument.
+function(check_variant_type share lines work)
+  set(type application/x-melovir-variant)
+  set(database "${work}/mime")
+  file(REMOVE_RECURSE "${database}")
+  file(COPY "${share}/mime/packages/melovir.xml" DESTINATION "${database}/packages")
+  execute_process(COMMAND update-mime-database "${database}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  expect("update-mime-database:\n${output}" result EQUAL 0)
+  file(STRINGS "${database}/globs2" globs REGEX "melovir")
+  expect("globs2 holds ${globs}" globs MATCHES "^[0-9]+:${type}:\\*\\.melovir$")
+  entry_value("${lines}" MimeType mime_type)
+  expect("MimeType=${mime_type}" mime_type STREQUAL "${type};")
+endfunction()
