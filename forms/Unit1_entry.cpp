@@ -192,6 +192,7 @@ void TForm1::ComboBox1Change() {
 // Closing the list restarts the run even when the choice stayed the same.
 void TForm1::ComboBox1CloseUp() { Button2Click(); }
 
+// The texts are valid numbers, so no handler meets a bad entry.
 void TForm1::TypeFields(const TFileControl::TFieldTexts& texts) {
   struct Typed {
     QLineEdit* field;
@@ -211,6 +212,8 @@ void TForm1::TypeFields(const TFileControl::TFieldTexts& texts) {
     } else {
       typed.field->setText(typed.text);
     }
+    // A long number shows its first digits in a narrow field.
+    typed.field->setCursorPosition(0);
   }
   // As at the program's start: the first item shown, its rule not applied.
   if (!texts.pointItem) {

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,10 +113,13 @@ TFileControl::TFileControl(melovir::RunHistory& history, TWindow window)
   // Another window of the program may have changed the list meanwhile.
   connect(Menu, &QMenu::aboutToShow, this, &TFileControl::ShowRecentItems);
   ShowRecentItems();
-  // The entry fields take dropped text of their own: a variant goes to the window past them.
+  // The entry fields take dropped text of their own and the 3D view's container hands drops
+  // to the view: a variant goes to the window past them.
   window_.window->setAcceptDrops(true);
   window_.window->installEventFilter(this);
-  for (QLineEdit* field : window_.window->findChildren<QLineEdit*>()) field->installEventFilter(this);
+  for (QWidget* child : window_.window->findChildren<QWidget*>()) {
+    if (child->acceptDrops()) child->installEventFilter(this);
+  }
 }
 
 // Opened once the drop is over, so that its messages do not hold up the program it came from.

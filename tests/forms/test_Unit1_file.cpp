@@ -33,6 +33,7 @@
 #include "forms/history_samples.h"
 #include "forms/time_control.h"
 #include "message_catcher.h"
+#include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
 #include "tests/save_checks.h"
@@ -93,7 +94,7 @@ QByteArray Utf16(const QString& text, bool bigEndian) {
   QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
   for (const QChar c : text) {
     const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode());
-    bytes += bigEndian ? QByteArray{high, low} : QByteArray{low, high};
+    bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
   }
   return bytes;
 }
@@ -290,7 +291,8 @@ void TestUnit1File::encodingsAndLineEnds_data() {
 void TestUnit1File::encodingsAndLineEnds() {
   QFETCH(QByteArray, bytes);
   MessageCatcher messages;
-  QVERIFY(form_->File->OpenVariant(Variant(QStringLiteral("вариант 3.melovir"), bytes)));
+  const bool opened = form_->File->OpenVariant(Variant(QStringLiteral("вариант 3.melovir"), bytes));
+  QVERIFY2(opened, qPrintable(messages.texts.join(u'\n')));
   QCOMPARE(FieldTexts(*form_),
            QStringList({"45", "20", "50", "50", "1", "3", "2", "10,8", "0,02"}));
   QCOMPARE(form_->ComboBox1->currentIndex(), 2);
@@ -379,7 +381,7 @@ void TestUnit1File::badFileChangesNothing() {
   QFETCH(QString, reason);
   QVERIFY(form_->File->OpenVariant(Variant(QStringLiteral("хороший.melovir"),
                                            "title = Урок\nheight = 45\nat = 0.5\n")));
-  const QString path = Path(QStringLiteral("плохой.melovir"));
+  const QString path = Path(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".melovir"));
   if (kind == u"text" || kind == u"unreadable") WriteFile(path, text);
   if (kind == u"folder") QVERIFY(QDir().mkdir(path));
 #ifndef Q_OS_WIN

@@ -22,6 +22,7 @@
 #include "forms/file_control.h"
 #include "forms/problem_dialog.h"
 #include "message_catcher.h"
+#include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "reference_motion.h"
 
@@ -167,7 +168,8 @@ void TestProblemDialog::wheelOnAnAxleGivenFourWays_data() {
 // cone's height 3 and half-angle atan(1/3), the fixed cone's half-angle atan(3), so the slope
 // is 90° - atan(3) = atan(1/3) and the axes stand 90° apart. A precession of 2 spins the wheel
 // at 2 * 3 / 1 = 6 (A = psi' cot(alpha)); its centre runs on a circle of radius 3: speed 6,
-// acceleration 12.
+// acceleration 12. A half-angle gamma given is kept as the window keeps the slope, a float:
+// the height then comes out to its float's share.
 void TestProblemDialog::wheelOnAnAxleGivenFourWays() {
   QFETCH(int, terms);
   QFETCH(QString, first);
@@ -181,7 +183,7 @@ void TestProblemDialog::wheelOnAnAxleGivenFourWays() {
          1, "100", "2"});
   QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'\n')));
   const double alpha = Degrees(std::atan(1.0 / 3));
-  QVERIFY(Near(form_->Edit2, 3, 1e-7));
+  QVERIFY(Near(form_->Edit2, 3, 1e-6));
   QVERIFY(Near(form_->Edit3, alpha, 1e-7));
   QVERIFY(Near(form_->Edit25, alpha, 1e-7));
   QVERIFY(Near(form_->Edit4, 6, 1e-6));
