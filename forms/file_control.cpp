@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <variant>
 
 #include "forms/menu_items.h"
@@ -107,6 +108,8 @@ TFileControl::TFileControl(melovir::RunHistory& history, TWindow window)
   }
   Menu->addSeparator();
   ProblemItem = forms::AddMenuItem(Menu, "ProblemItem", "Задача…");
+  // A recent item's whole path, where its text is cut.
+  Menu->setToolTipsVisible(true);
   connect(OpenItem, &QAction::triggered, this, &TFileControl::OpenItemClick);
   connect(SaveItem, &QAction::triggered, this, &TFileControl::SaveItemClick);
   connect(ProblemItem, &QAction::triggered, this, &TFileControl::ProblemItemClick);
@@ -148,7 +151,6 @@ void TFileControl::ShowRecentItems() {
     item->setStatusTip(QDir::toNativeSeparators(files[k]));
     item->setToolTip(item->statusTip());
   }
-  Menu->setToolTipsVisible(true);
 }
 
 QString TFileControl::DialogFolder() const {
@@ -248,7 +250,7 @@ bool TFileControl::SaveVariant(const QString& path) {
   QString problem;
   try {
     const std::string text = variant::SaveVariantText(
-        model, kPointItems[point.item], percent, moment, title_.toStdString());
+        model, kPointItems[std::clamp(point.item, 0, 2)], percent, moment, title_.toStdString());
     problem = platform::SaveFileContents(path, QByteArray::fromStdString(text));
   } catch (const variant::VariantError& error) {
     problem = QString::fromStdString(error.Reason().Russian);

@@ -137,9 +137,11 @@ TProblemDialog::TProblemDialog(const melovir::MotionModel& window, int pointItem
     edit->setMinimumWidth(110);
     this->*field.member = edit;
   }
+  // A control with its caption, by which a screen reader names it.
   const auto row = [](QFormLayout* form, const QString& caption, QWidget* control) {
     auto* label = new QLabel(caption + u':');
     label->setBuddy(control);
+    if (control->accessibleName().isEmpty()) control->setAccessibleName(caption);
     form->addRow(label, control);
     return label;
   };
@@ -221,6 +223,12 @@ TProblemDialog::TProblemDialog(const melovir::MotionModel& window, int pointItem
   MomentEdit->setText(QStringLiteral("0"));
   TakeWindow(window);
 
+  // Keyboard focus in the order the dialog reads.
+  QWidget* const order[] = {RadiusEdit, TermsBox,  HeightEdit,  FixedHalfAngleEdit, AxisTiltEdit,
+                            ContactCircleEdit, LawBox, RateEdit, PointBox, PercentEdit,
+                            MomentEdit, OkButton, CancelButton};
+  for (std::size_t k = 1; k < std::size(order); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+  RadiusEdit->setFocus(Qt::OtherFocusReason);
   for (const Field& field : kFields) {
     connect(this->*field.member, &QLineEdit::textChanged, this, &TProblemDialog::ShowPreview);
   }

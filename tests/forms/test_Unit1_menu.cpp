@@ -158,10 +158,10 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
   const QList<QAction*> bar = Form1->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[0], Form1->Analysis->Menu->menuAction());
-  QCOMPARE(bar[1], Form1->Time->Menu->menuAction());
-  QCOMPARE(bar[2], Form1->N1->menuAction());
+  QCOMPARE(bar.size(), 4);
+  QCOMPARE(bar[1], Form1->Analysis->Menu->menuAction());
+  QCOMPARE(bar[2], Form1->Time->Menu->menuAction());
+  QCOMPARE(bar[3], Form1->N1->menuAction());
   QCOMPARE(Form1->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
   for (const QAction* item : Form1->Analysis->Menu->actions()) {

@@ -234,8 +234,8 @@ void TestUnit1Time::menusOpenFromTheKeyboard() {
   QFETCH(int, letter);
   QFETCH(QString, menu);
   const QList<QAction*> bar = form_->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[1], form_->Time->Menu->menuAction());
+  QCOMPARE(bar.size(), 4);
+  QCOMPARE(bar[2], form_->Time->Menu->menuAction());
   QCOMPARE(form_->Time->Menu->title(), QStringLiteral("&Время"));
   QCOMPARE(form_->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   PressAlt(static_cast<char16_t>(letter));
