@@ -172,7 +172,7 @@ void TestUnit1Frames::dragPreviewsLongPath() {
   form_->Model.Duration = 1e9;
   form_->Model.TimeStep = 0.001;
   while (form_->Model.TrajCount() < 3 * view::kWholePathEntries) {
-    melovir::StepMotion(form_->Model);
+    form_->History.Step();
   }
   const int x = form_->FViewContainer->x() + form_->FView->width() / 2;
   const int y = form_->FView->height() / 2;

@@ -31,11 +31,13 @@
 #include "forms/Unit1.h"
 #include "forms/analysis_control.h"
 #include "forms/go_to_time_dialog.h"
+#include "forms/history_samples.h"
 #include "forms/kinematics_window.h"
 #include "forms/plots_window.h"
 #include "forms/time_control.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
+#include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "reference_motion.h"
 
@@ -147,6 +149,7 @@ class TestUnit1Time : public QObject {
   void badTimeKeepsTheDialogAndTheRun();
   void kinematicsWindowFollowsAndCopies();
   void kinematicsWindowNamesWhatHasNoValue();
+  void captionsNameTheModelsPoint();
   void plotsCursorMovesTheStoppedRun();
   void longRunsPlotsAxisFollowsTheRecord();
 
@@ -652,6 +655,35 @@ void TestUnit1Time::kinematicsWindowNamesWhatHasNoValue() {
   }
   QVERIFY(window->TableText().contains(QStringLiteral("\tне определено\tL\n")));
   QCOMPARE(TimeShown(window), QStringLiteral("0"));
+  window->close();
+}
+
+// The kinematics window and the titles name the point the model tracks, with its depth in
+// percent of the height: 50 % and 80 % differ, and after «Значения по умолчанию» it is the
+// contact point, whatever the point list shows.
+void TestUnit1Time::captionsNameTheModelsPoint() {
+  TKinematicsWindow* window = OpenKinematics();
+  QVERIFY(window != nullptr);
+  form_->ComboBox1->setCurrentIndex(2);
+  form_->ComboBox1Change();
+  const auto shown = [&] {
+    form_->Timer1Timer();
+    return std::pair(window->PointLabel->text(), form_->Analysis->Samples->Description());
+  };
+  for (const char* percent : {"50", "80"}) {
+    form_->Edit1->setText(QString::fromLatin1(percent));
+    const QString point =
+        QStringLiteral("на поверхности конуса, %1 % высоты от вершины").arg(QLatin1String(percent));
+    const auto [label, title] = shown();
+    QCOMPARE(label, QStringLiteral("Точка: ") + point);
+    QVERIFY2(title.contains(QStringLiteral("точка: ") + point), qPrintable(title));
+  }
+  form_->Button3Click();
+  QCOMPARE(form_->ComboBox1->currentText(), QStringLiteral("любая на поверхности конуса"));
+  QCOMPARE(shown().first, QStringLiteral("Точка: точка контакта на основании"));
+  form_->ComboBox1->setCurrentIndex(1);
+  form_->ComboBox1Change();
+  QCOMPARE(shown().first, QStringLiteral("Точка: центр основания"));
   window->close();
 }
 

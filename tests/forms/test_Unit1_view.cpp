@@ -576,7 +576,7 @@ void TestUnit1View::longPathPreviewedWhileViewMoves() {
 
   showFocused();
   form_->Model.Duration = 1e9;
-  while (form_->Model.TrajCount() < entries) melovir::StepMotion(form_->Model);
+  while (form_->Model.TrajCount() < entries) form_->History.Step();
   const QPoint press = ViewCentre(*form_);
   const bool dragged = gesture == "drag" || gesture == "hold" || gesture == "pan";
   if (gesture == "pan") form_->RadioButton2->setChecked(true);
