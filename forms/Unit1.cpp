@@ -371,16 +371,14 @@ void TForm1::CreateTimeAndAnalysis() {
 
 // Its menu goes leftmost. A variant's title follows the caption and the saved pictures'.
 void TForm1::CreateFileControl() {
-  File = new TFileControl(History, {.window = this,
-                                    .type = [this](const TFileControl::TFieldTexts& texts) {
-                                      TypeFields(texts);
-                                    },
-                                    .shownPoint =
-                                        [this]() -> TFileControl::TShownPoint {
-                                      return {ComboBox1->currentIndex(), Edit1->text()};
-                                    },
-                                    .timeProblem = [this](double t) { return Time->TimeProblem(t); },
-                                    .moveToTime = [this](double t) { return Time->MoveToTime(t); }});
+  File = new TFileControl(
+      History, {.window = this,
+                .type = [this](const TFileControl::TFieldTexts& texts) { TypeFields(texts); },
+                .shownPoint = [this]() -> TFileControl::TShownPoint {
+                  return {ComboBox1->currentIndex(), Edit1->text()};
+                },
+                .timeProblem = [this](double t) { return Time->TimeProblem(t); },
+                .moveToTime = [this](double t) { return Time->MoveToTime(t); }});
   connect(File, &TFileControl::TitleChanged, this, [this](const QString& title) {
     setWindowTitle(forms::WithVariantTitle(QString::fromUtf8(kCaption), title));
     Analysis->SetVariantTitle(title);

@@ -200,10 +200,14 @@ void TForm1::TypeFields(const TFileControl::TFieldTexts& texts) {
     void (TForm1::*handler)();
   };
   const Typed fields[] = {
-      {Edit1, texts.percent, &TForm1::Edit1Change},    {Edit2, texts.height, &TForm1::Edit2Change},
-      {Edit3, texts.halfAngle, &TForm1::Edit3Change},  {Edit25, texts.slope, &TForm1::Edit25Change},
-      {Edit4, texts.a, &TForm1::Edit4Change},          {Edit6, texts.b, &TForm1::Edit6Change},
-      {Edit8, texts.n, &TForm1::Edit8Change},          {Edit10, texts.duration, &TForm1::Edit10Change},
+      {Edit1, texts.percent, &TForm1::Edit1Change},
+      {Edit2, texts.height, &TForm1::Edit2Change},
+      {Edit3, texts.halfAngle, &TForm1::Edit3Change},
+      {Edit25, texts.slope, &TForm1::Edit25Change},
+      {Edit4, texts.a, &TForm1::Edit4Change},
+      {Edit6, texts.b, &TForm1::Edit6Change},
+      {Edit8, texts.n, &TForm1::Edit8Change},
+      {Edit10, texts.duration, &TForm1::Edit10Change},
       {Edit11, texts.step, &TForm1::Edit11Change},
   };
   for (const Typed& typed : fields) {

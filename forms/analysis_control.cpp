@@ -215,8 +215,7 @@ void TAnalysisControl::PaintCaptionOnto(QImage& image, int factor) const {
   painter.scale(scale, scale);
   painter.setFont(forms::SansSerifFont(11));
   const QString text = QStringLiteral("t = %1\n%2")
-                           .arg(platform::FloatToStrF(history_.ShownTime()),
-                                RunDescription());
+                           .arg(platform::FloatToStrF(history_.ShownTime()), RunDescription());
   const int margin = 8;
   const QRect bounds =
       painter.fontMetrics()

@@ -17,8 +17,8 @@
 #include <variant>
 
 #include "forms/menu_items.h"
-#include "numtext/number_text.h"
 #include "forms/problem_dialog.h"
+#include "numtext/number_text.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
@@ -34,9 +34,8 @@ constexpr int kRecentItemWidth = 420;
 const char kVariantFilter[] = "Варианты (*.melovir)";
 
 // The point list's items, in list order, and the rules they apply.
-constexpr variant::PointRule kPointItems[] = {variant::PointRule::Contact,
-                                              variant::PointRule::Center,
-                                              variant::PointRule::Surface};
+constexpr variant::PointRule kPointItems[] = {
+    variant::PointRule::Contact, variant::PointRule::Center, variant::PointRule::Surface};
 
 std::optional<int> PointItemOf(variant::PointRule rule) {
   for (int item = 0; item < static_cast<int>(std::size(kPointItems)); ++item) {
@@ -70,8 +69,8 @@ TFileControl::TFieldTexts FieldTextsOf(const variant::WindowVariant& v) {
 // A menu item's text for a file: its name, then its folder, cut in the middle where long.
 QString RecentItemText(int number, const QString& path, const QFontMetrics& metrics) {
   const QFileInfo file(path);
-  const QString text = QStringLiteral("%1 — %2").arg(
-      file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+  const QString text =
+      QStringLiteral("%1 — %2").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
   QString shown = metrics.elidedText(text, Qt::ElideMiddle, kRecentItemWidth);
   return QStringLiteral("&%1 %2").arg(number).arg(shown.replace(u'&', QStringLiteral("&&")));
 }
@@ -95,15 +94,16 @@ TFileControl::TFileControl(melovir::RunHistory& history, TWindow window)
       recent_(QStringLiteral("RecentVariants"), kRecentCount) {
   QMenuBar* bar = window_.window->menuBar();
   Menu = forms::InsertBarMenu(bar, bar->actions().value(0), "FileMenu", "&Файл");
-  OpenItem = forms::AddMenuItem(Menu, "OpenItem", "Открыть вариант…",
-                                QKeySequence(Qt::CTRL | Qt::Key_O));
+  OpenItem =
+      forms::AddMenuItem(Menu, "OpenItem", "Открыть вариант…", QKeySequence(Qt::CTRL | Qt::Key_O));
   SaveItem = forms::AddMenuItem(Menu, "SaveItem", "Сохранить вариант…",
                                 QKeySequence(Qt::CTRL | Qt::Key_S));
   Menu->addSeparator();
   for (int k = 0; k < kRecentCount; ++k) {
     QAction* item = forms::AddMenuItem(Menu, "RecentItem", "");
     item->setObjectName(QStringLiteral("RecentItem%1").arg(k + 1));
-    connect(item, &QAction::triggered, this, [this, item] { OpenVariant(item->data().toString()); });
+    connect(item, &QAction::triggered, this,
+            [this, item] { OpenVariant(item->data().toString()); });
     RecentItems << item;
   }
   Menu->addSeparator();
@@ -257,9 +257,8 @@ bool TFileControl::SaveVariant(const QString& path) {
   }
   if (!problem.isEmpty()) {
     platform::ShowMessage(
-        platform::ErrorReportText(
-            QStringLiteral("Не удалось сохранить вариант в файл «%1»: %2")
-                .arg(QDir::toNativeSeparators(path), problem)),
+        platform::ErrorReportText(QStringLiteral("Не удалось сохранить вариант в файл «%1»: %2")
+                                      .arg(QDir::toNativeSeparators(path), problem)),
         window_.window);
     return false;
   }

@@ -43,7 +43,7 @@ class TFileControl : public QObject {
     std::function<void(const TFieldTexts&)> type;  // the texts typed, each with its rule
     std::function<TShownPoint()> shownPoint;
     std::function<QString(double)> timeProblem;  // why the run cannot go to t, or nothing
-    std::function<bool(double)> moveToTime;      // as «Перейти к моменту» goes there
+    std::function<bool(double)> moveToTime;  // as «Перейти к моменту» goes there
   };
 
   TFileControl(melovir::RunHistory& history, TWindow window);

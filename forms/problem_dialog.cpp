@@ -64,10 +64,8 @@ const Terms kTerms[] = {
     {"высота H и наклон оси τ", &TProblemDialog::HeightEdit, &TProblemDialog::AxisTiltEdit},
     {"высота H и радиус Rc", &TProblemDialog::HeightEdit, &TProblemDialog::ContactCircleEdit},
     {"угол γ и наклон оси τ", &TProblemDialog::FixedHalfAngleEdit, &TProblemDialog::AxisTiltEdit},
-    {"угол γ и радиус Rc", &TProblemDialog::FixedHalfAngleEdit,
-     &TProblemDialog::ContactCircleEdit},
-    {"наклон оси τ и радиус Rc", &TProblemDialog::AxisTiltEdit,
-     &TProblemDialog::ContactCircleEdit},
+    {"угол γ и радиус Rc", &TProblemDialog::FixedHalfAngleEdit, &TProblemDialog::ContactCircleEdit},
+    {"наклон оси τ и радиус Rc", &TProblemDialog::AxisTiltEdit, &TProblemDialog::ContactCircleEdit},
 };
 
 // The laws of motion, in the list's order, with the rate's line and caption.
@@ -90,21 +88,28 @@ constexpr variant::PointRule kPointRules[] = {
     variant::PointRule::Contact, variant::PointRule::Center, variant::PointRule::Surface};
 
 // The window's fields shown, in order.
-const char* const kShownCaptions[] = {
-    "Высота подвижного конуса:",   "Половина угла при вершине:", "Угол наклона образующей:",
-    "A:",
-    "B:",
-    "n:",
-    "Точка:",
-    "Перейти к моменту:"};
+const char* const kShownCaptions[] = {"Высота подвижного конуса:",
+                                      "Половина угла при вершине:",
+                                      "Угол наклона образующей:",
+                                      "A:",
+                                      "B:",
+                                      "n:",
+                                      "Точка:",
+                                      "Перейти к моменту:"};
 
 // The variant's names of values, in its messages, as the dialog's captions name them.
 QString WithSymbols(QString text) {
-  static const std::pair<const char*, const char*> kSymbols[] = {
-      {"fixed-half-angle", "γ"}, {"contact-circle", "Rc"}, {"precession-rate", "ψ′"},
-      {"spin-rate", "φ′"},       {"axis-tilt", "τ"},       {"half-angle", "α"},
-      {"radius", "R"},           {"height", "H"},          {"percent", "%"},
-      {"slope", "β"},            {"at", "t₁"}};
+  static const std::pair<const char*, const char*> kSymbols[] = {{"fixed-half-angle", "γ"},
+                                                                 {"contact-circle", "Rc"},
+                                                                 {"precession-rate", "ψ′"},
+                                                                 {"spin-rate", "φ′"},
+                                                                 {"axis-tilt", "τ"},
+                                                                 {"half-angle", "α"},
+                                                                 {"radius", "R"},
+                                                                 {"height", "H"},
+                                                                 {"percent", "%"},
+                                                                 {"slope", "β"},
+                                                                 {"at", "t₁"}};
   for (const auto& [name, symbol] : kSymbols) {
     const QRegularExpression word(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(name));
     text.replace(word, QString::fromUtf8(symbol));
@@ -224,9 +229,10 @@ TProblemDialog::TProblemDialog(const melovir::MotionModel& window, int pointItem
   TakeWindow(window);
 
   // Keyboard focus in the order the dialog reads.
-  QWidget* const order[] = {RadiusEdit, TermsBox,  HeightEdit,  FixedHalfAngleEdit, AxisTiltEdit,
-                            ContactCircleEdit, LawBox, RateEdit, PointBox, PercentEdit,
-                            MomentEdit, OkButton, CancelButton};
+  QWidget* const order[] = {RadiusEdit,   TermsBox,          HeightEdit, FixedHalfAngleEdit,
+                            AxisTiltEdit, ContactCircleEdit, LawBox,     RateEdit,
+                            PointBox,     PercentEdit,       MomentEdit, OkButton,
+                            CancelButton};
   for (std::size_t k = 1; k < std::size(order); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
   RadiusEdit->setFocus(Qt::OtherFocusReason);
   for (const Field& field : kFields) {
@@ -322,16 +328,15 @@ melovir::variant::WindowVariant TProblemDialog::Read() const {
   if (v.Point == variant::PointRule::Surface) take(&TProblemDialog::PercentEdit);
   take(&TProblemDialog::MomentEdit);
   if (const QString problem = check_(v.At->front()); !problem.isEmpty()) {
-    throw Fault{MomentEdit, Caption(FieldOf(&TProblemDialog::MomentEdit)) + QStringLiteral(": ") +
-                                problem};
+    throw Fault{MomentEdit,
+                Caption(FieldOf(&TProblemDialog::MomentEdit)) + QStringLiteral(": ") + problem};
   }
   try {
     variant::CheckVariant(v);
     return variant::ForWindow(v);
   } catch (const variant::VariantError& error) {
-    throw Fault{nullptr,
-                QStringLiteral("Такой задачи окно не решит: %1.")
-                    .arg(WithSymbols(QString::fromStdString(error.Reason().Russian)))};
+    throw Fault{nullptr, QStringLiteral("Такой задачи окно не решит: %1.")
+                             .arg(WithSymbols(QString::fromStdString(error.Reason().Russian)))};
   }
 }
 

@@ -21,7 +21,9 @@ constexpr Qt::CaseSensitivity kFileNameCase =
     Qt::CaseSensitive;
 #endif
 
-QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString Absolute(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 QStringList Without(QStringList files, const QString& file) {
   files.removeIf([&](const QString& kept) { return kept.compare(file, kFileNameCase) == 0; });

@@ -70,8 +70,8 @@ void Observe() {
     return;
   }
   seen.caption = Form1->windowTitle();
-  for (const QLineEdit* field : {Form1->Edit2, Form1->Edit3, Form1->Edit25, Form1->Edit4,
-                                 Form1->Edit6}) {
+  for (const QLineEdit* field :
+       {Form1->Edit2, Form1->Edit3, Form1->Edit25, Form1->Edit4, Form1->Edit6}) {
     seen.fields << field->text();
   }
   seen.time = Form1->Edit12->text();

@@ -221,8 +221,8 @@ void TestUnit1File::openedValuesAreTypedAsTheShortestTexts_data() {
       << QByteArray("A = -2.5\nB = 0.125\nn = 1.5\nduration = 5\nstep = 0.01\nhalf-angle = 15\n")
       << QStringList{"30", "15", "50", "100", "-2,5", "0,125", "1,5", "5", "0,01"} << 0 << false;
   QTest::newRow("exponents") << QByteArray("A = 1e300\nB = -2.5e-10\nstep = 1e-05\n")
-                             << QStringList{"30",     "20",      "50", "100",  "1e+300",
-                                            "-2,5e-10", "2",     "10,8", "1e-05"}
+                             << QStringList{"30",       "20", "50",   "100",  "1e+300",
+                                            "-2,5e-10", "2",  "10,8", "1e-05"}
                              << 0 << false;
   QTest::newRow("surface point at a percent")
       << QByteArray("point = surface\npercent = 37.5\nheight = 60\n")
@@ -263,9 +263,9 @@ void TestUnit1File::openedValuesAreTypedAsTheShortestTexts() {
 // nearest float), slope 60 and A = psi' cos(beta) / sin(alpha) = 2 * 0.5 * sqrt(10).
 void TestUnit1File::problemTermsAreConvertedOnOpening() {
   MessageCatcher messages;
-  QVERIFY(form_->File->OpenVariant(Variant(
-      QStringLiteral("задача.melovir"),
-      "radius = 10\nheight = 30\nfixed-half-angle = 30\nprecession-rate = 2\n")));
+  QVERIFY(form_->File->OpenVariant(
+      Variant(QStringLiteral("задача.melovir"),
+              "radius = 10\nheight = 30\nfixed-half-angle = 30\nprecession-rate = 2\n")));
   QCOMPARE(form_->Edit2->text(), QStringLiteral("30"));
   QCOMPARE(form_->Edit3->text(), QStringLiteral("18,434948"));
   QCOMPARE(form_->Edit25->text(), QStringLiteral("60"));
@@ -313,13 +313,15 @@ void TestUnit1File::momentAndTitle() {
   QCOMPARE(form_->Edit12->text(), QStringLiteral("1,2500"));
   QCOMPARE(PanelTexts(*form_), TablePanelTexts(path, QStringLiteral("1.25")));
   QCOMPARE(form_->windowTitle(), kCaption + QStringLiteral(" — Вариант 7 (1-й ряд)"));
-  QVERIFY(form_->Analysis->Samples->Description().endsWith(QStringLiteral(" — Вариант 7 (1-й ряд)")));
+  QVERIFY(
+      form_->Analysis->Samples->Description().endsWith(QStringLiteral(" — Вариант 7 (1-й ряд)")));
   QCOMPARE(form_->File->Title(), QStringLiteral("Вариант 7 (1-й ряд)"));
   // The list's later moments are named as what the window does not show.
   QCOMPARE(messages.texts.size(), 1);
   QVERIFY(messages.texts[0].contains(QStringLiteral("at (строка 3)")));
 
-  QVERIFY(form_->File->OpenVariant(Variant(QStringLiteral("без названия.melovir"), "height = 31\n")));
+  QVERIFY(
+      form_->File->OpenVariant(Variant(QStringLiteral("без названия.melovir"), "height = 31\n")));
   QCOMPARE(form_->windowTitle(), kCaption);
   QVERIFY(!form_->Analysis->Samples->Description().contains(QStringLiteral("Вариант 7")));
   QCOMPARE(form_->RunState(), TRunState::Running);
@@ -348,7 +350,7 @@ void TestUnit1File::whatTheWindowCannotShowIsNamedOnce() {
 void TestUnit1File::badFileChangesNothing_data() {
   QTest::addColumn<QString>("kind");  // how the file is made
   QTest::addColumn<QByteArray>("text");
-  QTest::addColumn<int>("line");      // named in the message, 0 for none
+  QTest::addColumn<int>("line");  // named in the message, 0 for none
   QTest::addColumn<QString>("reason");
   QTest::newRow("unknown name") << "text" << QByteArray("height = 40\ncolour = red\n") << 2
                                 << "неизвестное имя 'colour'";
@@ -379,9 +381,10 @@ void TestUnit1File::badFileChangesNothing() {
   QFETCH(QByteArray, text);
   QFETCH(int, line);
   QFETCH(QString, reason);
-  QVERIFY(form_->File->OpenVariant(Variant(QStringLiteral("хороший.melovir"),
-                                           "title = Урок\nheight = 45\nat = 0.5\n")));
-  const QString path = Path(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".melovir"));
+  QVERIFY(form_->File->OpenVariant(
+      Variant(QStringLiteral("хороший.melovir"), "title = Урок\nheight = 45\nat = 0.5\n")));
+  const QString path =
+      Path(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".melovir"));
   if (kind == u"text" || kind == u"unreadable") WriteFile(path, text);
   if (kind == u"folder") QVERIFY(QDir().mkdir(path));
 #ifndef Q_OS_WIN
@@ -414,8 +417,7 @@ void TestUnit1File::savedAndOpenedAfterARestart_data() {
   QTest::newRow("defaults, two steps")
       << QStringList{"30", "20", "50", "100", "1", "3", "2", "10,8", "0,02"} << 0 << 0.0;
   QTest::newRow("surface point between two steps")
-      << QStringList{"45,1", "17,5", "40", "33,3", "0,5", "-2", "1,5", "6", "0,001"} << 2
-      << 1.2345;
+      << QStringList{"45,1", "17,5", "40", "33,3", "0,5", "-2", "1,5", "6", "0,001"} << 2 << 1.2345;
   QTest::newRow("base centre, exponents")
       << QStringList{"3e-05", "-15", "89,5", "100", "1e+20", "0", "3", "1", "0,25"} << 1 << 0.75;
 }
@@ -427,9 +429,8 @@ void TestUnit1File::savedAndOpenedAfterARestart() {
   QFETCH(QStringList, fields);
   QFETCH(int, item);
   QFETCH(double, moment);
-  QLineEdit* const edits[] = {form_->Edit2, form_->Edit3, form_->Edit25,
-                              form_->Edit1, form_->Edit4, form_->Edit6,
-                              form_->Edit8, form_->Edit10, form_->Edit11};
+  QLineEdit* const edits[] = {form_->Edit2, form_->Edit3, form_->Edit25, form_->Edit1, form_->Edit4,
+                              form_->Edit6, form_->Edit8, form_->Edit10, form_->Edit11};
   MessageCatcher messages;
   for (int k = 0; k < fields.size(); ++k) Type(edits[k], fields[k]);
   // Chosen last: a new height puts the point on the surface whatever the list shows.
@@ -523,9 +524,8 @@ void TestUnit1File::lastFiveVariantsKeptBetweenSessions() {
   for (int k = 0; k < 5; ++k) {
     QVERIFY(items[k]->isVisible());
     QCOMPARE(items[k]->data().toString(), QFileInfo(paths[expected[k]]).absoluteFilePath());
-    QVERIFY2(items[k]->text().startsWith(QStringLiteral("&%1 вариант %2.melovir — ")
-                                             .arg(k + 1)
-                                             .arg(expected[k] + 1)),
+    QVERIFY2(items[k]->text().startsWith(
+                 QStringLiteral("&%1 вариант %2.melovir — ").arg(k + 1).arg(expected[k] + 1)),
              qPrintable(items[k]->text()));
   }
   items[3]->trigger();
@@ -551,10 +551,14 @@ void TestUnit1File::droppedVariantOpens_data() {
   QTest::addColumn<QString>("over");  // the control the drop lands on, by object name
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("opens");
-  QTest::newRow("over the 3D view") << "FViewContainer" << "брошенный.melovir" << true;
-  QTest::newRow("over an entry field") << "Edit2" << "брошенный.MELOVIR" << true;
-  QTest::newRow("over a label") << "Label10" << "брошенный.melovir" << true;
-  QTest::newRow("not a variant") << "FViewContainer" << "брошенный.txt" << false;
+  QTest::newRow("over the 3D view") << "FViewContainer"
+                                    << "брошенный.melovir" << true;
+  QTest::newRow("over an entry field") << "Edit2"
+                                       << "брошенный.MELOVIR" << true;
+  QTest::newRow("over a label") << "Label10"
+                                << "брошенный.melovir" << true;
+  QTest::newRow("not a variant") << "FViewContainer"
+                                 << "брошенный.txt" << false;
 }
 
 // A .melovir file dropped anywhere on the window opens once the drop is over; the fields

@@ -76,7 +76,7 @@ class TestProblemDialog : public QObject {
   struct Problem {
     QString radius;
     int terms;  // the item of TermsBox
-    QList<std::pair<QLineEdit* TProblemDialog::*, QString>> given;
+    QList<std::pair<QLineEdit * TProblemDialog::*, QString>> given;
     int law;
     QString rate;
     int point;
@@ -134,9 +134,14 @@ void TestProblemDialog::Solve(const Problem& problem, std::function<void(TProble
 // 2 rho and its acceleration, the precession being uniform, 4 rho.
 void TestProblemDialog::textbookConeAtT1() {
   MessageCatcher messages;
-  Solve({"10", 0,
+  Solve({"10",
+         0,
          {{&TProblemDialog::HeightEdit, "30"}, {&TProblemDialog::FixedHalfAngleEdit, "30"}},
-         0, "2", 1, "100", "1,5"});
+         0,
+         "2",
+         1,
+         "100",
+         "1,5"});
   QVERIFY(messages.texts.isEmpty());
   QCOMPARE(form_->Edit2->text(), QStringLiteral("30"));
   QVERIFY(Near(form_->Edit3, Degrees(std::atan(1.0 / 3)), 1e-7));
@@ -157,10 +162,13 @@ void TestProblemDialog::wheelOnAnAxleGivenFourWays_data() {
   QTest::addColumn<QString>("second");
   // atan(3) in degrees, to the digits a user types.
   const QString gamma = QStringLiteral("71,56505117707799");
-  QTest::newRow("axle's length and its tilt") << 1 << "3" << "90";
-  QTest::newRow("axle's length and the contact circle") << 2 << "3" << "3";
+  QTest::newRow("axle's length and its tilt") << 1 << "3"
+                                              << "90";
+  QTest::newRow("axle's length and the contact circle") << 2 << "3"
+                                                        << "3";
   QTest::newRow("fixed cone and the tilt") << 3 << gamma << "90";
-  QTest::newRow("tilt and the contact circle") << 5 << "90" << "3";
+  QTest::newRow("tilt and the contact circle") << 5 << "90"
+                                               << "3";
 }
 
 // A wheel of radius 1 on a horizontal axle of length 3 pivoted on the vertical through the
@@ -169,7 +177,7 @@ void TestProblemDialog::wheelOnAnAxleGivenFourWays_data() {
 // is 90° - atan(3) = atan(1/3) and the axes stand 90° apart. A precession of 2 spins the wheel
 // at 2 * 3 / 1 = 6 (A = psi' cot(alpha)); its centre runs on a circle of radius 3: speed 6,
 // acceleration 12. A half-angle gamma given is kept as the window keeps the slope, a float:
-// the height then comes out to its float's share.
+// the height and the angles then come out to a few of its float's shares.
 void TestProblemDialog::wheelOnAnAxleGivenFourWays() {
   QFETCH(int, terms);
   QFETCH(QString, first);
@@ -179,13 +187,19 @@ void TestProblemDialog::wheelOnAnAxleGivenFourWays() {
       &TProblemDialog::AxisTiltEdit, &TProblemDialog::ContactCircleEdit};
   const int pairs[][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
   MessageCatcher messages;
-  Solve({"1", terms, {{fields[pairs[terms][0]], first}, {fields[pairs[terms][1]], second}}, 0, "2",
-         1, "100", "2"});
+  Solve({"1",
+         terms,
+         {{fields[pairs[terms][0]], first}, {fields[pairs[terms][1]], second}},
+         0,
+         "2",
+         1,
+         "100",
+         "2"});
   QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'\n')));
   const double alpha = Degrees(std::atan(1.0 / 3));
   QVERIFY(Near(form_->Edit2, 3, 1e-6));
-  QVERIFY(Near(form_->Edit3, alpha, 1e-7));
-  QVERIFY(Near(form_->Edit25, alpha, 1e-7));
+  QVERIFY(Near(form_->Edit3, alpha, 1e-6));
+  QVERIFY(Near(form_->Edit25, alpha, 1e-6));
   QVERIFY(Near(form_->Edit4, 6, 1e-6));
   QCOMPARE(form_->Edit12->text(), QStringLiteral("2,0000"));
   QVERIFY(reference::Shows(form_->Edit22->text(), 6));
@@ -200,9 +214,14 @@ void TestProblemDialog::wheelOnAnAxleGivenFourWays() {
 // on a circle of radius 5 - cos 60° = 4.5: speed 9, acceleration 18 at any t.
 void TestProblemDialog::coinRollingOnATable() {
   MessageCatcher messages;
-  Solve({"1", 5,
+  Solve({"1",
+         5,
          {{&TProblemDialog::AxisTiltEdit, "60"}, {&TProblemDialog::ContactCircleEdit, "5"}},
-         0, "2", 1, "100", "0,7"});
+         0,
+         "2",
+         1,
+         "100",
+         "0,7"});
   QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'\n')));
   const double root3 = std::sqrt(3.0);
   QVERIFY(Near(form_->Edit2, 3 * root3, 1e-7));
@@ -216,9 +235,14 @@ void TestProblemDialog::coinRollingOnATable() {
 // The window's fields the problem becomes are shown before ОК, with a surface point's
 // percent, and the fields a choice does not use are greyed out.
 void TestProblemDialog::previewShowsTheWindowsFields() {
-  Solve({"10", 0,
+  Solve({"10",
+         0,
          {{&TProblemDialog::HeightEdit, "30"}, {&TProblemDialog::FixedHalfAngleEdit, "30"}},
-         1, "3", 2, "50", "0,25"},
+         1,
+         "3",
+         2,
+         "50",
+         "0,25"},
         [](TProblemDialog* dialog) {
           QStringList shown;
           for (const QLabel* field : dialog->ShownFields) shown << field->text();
@@ -241,17 +265,28 @@ void TestProblemDialog::badValueKeepsTheDialog_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("message");  // the start of the message
   QTest::addColumn<QString>("range");    // a part of it
-  QTest::newRow("radius 0") << "RadiusEdit" << "0"
+  QTest::newRow("radius 0") << "RadiusEdit"
+                            << "0"
                             << "Радиус основания R: «0» вне диапазона"
                             << "больше 0";
-  QTest::newRow("a point for the separator")
-      << "RadiusEdit" << "2.5" << "Радиус основания R: «2.5» — не число" << "«,»";
-  QTest::newRow("empty") << "HeightEdit" << "" << "Высота конуса H: «» — не число" << "«,»";
-  QTest::newRow("moment after the run")
-      << "MomentEdit" << "11" << "Момент t₁: " << "0 ≤ t ≤ 10,8";
-  QTest::newRow("moment before the start")
-      << "MomentEdit" << "-1" << "Момент t₁: «-1» раньше начала прогона" << "не меньше 0";
-  QTest::newRow("height beyond a float") << "HeightEdit" << "1e39"
+  QTest::newRow("a point for the separator") << "RadiusEdit"
+                                             << "2.5"
+                                             << "Радиус основания R: «2.5» — не число"
+                                             << "«,»";
+  QTest::newRow("empty") << "HeightEdit"
+                         << ""
+                         << "Высота конуса H: «» — не число"
+                         << "«,»";
+  QTest::newRow("moment after the run") << "MomentEdit"
+                                        << "11"
+                                        << "Момент t₁: "
+                                        << "0 ≤ t ≤ 10,8";
+  QTest::newRow("moment before the start") << "MomentEdit"
+                                           << "-1"
+                                           << "Момент t₁: «-1» раньше начала прогона"
+                                           << "не меньше 0";
+  QTest::newRow("height beyond a float") << "HeightEdit"
+                                         << "1e39"
                                          << "Высота конуса H: «1e39» вне диапазона"
                                          << "3.4e+38";
 }
@@ -283,8 +318,7 @@ void TestProblemDialog::badValueKeepsTheDialog() {
   });
   form_->File->ProblemItem->trigger();
   QVERIFY(checked);
-  QCOMPARE(QStringList({form_->Edit2->text(), form_->Edit3->text(), form_->Edit4->text()}),
-           before);
+  QCOMPARE(QStringList({form_->Edit2->text(), form_->Edit3->text(), form_->Edit4->text()}), before);
   QCOMPARE(form_->Model.CurTime, time);
 }
 

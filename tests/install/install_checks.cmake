@@ -45,8 +45,8 @@ endfunction()
 
 # The variant files' type under share: the shared MIME database made from the installed
 # package file alone (update-mime-database, in a copy under work) gives *.melovir that type,
-# and the menu entry (its lines) opens that type with the file as its argument.
-function(check_variant_type share lines work)
+# and the menu entry opens that type.
+function(check_variant_type share entry work)
   set(type application/x-melovir-variant)
   set(database "${work}/mime")
   file(REMOVE_RECURSE "${database}")
@@ -56,6 +56,8 @@ function(check_variant_type share lines work)
   expect("update-mime-database:\n${output}" result EQUAL 0)
   file(STRINGS "${database}/globs2" globs REGEX "melovir")
   expect("globs2 holds ${globs}" globs MATCHES "^[0-9]+:${type}:\\*\\.melovir$")
-  entry_value("${lines}" MimeType mime_type)
-  expect("MimeType=${mime_type}" mime_type STREQUAL "${type};")
+  # Read whole: a list of the entry's lines would split the value at its ';'.
+  file(READ "${entry}" text)
+  string(FIND "${text}" "\nMimeType=${type};\n" at)
+  expect("${entry} opens no ${type}" NOT at EQUAL -1)
 endfunction()

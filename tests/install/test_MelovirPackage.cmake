@@ -203,7 +203,7 @@ expect("Name=${name}" name STREQUAL "Тарвиль")
 expect("Exec=${exec}" exec STREQUAL "\"/usr/bin/melovir\" %f")
 expect("Path=${path}" path STREQUAL "/usr/share/melovir")
 expect("Icon=${icon}" icon STREQUAL "melovir")
-check_variant_type("${root}/usr/share" "${lines}" "${WORK_DIR}")
+check_variant_type("${root}/usr/share" "${entry}" "${WORK_DIR}")
 message(STATUS "menu-entry: ok")
 
 # The installed programs find every library; melovir-table runs from its installed place.
