@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "forms/dialog_buttons.h"
 #include "forms/form_fonts.h"
 #include "numtext/number_text.h"
 #include "platform/locale_numbers.h"
@@ -196,14 +197,7 @@ TProblemDialog::TProblemDialog(const melovir::MotionModel& window, int pointItem
   NoteLabel->setMinimumWidth(300);
   shownForm->addRow(NoteLabel);
 
-  auto* buttons = new QDialogButtonBox;
-  OkButton = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
-  CancelButton = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  OkButton->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TProblemDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TProblemDialog::reject);
+  QDialogButtonBox* buttons = forms::OkCancelButtons(this, OkButton, CancelButton);
 
   auto* terms = new QVBoxLayout;
   for (QGroupBox* box : {body, motion, point}) terms->addWidget(box);

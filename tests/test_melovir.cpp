@@ -25,6 +25,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/message_box.h"
+#include "tests/program_checks.h"
 #include "tests/test_platform.h"
 
 #ifdef Q_OS_WIN
@@ -150,14 +151,8 @@ void Observe() {
 void InstallObserver() { QTimer::singleShot(0, Observe); }
 Q_COREAPP_STARTUP_FUNCTION(InstallObserver)
 
-int checks = 0;
-int failures = 0;
-
-void Check(bool passed, const char* what) {
-  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what);
-  ++checks;
-  if (!passed) ++failures;
-}
+test_program::Checks checks;
+void Check(bool passed, const char* what) { checks.Check(passed, what); }
 
 }  // namespace
 
@@ -205,6 +200,5 @@ int main(int argc, char* argv[]) {
         "the error reports show the main window's font family");
   std::printf("  font family: %s\n", qPrintable(seen.windowFamily));
   for (const QString& text : seen.reportTexts) std::printf("  report: %s\n", qPrintable(text));
-  std::printf("%d passed, %d failed\n", checks - failures, failures);
-  return failures == 0 ? 0 : 1;
+  return checks.Finish();
 }

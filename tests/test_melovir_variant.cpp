@@ -22,6 +22,7 @@
 
 #include "forms/Unit1.h"
 #include "platform/message_box.h"
+#include "tests/program_checks.h"
 
 int RunMelovir(int argc, char* argv[]);
 
@@ -82,14 +83,8 @@ void Observe() {
 void InstallObserver() { QTimer::singleShot(0, Observe); }
 Q_COREAPP_STARTUP_FUNCTION(InstallObserver)
 
-int checks = 0;
-int failures = 0;
-
-void Check(bool passed, const char* what) {
-  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what);
-  ++checks;
-  if (!passed) ++failures;
-}
+test_program::Checks checks;
+void Check(bool passed, const char* what) { checks.Check(passed, what); }
 
 }  // namespace
 
@@ -139,6 +134,5 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& text : seen.messages) std::printf("  message: %s\n", qPrintable(text));
   std::printf("  caption: %s\n", qPrintable(seen.caption));
-  std::printf("%d passed, %d failed\n", checks - failures, failures);
-  return failures == 0 ? 0 : 1;
+  return checks.Finish();
 }

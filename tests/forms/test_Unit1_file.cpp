@@ -32,6 +32,7 @@
 #include "forms/file_control.h"
 #include "forms/history_samples.h"
 #include "forms/time_control.h"
+#include "main_window_texts.h"
 #include "message_catcher.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -46,6 +47,8 @@
 
 namespace {
 
+using test_window::PanelTexts;
+
 const QString kCaption = QStringLiteral("Качение конуса по конусу (без проскальзывания)");
 
 // The entry fields, in the order of the table's parameters: height, half-angle, slope,
@@ -54,17 +57,6 @@ QStringList FieldTexts(const TForm1& form) {
   QStringList texts;
   for (const QLineEdit* field : {form.Edit2, form.Edit3, form.Edit25, form.Edit1, form.Edit4,
                                  form.Edit6, form.Edit8, form.Edit10, form.Edit11}) {
-    texts << field->text();
-  }
-  return texts;
-}
-
-// The result fields in the order of melovir-table's default columns after "step".
-QStringList PanelTexts(const TForm1& form) {
-  QStringList texts;
-  for (const QLineEdit* field :
-       {form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16, form.Edit17, form.Edit18,
-        form.Edit22, form.Edit19, form.Edit20, form.Edit21, form.Edit23}) {
     texts << field->text();
   }
   return texts;

@@ -35,6 +35,7 @@
 #include "forms/kinematics_window.h"
 #include "forms/plots_window.h"
 #include "forms/time_control.h"
+#include "main_window_texts.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "platform/close_up_combo_box.h"
@@ -43,16 +44,7 @@
 
 namespace {
 
-// The result fields in the order of melovir-table's default columns after "step".
-QStringList PanelTexts(const TForm1& form) {
-  QStringList texts;
-  for (const QLineEdit* field :
-       {form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16, form.Edit17, form.Edit18,
-        form.Edit22, form.Edit19, form.Edit20, form.Edit21, form.Edit23}) {
-    texts << field->text();
-  }
-  return texts;
-}
+using test_window::PanelTexts;
 
 // The times of the default run's first `count` steps: 0.02 added again and again.
 std::vector<double> StepTimes(int count) {
@@ -87,18 +79,6 @@ bool PanelShowsTheMoment(const TForm1& form, double t, const reference::State& s
     }
   }
   return all;
-}
-
-// Runs action with the dialog once it shows modally.
-void WhenDialogShown(std::function<void(TGoToTimeDialog*)> action) {
-  QTimer::singleShot(0, [action] {
-    auto* dialog = qobject_cast<TGoToTimeDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && QApplication::activeWindow() == dialog) {
-      action(dialog);
-    } else {
-      WhenDialogShown(action);
-    }
-  });
 }
 
 // The row of the kinematics table whose name starts with name.
@@ -196,7 +176,7 @@ void TestUnit1Time::cleanup() {
 
 void TestUnit1Time::GoTo(const QString& text, std::function<void(TGoToTimeDialog*)> check) {
   bool checked = false;
-  WhenDialogShown([&](TGoToTimeDialog* dialog) {
+  test_window::WhenDialogShown<TGoToTimeDialog>([&](TGoToTimeDialog* dialog) {
     dialog->TimeEdit->clear();
     QTest::keyClicks(dialog->TimeEdit, text);
     QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
@@ -470,7 +450,7 @@ void TestUnit1Time::goToTheStartAndTheEnd() {
 void TestUnit1Time::goToTimeStopsTheRun() {
   QTRY_VERIFY(form_->Model.TrajCount() > 2);
   bool seen = false;
-  WhenDialogShown([&](TGoToTimeDialog* dialog) {
+  test_window::WhenDialogShown<TGoToTimeDialog>([&](TGoToTimeDialog* dialog) {
     seen = !form_->Running && !form_->Timer1->isActive() &&
            form_->Button1->text() == QStringLiteral("Запустить");
     QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);

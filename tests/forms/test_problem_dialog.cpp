@@ -21,6 +21,7 @@
 #include "forms/Unit1.h"
 #include "forms/file_control.h"
 #include "forms/problem_dialog.h"
+#include "main_window_texts.h"
 #include "message_catcher.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -30,18 +31,6 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 double Degrees(double radians) { return radians * 180 / kPi; }
-
-// Runs action with the dialog once it shows modally.
-void WhenDialogShown(std::function<void(TProblemDialog*)> action) {
-  QTimer::singleShot(0, [action] {
-    auto* dialog = qobject_cast<TProblemDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && dialog->isVisible()) {
-      action(dialog);
-    } else {
-      WhenDialogShown(action);
-    }
-  });
-}
 
 double Value(const QLineEdit* field) {
   return static_cast<double>(platform::StrToFloat(field->text()));
@@ -110,7 +99,7 @@ void TestProblemDialog::cleanup() {
 
 void TestProblemDialog::Solve(const Problem& problem, std::function<void(TProblemDialog*)> check) {
   bool answered = false;
-  WhenDialogShown([&](TProblemDialog* dialog) {
+  test_window::WhenDialogShown<TProblemDialog>([&](TProblemDialog* dialog) {
     dialog->RadiusEdit->setText(problem.radius);
     dialog->TermsBox->setCurrentIndex(problem.terms);
     for (const auto& [member, text] : problem.given) (dialog->*member)->setText(text);
@@ -303,7 +292,7 @@ void TestProblemDialog::badValueKeepsTheDialog() {
   const double time = form_->Model.CurTime;
   MessageCatcher messages;
   bool checked = false;
-  WhenDialogShown([&](TProblemDialog* dialog) {
+  test_window::WhenDialogShown<TProblemDialog>([&](TProblemDialog* dialog) {
     auto* edit = dialog->findChild<QLineEdit*>(field);
     edit->setText(text);
     QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
