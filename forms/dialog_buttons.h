@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ОК and Отмена buttons of the main window's dialogs.
 #pragma once
 

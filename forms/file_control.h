@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Файл" menu of the main window: a lesson's variants (.melovir files) opened and saved,
 // the last five of them, and a problem typed in a textbook's terms («Задача…»). Opening a
 // variant types its values into the entry fields as the user would, with the same rules and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog «Задача»: a problem typed as a textbook states it. The body is the moving cone
 // by its base radius R and two of its height H, the fixed cone's half-angle γ, its axis'
 // tilt τ from the vertical and the radius Rc of the circle its contact point runs along; the

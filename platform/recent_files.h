@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a user opened or saved last, newest first, kept between sessions in the user's
 // settings where the platform keeps them (QSettings: the registry under
 // HKEY_CURRENT_USER\Software\Melovir on Windows, ~/.config/Melovir/melovir.conf elsewhere).

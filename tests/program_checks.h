@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of a program body run in-process, outside Qt Test: each printed as PASS or FAIL
 // and counted for the exit status.
 #pragma once

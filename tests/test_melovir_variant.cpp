@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `melovir FILE`: the program body run in-process with a variant file from a folder of its
 // own (a Cyrillic name with spaces), started from another. A good variant opens once the main
 // window shows: its fields, its moment and its title in the caption. A bad one leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's tests read of it and how they answer its dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Файл" menu: a variant opened types its values into the fields as the user would, in
 // any of the encodings and line ends editors write, goes to its moment and takes its title;
 // a bad file changes nothing and one message names the file, the line and the reason; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Задача…»: problems of textbooks typed in their own terms become the window's fields, and
 // the window then stands at t₁ with the speed and acceleration the books' solutions give:
 // the cone of R = 10, H = 30 on a fixed cone of 30° precessing at 2 rad/s, a wheel of
