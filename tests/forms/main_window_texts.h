@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the main window's tests read of it and how they answer its dialogs.
+// What the main window's tests read of it and how they answer its dialogs and the file
+// dialogs.
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
@@ -33,6 +35,24 @@ void WhenDialogShown(std::function<void(Dialog*)> action) {
     } else {
       WhenDialogShown<Dialog>(action);
     }
+  });
+}
+
+// Once a file dialog of Qt's own is up (not Windows', which no test can read): what it shows,
+// its folder and its file, then answer(dialog).
+struct SeenDialog {
+  QString folder;
+  QString file;
+};
+inline void AnswerFileDialog(SeenDialog& seen, std::function<void(QFileDialog*)> answer) {
+  QTimer::singleShot(0, [&seen, answer] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      seen = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
+      return answer(dialog);
+    }
+    AnswerFileDialog(seen, answer);
   });
 }
 

@@ -131,6 +131,9 @@ class TestUnit1File : public QObject {
   void savedAndOpenedAfterARestart();
   void savedVariantHoldsTheModelsValues();
   void failedSaveKeepsTheOldFile();
+#ifndef Q_OS_WIN
+  void fileDialogsOfferVariants();
+#endif
   void lastFiveVariantsKeptBetweenSessions();
   void droppedVariantOpens_data();
   void droppedVariantOpens();
@@ -497,6 +500,32 @@ void TestUnit1File::failedSaveKeepsTheOldFile() {
            qPrintable(messages.texts[1]));
 #endif
 }
+
+#ifndef Q_OS_WIN
+// The save dialog offers the variants' type and adds its extension to a name without one; the
+// open dialog then starts in that file's folder and opens the file chosen there. Not on
+// Windows, whose file dialogs are the system's own windows, which no test can read.
+void TestUnit1File::fileDialogsOfferVariants() {
+  const QString typed = Path(QStringLiteral("урок 5"));
+  test_window::SeenDialog saving, opening;
+  test_window::AnswerFileDialog(saving, [&](QFileDialog* dialog) {
+    QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Варианты (*.melovir)")});
+    dialog->selectFile(typed);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog makes it protected
+  });
+  Type(form_->Edit2, QStringLiteral("44"));
+  form_->File->SaveItem->trigger();
+  QVERIFY(QFileInfo::exists(typed + QStringLiteral(".melovir")));
+  Type(form_->Edit2, QStringLiteral("30"));
+  test_window::AnswerFileDialog(opening, [&](QFileDialog* dialog) {
+    dialog->selectFile(typed + QStringLiteral(".melovir"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  form_->File->OpenItem->trigger();
+  QCOMPARE(opening.folder, QFileInfo(typed).absolutePath());
+  QCOMPARE(form_->Edit2->text(), QStringLiteral("44"));
+}
+#endif
 
 // The last five opened or saved, newest first, in the menu of the next session too; an item
 // opens its file, and one whose file has gone is taken out when it fails to open.

@@ -32,6 +32,7 @@
 #include "forms/form_fonts.h"
 #include "forms/plots_window.h"
 #include "forms/time_control.h"
+#include "main_window_texts.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
@@ -568,22 +569,8 @@ void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
 #ifndef Q_OS_WIN
 namespace {
 
-// Once a save dialog is up: what it shows (its folder and its file), then answer(dialog).
-struct SeenDialog {
-  QString folder;
-  QString file;
-};
-void AnswerSaveDialog(SeenDialog& seen, std::function<void(QFileDialog*)> answer) {
-  QTimer::singleShot(0, [&seen, answer] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
-      if (dialog == nullptr || !dialog->isVisible()) continue;
-      seen = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
-      return answer(dialog);
-    }
-    AnswerSaveDialog(seen, answer);
-  });
-}
+using test_window::SeenDialog;
+constexpr auto AnswerSaveDialog = test_window::AnswerFileDialog;
 
 }  // namespace
 
