@@ -196,7 +196,7 @@ void TAnalysisControl::SaveImageItemClick() {
   QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  const QString path = platform::GetSaveFileName(
+  const QString path = platform::ChooseSaveFileName(
       window_.window, QStringLiteral("Сохранить изображение"), suggested, filters, &filter);
   if (path.isEmpty()) return;
   const ImageSize& size = kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))];

@@ -175,7 +175,7 @@ void TFileControl::SaveItemClick() {
   const QString suggested = lastFile_.isEmpty()
                                 ? QDir(DialogFolder()).filePath(QStringLiteral("вариант.melovir"))
                                 : lastFile_;
-  const QString path = platform::GetSaveFileName(
+  const QString path = platform::ChooseSaveFileName(
       window_.window, QStringLiteral("Сохранить вариант"), suggested, {filter}, &filter);
   if (!path.isEmpty()) SaveVariant(path);
 }
