@@ -92,14 +92,17 @@ void Check(bool passed, const char* what) { checks.Check(passed, what); }
 int main(int argc, char* argv[]) {
   badVariant = argc > 1 && std::strcmp(argv[1], "bad") == 0;
   // Windows gives a program its arguments in UTF-16; passed in here as bytes they are read in
-  // the system's code page, which need not have Cyrillic letters.
+  // the system's code page, which need not have Cyrillic letters (the Windows tests start the
+  // program itself from a Cyrillic folder).
 #ifdef Q_OS_WIN
   QTemporaryDir lessons(QDir::tempPath() + QStringLiteral("/Lessons of class 9-XXXXXX"));
+  const QString name = QStringLiteral("Variant 3.melovir");
 #else
   QTemporaryDir lessons(QDir::tempPath() + QStringLiteral("/Уроки 9 класса-XXXXXX"));
+  const QString name = QStringLiteral("Вариант 3.melovir");
 #endif
   QTemporaryDir startFolder;
-  variantPath = QDir(lessons.path()).filePath(QStringLiteral("Вариант 3.melovir"));
+  variantPath = QDir(lessons.path()).filePath(name);
   {
     QFile file(variantPath);
     if (!file.open(QIODevice::WriteOnly)) return 2;
