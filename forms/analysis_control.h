@@ -74,6 +74,8 @@ class TAnalysisControl : public QObject {
   void ResultsShown();
   // The moment shown was reached by a move in time: the plots' cursor goes to it.
   void MovedInTime();
+  // The speed's caption in the legend's first line (empty at the program's own pace).
+  void ShowSpeed(const QString& caption);
   // The title of the variant opened (empty: none), after the parameters in saved pictures.
   void SetVariantTitle(const QString& title) { variantTitle_ = title; }
 
@@ -102,5 +104,6 @@ class TAnalysisControl : public QObject {
 
   melovir::RunHistory& history_;
   TWindow window_;
+  QString speed_;  // the speed's caption in the legend
   QString variantTitle_;
 };

@@ -24,22 +24,21 @@
 #include <QUrl>
 #include <QWindow>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dialog_answers.h"
 #include "forms/Unit1.h"
 #include "forms/analysis_control.h"
 #include "forms/file_control.h"
 #include "forms/history_samples.h"
 #include "forms/time_control.h"
-#include "main_window_texts.h"
 #include "message_catcher.h"
+#include "panel_table.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "platform/up_down.h"
 #include "tests/save_checks.h"
-#include "tools/melovir_table.h"
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -48,7 +47,7 @@
 
 namespace {
 
-using test_window::PanelTexts;
+using panel_table::PanelTexts;
 
 const QString kCaption = QStringLiteral("Качение конуса по конусу (без проскальзывания)");
 
@@ -63,18 +62,11 @@ QStringList FieldTexts(const TForm1& form) {
   return texts;
 }
 
-// What `melovir-table --params path --format panel --at t` prints: its one row's texts
-// after the empty step.
+// What `melovir-table --params path --format panel --at t` prints as its one row.
 QStringList TablePanelTexts(const QString& path, const QString& t) {
   const std::string file = QDir::toNativeSeparators(path).toStdString(), at = t.toStdString();
-  const std::vector<std::string_view> args{"--params", file, "--format", "panel", "--at", at};
-  std::ostringstream out, err;
-  if (melovir::table::Run(args, out, err) != melovir::table::kExitOk) {
-    qWarning() << QString::fromStdString(err.str());
-    return {};
-  }
-  const QStringList lines = QString::fromStdString(out.str()).split(u'\n', Qt::SkipEmptyParts);
-  return lines.size() == 2 ? lines[1].split(u';').mid(1) : QStringList();
+  const std::vector<QStringList> rows = panel_table::TableRows({"--params", file, "--at", at});
+  return rows.size() == 1 ? rows.front() : QStringList();
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {

@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "dialog_answers.h"
 #include "forms/About.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -32,7 +33,6 @@
 #include "forms/form_fonts.h"
 #include "forms/plots_window.h"
 #include "forms/time_control.h"
-#include "main_window_texts.h"
 #include "message_catcher.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"

@@ -19,10 +19,10 @@
 #include <functional>
 #include <memory>
 
+#include "dialog_answers.h"
 #include "forms/Unit1.h"
 #include "forms/file_control.h"
 #include "forms/problem_dialog.h"
-#include "main_window_texts.h"
 #include "message_catcher.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
