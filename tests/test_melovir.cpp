@@ -136,10 +136,8 @@ void CheckRunningProgram() {
 }
 
 void Observe() {
-  static const QDeadlineTimer deadline(60000);
-  if (deadline.hasExpired()) {
+  if (test_program::TimedOut()) {
     seen.timedOut = true;
-    QCoreApplication::exit(1);
     return;
   }
   if (QMessageBox* box = OpenErrorReport()) {
@@ -154,8 +152,7 @@ void Observe() {
 void InstallObserver() { QTimer::singleShot(0, Observe); }
 Q_COREAPP_STARTUP_FUNCTION(InstallObserver)
 
-test_program::Checks checks;
-void Check(bool passed, const char* what) { checks.Check(passed, what); }
+using test_program::Check;
 
 }  // namespace
 
@@ -210,5 +207,5 @@ int main(int argc, char* argv[]) {
         "the error reports show the main window's font family");
   std::printf("  font family: %s\n", qPrintable(seen.windowFamily));
   for (const QString& text : seen.reportTexts) std::printf("  report: %s\n", qPrintable(text));
-  return checks.Finish();
+  return test_program::Finish();
 }

@@ -11,7 +11,6 @@
 // from holds none) and checks the main window from inside its event loop.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -60,10 +59,8 @@ bool Settled() {
 }
 
 void Observe() {
-  static const QDeadlineTimer deadline(60000);
-  if (deadline.hasExpired()) {
+  if (test_program::TimedOut()) {
     seen.timedOut = true;
-    QCoreApplication::exit(1);
     return;
   }
   AnswerBoxes();
@@ -84,8 +81,7 @@ void Observe() {
 void InstallObserver() { QTimer::singleShot(0, Observe); }
 Q_COREAPP_STARTUP_FUNCTION(InstallObserver)
 
-test_program::Checks checks;
-void Check(bool passed, const char* what) { checks.Check(passed, what); }
+using test_program::Check;
 
 }  // namespace
 
@@ -138,5 +134,5 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& text : seen.messages) std::printf("  message: %s\n", qPrintable(text));
   std::printf("  caption: %s\n", qPrintable(seen.caption));
-  return checks.Finish();
+  return test_program::Finish();
 }
