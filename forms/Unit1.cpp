@@ -230,8 +230,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateControls();
   MakeResultFieldsOpaque();
   CreateView();
-  CreateTimeAndAnalysis();
   CreateFileControl();
+  CreateTimeAndAnalysis();
   SetTabOrder();
   NameControlsForScreenReaders();
   ConnectHandlers();
@@ -366,6 +366,7 @@ void TForm1::CreateTimeAndAnalysis() {
                                     .previewPath = [this] { ViewChanged(); }});
   Analysis = new TAnalysisControl(History, {.window = this,
                                             .before = Time->Menu->menuAction(),
+                                            .fileMenu = File->Menu,
                                             .view = FView,
                                             .viewContainer = FViewContainer,
                                             .frame = &Frame,

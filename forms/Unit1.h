@@ -236,11 +236,12 @@ class TForm1 : public QMainWindow {
   // Builds the menu, the two panels with every control, the 3D view and the timer.
   void CreateControls();
   void CreateView();
-  // The "Время" and "Анализ" menus, which lend the window's run state and view.
-  void CreateTimeAndAnalysis();
   // The "Файл" menu, which lends the entry fields and the moves in time; its variant's title
   // follows the window's caption.
   void CreateFileControl();
+  // The "Время" and "Анализ" menus, which lend the window's run state and view; the
+  // animation's item goes into "Файл".
+  void CreateTimeAndAnalysis();
   void SetTabOrder();
   // Names each field, the point list and the spinner after its caption, for screen readers.
   void NameControlsForScreenReaders();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu of the main window: the arrows over the scene with their legend, the
-// windows "Графики" and "Кинематика тела", and saving the 3D view. All of it shows the moment
-// the run's history shows, and changes nothing while its items are off.
+// windows "Графики" and "Кинематика тела" and saving the 3D view; and the "Файл" menu's item
+// that writes the run as an animation. All of it shows the moment the run's history shows,
+// and changes nothing while its items are off.
 #pragma once
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include "view/scene_frame.h"
 
 class QAction;
+class TAnimationExport;
 class QImage;
 class QMainWindow;
 class QMenu;
@@ -32,6 +34,7 @@ class TAnalysisControl : public QObject {
   struct TWindow {
     QMainWindow* window;          // owner of the analysis windows, whose menu bar takes the menu
     QAction* before;              // the menu stands before this menu of the bar
+    QMenu* fileMenu;              // the "Файл" menu, whose last item writes the animation
     view::TSceneView* view;       // the 3D view, which the legend stands in and which is saved
     QWidget* viewContainer;       // where the view lies in the main window
     view::TSceneFrame* frame;     // the frame the view draws; its arrows are the analysis'
@@ -51,6 +54,7 @@ class TAnalysisControl : public QObject {
   QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
+  QAction* RecordAnimationItem = nullptr;    // in "Файл": writes the run as an animated GIF
   QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
   TArrowLegend* ArrowLegend = nullptr;       // colours of the arrows shown, in the view's corner
   // The run's samples as the plots show them, and the two windows, made when first opened.
@@ -63,6 +67,7 @@ class TAnalysisControl : public QObject {
   void InstantAxisItemClick();
   void PlotsItemClick();
   void SaveImageItemClick();
+  void RecordAnimationItemClick();
   void KinematicsItemClick();
 
   // The arrows the items choose, with the kinematics and the scales of the moment shown.
@@ -74,8 +79,9 @@ class TAnalysisControl : public QObject {
   void ResultsShown();
   // The moment shown was reached by a move in time: the plots' cursor goes to it.
   void MovedInTime();
-  // The speed's caption in the legend's first line (empty at the program's own pace).
-  void ShowSpeed(const QString& caption);
+  // The speed in force (1 at the program's own pace), which an animation plays at, and its
+  // caption in the legend's first line (empty at the program's own pace).
+  void ShowSpeed(double speed, const QString& caption);
   // The title of the variant opened (empty: none), after the parameters in saved pictures.
   void SetVariantTitle(const QString& title) { variantTitle_ = title; }
 
@@ -83,6 +89,13 @@ class TAnalysisControl : public QObject {
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   // With captioned, the time and the run's parameters are written in its upper left corner.
   bool SaveViewImage(const QString& path, int factor, bool captioned = false);
+  // «Записать анимацию…» of the run as it stands, its frames drawn as the view is drawn now.
+  TAnimationExport AnimationExport() const;
+  // The picture of the view for a state of the run (the moment shown or a clip's), drawn
+  // with frame offscreen at factor times the view's pixels, with the legend and, captioned,
+  // the state's time and the run's parameters: what SaveViewImage saves.
+  QImage ViewPicture(const melovir::MotionModel& state, const view::TSceneFrame& frame, int factor,
+                     bool captioned) const;
 
  signals:
   // The user put the plots' cursor on the step at time t.
@@ -98,12 +111,13 @@ class TAnalysisControl : public QObject {
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
-  void PaintCaptionOnto(QImage& image, int factor) const;
+  void PaintCaptionOnto(QImage& image, int factor, double time) const;
   // The run's parameters with the variant's title, as saved pictures are captioned.
   QString RunDescription() const;
 
   melovir::RunHistory& history_;
   TWindow window_;
-  QString speed_;  // the speed's caption in the legend
+  double speed_ = 1;      // the speed in force
+  QString speedCaption_;  // its caption in the legend
   QString variantTitle_;
 };

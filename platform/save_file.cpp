@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 
@@ -119,17 +118,30 @@ QString FileErrorReason(const QString& errorText) {
   return text;
 }
 
-QString SaveFileContents(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return ReasonOf(file);
-  if (!WriteAll(file, bytes)) {
-    const QString reason = ReasonOf(file);
-    file.cancelWriting();
-    return reason;
-  }
-  if (!file.commit()) return ReasonOf(file);
-  LastSaveFolder() = QFileInfo(path).absolutePath();
+TSaveStream::TSaveStream(const QString& path) : file_(path) {}
+
+QString TSaveStream::Open() {
+  return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? QString() : ReasonOf(file_);
+}
+
+QString TSaveStream::Write(const QByteArray& bytes) {
+  if (WriteAll(file_, bytes)) return QString();
+  const QString reason = ReasonOf(file_);
+  file_.cancelWriting();
+  return reason;
+}
+
+QString TSaveStream::Commit() {
+  if (!file_.commit()) return ReasonOf(file_);
+  LastSaveFolder() = QFileInfo(file_.fileName()).absolutePath();
   return QString();
+}
+
+QString SaveFileContents(const QString& path, const QByteArray& bytes) {
+  TSaveStream stream(path);
+  QString problem = stream.Open();
+  if (problem.isEmpty()) problem = stream.Write(bytes);
+  return problem.isEmpty() ? stream.Commit() : problem;
 }
 
 QString SavePngFile(const QString& path, const QImage& image) {

@@ -4,8 +4,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
+
+#ifdef Q_OS_WIN
+// windows.h makes GetSaveFileName a macro (GetSaveFileNameW): every file that declares, defines
+// or calls the function below sees it, so that they all name the same function.
+#include <qt_windows.h>
+#endif
 
 class QImage;
 class QWidget;
@@ -34,6 +41,24 @@ QString WithTypeExtension(const QString& path, const QString& filter);
 // temporary file is removed and an existing file stays as it was. Empty when the file was
 // saved (its folder is then the next save dialog's), else the reason (never empty).
 QString SaveFileContents(const QString& path, const QByteArray& bytes);
+
+// A file written piece by piece, all or nothing as SaveFileContents writes it whole: the
+// pieces go to a temporary file in the same folder, which takes the file's place at Commit. A
+// stream given up (destroyed before Commit, or after a failure) removes its temporary file and
+// leaves an existing file as it was. Each call is empty on success, else the reason (never
+// empty).
+class TSaveStream {
+ public:
+  explicit TSaveStream(const QString& path);
+
+  QString Open();
+  QString Write(const QByteArray& bytes);
+  // The file in place; its folder is then the next save dialog's.
+  QString Commit();
+
+ private:
+  QSaveFile file_;
+};
 
 // The image as PNG, encoded in memory first so that a failed write costs no half-written
 // picture; the result as SaveFileContents gives it.

@@ -182,6 +182,9 @@ void TestUnit1File::fileMenuIsLeftmost() {
   QCOMPARE(form_->File->SaveItem->text(), QStringLiteral("Сохранить вариант…"));
   QCOMPARE(form_->File->SaveItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   QCOMPARE(form_->File->ProblemItem->text(), QStringLiteral("Задача…"));
+  // The animation is written from the «Файл» menu, as its last item.
+  QCOMPARE(form_->File->Menu->actions().constLast(), form_->Analysis->RecordAnimationItem);
+  QCOMPARE(form_->Analysis->RecordAnimationItem->text(), QStringLiteral("Записать анимацию…"));
   for (const QAction* recent : form_->File->RecentItems) QVERIFY(!recent->isVisible());
   form_->activateWindow();
   QTRY_COMPARE(QApplication::activeWindow(), form_.get());
