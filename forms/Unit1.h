@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "forms/file_control.h"
 #include "forms/run_state.h"
 #include "history/run_history.h"
 #include "view/scene_frame.h"
@@ -27,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TAnalysisControl;
+class TFileControl;
 class TPanelScale;
 class TPanelScroller;
 class TPresentationControl;
@@ -164,9 +166,10 @@ class TForm1 : public QMainWindow {
   bool Running = true;
 
   // The "Время" menu (right of "Анализ") and the "Анализ" menu (left of "Справка"), each
-  // with the windows it opens.
+  // with the windows it opens; the "Файл" menu, leftmost, with the variants and the problem.
   TTimeControl* Time = nullptr;
   TAnalysisControl* Analysis = nullptr;
+  TFileControl* File = nullptr;
   // The "Вид" menu (left of "Анализ"): full screen and the text's size there.
   TPresentationControl* Presentation = nullptr;
 
@@ -215,6 +218,10 @@ class TForm1 : public QMainWindow {
   void Edit11Change();
   void ComboBox1Change();
   void ComboBox1CloseUp();
+  // The texts typed into the entry fields one after another, each with its handler as the
+  // user's typing raises it (also where the text stays the same), the percent first, which
+  // the height reads; then the point list's item chosen.
+  void TypeFields(const TFileControl::TFieldTexts& texts);
 
   // The "Справка" menu (Unit1_menu.cpp).
   void N2Click();
@@ -235,7 +242,11 @@ class TForm1 : public QMainWindow {
   // Builds the menu, the two panels with every control, the 3D view and the timer.
   void CreateControls();
   void CreateView();
-  // The "Вид", "Анализ" and "Время" menus, which lend the window's run state and view.
+  // The "Файл" menu, which lends the entry fields and the moves in time; its variant's title
+  // follows the window's caption.
+  void CreateFileControl();
+  // The "Вид", "Анализ" and "Время" menus, which lend the window's run state and view; the
+  // animation's item goes into "Файл".
   void CreateTimeAndAnalysis();
   // The results panel's laid-out state, which its text scale starts from, and the scale
   // followed.
