@@ -9,7 +9,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
-FUZZ_TARGETS := number_text rtf_reader
+FUZZ_TARGETS := number_text rtf_reader variant
 WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
 # In the builds that the tests run (test, test-sanitize, windows and test-windows, and the
@@ -72,7 +72,7 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	mkdir -p $(FUZZ_DIR)/seeds/rtf_reader $(addprefix $(FUZZ_DIR)/corpus/,$(FUZZ_TARGETS))
 	cp fuzz/seeds/rtf_reader/* docs/*.rtf $(FUZZ_DIR)/seeds/rtf_reader/
-	cp -r fuzz/seeds/number_text $(FUZZ_DIR)/seeds/
+	cp -r fuzz/seeds/number_text fuzz/seeds/variant $(FUZZ_DIR)/seeds/
 	for t in $(FUZZ_TARGETS); do \
 	  ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/fuzz/fuzz_$$t $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/seeds/$$t \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -artifact_prefix=$(FUZZ_DIR)/ || exit 1; \

@@ -5,6 +5,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "forms/About.h"
 #include "forms/Unit1.h"
@@ -16,6 +20,29 @@
 #include "platform/toolkit_texts.h"
 
 namespace {
+
+// `melovir --version` prints the version the packages carry and exits; every other command
+// line starts the program as always.
+bool VersionAsked(int argc, char* argv[]) {
+  return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+}
+
+void PrintVersion() {
+  static const char text[] = "melovir " MELOVIR_VERSION "\n";
+#ifdef Q_OS_WIN
+  // A window program has no standard output unless it is redirected; started from a console,
+  // it writes to that console.
+  if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+    DWORD written = 0;
+    WriteConsoleA(console, text, sizeof text - 1, &written, nullptr);
+    CloseHandle(console);
+    return;
+  }
+#endif
+  std::fputs(text, stdout);
+}
 
 // Without a platform chosen and without an X or Wayland display, Qt could only abort with
 // its plugin report; the program says plainly what is missing instead. Windows always has
@@ -58,6 +85,10 @@ void LoadToolkitTranslation(QTranslator& translator) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (VersionAsked(argc, argv)) {
+    PrintVersion();
+    return 0;
+  }
   if (!DisplayAvailable()) {
     std::fputs(
         "melovir: no display is available (DISPLAY and WAYLAND_DISPLAY are not set). "

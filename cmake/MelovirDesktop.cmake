@@ -34,11 +34,22 @@ if(TARGET melovir-table)
 endif()
 install(FILES ${MELOVIR_DOCUMENTS} DESTINATION ${melovir_document_dir})
 
+# The copyright file, which names the licence of each thing the packages carry.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in copyright @ONLY)
+
 if(WIN32)
+  # The licence and the copyright file in the folder "licenses", where make-zip adds those of
+  # the libraries it packs beside the programs.
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION licenses RENAME copyright.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME GPL-3.txt)
   # The executable carries the icon, the version and the manifest that asks for version 6
   # of the common controls; the linker's own manifest is turned off so that the resource one
   # is the only one.
-  target_sources(melovir PRIVATE ${PROJECT_SOURCE_DIR}/resources/melovir.rc)
+  set(melovir_manifest ${CMAKE_CURRENT_BINARY_DIR}/resources/melovir.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/melovir.manifest.in ${melovir_manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/melovir.rc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/resources/melovir.rc @ONLY)
+  target_sources(melovir PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/resources/melovir.rc)
   set_target_properties(melovir PROPERTIES WIN32_EXECUTABLE ON)
   if(MSVC)
     target_link_options(melovir PRIVATE /MANIFEST:NO)

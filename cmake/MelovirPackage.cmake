@@ -2,37 +2,38 @@
 # centres' entry, and CPack's settings for the .deb that `cpack` in the build folder writes
 # (melovir_<version>_amd64.deb) from the install rules.
 
-# Where the project is published and who answers for the package. The project has no web
-# address or mail box of its own yet: the defaults are reserved example names, to be
-# replaced by the real ones.
-set(MELOVIR_WEB_ADDRESS "https://melovir.example" CACHE STRING
-  "Web address of the project; its screenshot is <address>/screenshot.png")
-set(MELOVIR_MAINTAINER "Melovir developers <melovir@melovir.example>" CACHE STRING
-  "Maintainer of the Debian package")
-set(MELOVIR_APPSTREAM_ID example.melovir.Melovir)
-
-# The manual pages and the changelog, compressed as Debian's policy asks (no name or time
-# stamp in the gzip header), the copyright and the software centres' entry.
+# The manual pages (English, and Russian in the man/ru tree, which man shows in a Russian
+# locale) and the changelog, compressed as Debian's policy asks (no name or time stamp in the
+# gzip header), the copyright and the software centres' entry; the publisher's fields come
+# from cmake/MelovirPublisher.cmake.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in changelog @ONLY)
+file(GLOB melovir_russian_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/ru/*.1)
 set(melovir_compressed)
-foreach(source packaging/melovir.1 packaging/melovir-table.1 ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+foreach(source packaging/melovir.1 packaging/melovir-table.1 ${melovir_russian_pages}
+    ${CMAKE_CURRENT_BINARY_DIR}/changelog)
   cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
   cmake_path(GET source FILENAME name)
-  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz)
+  if(source IN_LIST melovir_russian_pages)
+    set(folder ru/man1)
+    set(destination ${CMAKE_INSTALL_MANDIR}/ru/man1)
+  elseif(name MATCHES "[.]1$")
+    set(folder man1)
+    set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    set(folder doc)
+    set(destination ${CMAKE_INSTALL_DATADIR}/doc/melovir)
+  endif()
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/compressed/${folder}/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed/${folder}
     COMMAND gzip -9 -n -c ${source} > ${compressed}
     DEPENDS ${source}
-    COMMENT "Compressing ${name}")
+    COMMENT "Compressing ${folder}/${name}")
   list(APPEND melovir_compressed ${compressed})
+  install(FILES ${compressed} DESTINATION ${destination})
 endforeach()
 add_custom_target(melovir_compressed_documents ALL DEPENDS ${melovir_compressed})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/melovir.1.gz
-  ${CMAKE_CURRENT_BINARY_DIR}/compressed/melovir-table.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz
-  ${PROJECT_SOURCE_DIR}/packaging/copyright
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/melovir)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/melovir)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/melovir.metainfo.xml.in
   ${MELOVIR_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${MELOVIR_APPSTREAM_ID}.metainfo.xml
@@ -43,6 +44,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME melovir)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${MELOVIR_MAINTAINER})
+set(CPACK_PACKAGE_VENDOR ${MELOVIR_DEVELOPER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching animation of a cone rolling on a fixed cone")
 # The extended description, after the summary; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Melovir animates a classic problem of theoretical mechanics: a right circular
@@ -57,16 +59,18 @@ exercises and checking answers.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MELOVIR_WEB_ADDRESS})
-# The libraries the programs link come from dpkg-shlibdeps; Qt's X11 and Wayland plugins are
-# loaded at run time, so they are named here. Qt's Russian texts and the windows' face are
-# recommended: without them Qt's own texts are English and another face is used.
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MELOVIR_HOMEPAGE})
+# The libraries the programs link come from dpkg-shlibdeps, Qt Gui's among them, whose package
+# holds Qt's X11 plugin. Qt's Russian texts and the windows' face are recommended: without
+# them Qt's own texts are English and another face is used.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-liberation")
 # Installed with DESTDIR into /usr, so that the menu entry names the final paths.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Before packing, a warning names the publisher's fields still left as placeholders.
+set(CPACK_MELOVIR_PLACEHOLDER_FIELDS ${MELOVIR_PLACEHOLDER_FIELDS})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/MelovirPlaceholderWarning.cmake)
 include(CPack)

@@ -38,11 +38,14 @@ ConePose DrawnPose(const MotionModel& m) {
 }
 
 ConeFramePoint RimPointAt(const MotionParameters& m, Extended angle, Extended fi) {
+  return RimPointAt(Tan(m.HalfAngle) * m.ConeHeight, m.ConeHeight, angle, fi);
+}
+
+ConeFramePoint RimPointAt(Extended radius, Extended depth, Extended angle, Extended fi) {
   // The material angle that the spin fi carries to `angle` from the contact generatrix.
   const auto [sinMaterial, cosMaterial] = SinCos(angle - fi);
-  const Extended radius = Tan(m.HalfAngle) * m.ConeHeight;
   return {static_cast<double>(radius * cosMaterial), static_cast<double>(radius * sinMaterial),
-          m.ConeHeight};
+          static_cast<double>(depth)};
 }
 
 }  // namespace melovir

@@ -51,5 +51,8 @@ struct ConeFramePoint {
 // At angle 0 it is the contact point; at pi the point opposite it. The radius is
 // tan(alpha) H, as the surface rules take it.
 ConeFramePoint RimPointAt(const MotionParameters& m, Extended angle, Extended fi);
+// The same on a base circle of the given radius at the given depth below the apex, for a
+// cone whose radius is kept apart from its half-angle (model/cone_by_radius.h).
+ConeFramePoint RimPointAt(Extended radius, Extended depth, Extended angle, Extended fi);
 
 }  // namespace melovir

@@ -152,6 +152,21 @@ const Quantity kQuantities[] = {
      [](const Source& s) { return K(s).TurningAngularAccelerationModule; },
      true,
      true},
+    // The angular velocity's part along the body's own axis ("the angular speed about the
+    // rod"), signed, and that axis.
+    {"wk", kNoComponents, "Угловая скорость вокруг оси тела ω·k",
+     "Угловая скорость вокруг оси тела ω·k", "ω·k", "рад/T", nullptr,
+     [](const Source& s) { return Dot(K(s).AngularVelocity, K(s).ConeAxis); }, true, true},
+    {"",
+     {"kx", "ky", "kz"},
+     "Ось тела k (от основания к вершине)",
+     "Ось тела k (от основания к вершине)",
+     "k",
+     "—",
+     [](const Source& s) { return K(s).ConeAxis; },
+     nullptr,
+     true,
+     true},
     // The parts of omega, which melovir-table does not print.
     {"we", kNoComponents, "переносная ω<sub>e</sub> = ψ′·e<sub>z</sub>",
      "переносная угловая скорость ωₑ = ψ′·e_z", "|ω<sub>e</sub>|", "рад/T",

@@ -283,6 +283,45 @@ std::string FloatToStrF(long double value, std::string_view decimalSeparator) {
                                      : ScientificText(magnitude, negative, decimalSeparator);
 }
 
+namespace {
+
+// The characters to_chars writes, with the separator in place of the point.
+template <typename Number, typename... Format>
+std::string WithSeparator(Number value, std::string_view separator, Format... format) {
+  std::array<char, 64> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, format...);
+  std::string text(digits.data(), end.ptr);
+  if (const auto point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, separator);
+  }
+  return text;
+}
+
+template <typename Number>
+std::string ReadableText(Number value, std::string_view separator) {
+  std::string text = WithSeparator(value, separator);
+  if (!std::isfinite(value)) return text;
+  // A text of the type's shortest digits lies anywhere in the value's rounding interval, so
+  // its extended reading may fall on a halfway point that rounds to a neighbour.
+  const long double read = StrToFloat(text, separator);
+  if (static_cast<Number>(read) == value && std::signbit(read) == std::signbit(value)) return text;
+  return WithSeparator(static_cast<long double>(value), separator);
+}
+
+}  // namespace
+
+std::string ShortestText(float value, std::string_view decimalSeparator) {
+  return ReadableText(value, decimalSeparator);
+}
+
+std::string ShortestText(double value, std::string_view decimalSeparator) {
+  return ReadableText(value, decimalSeparator);
+}
+
+std::string ShortestText(long double value, std::string_view decimalSeparator) {
+  return ReadableText(value, decimalSeparator);
+}
+
 std::string SignificantText(double value, std::string_view decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -319,26 +358,6 @@ void AppendCsvNumber(std::string& text, double value) {
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                  std::chars_format::general, 17);
   text.append(digits.data(), end.ptr);
-}
-
-namespace {
-
-// The characters to_chars writes, with the separator in place of the point.
-template <typename... Format>
-std::string WithSeparator(double value, std::string_view separator, Format... format) {
-  std::array<char, 64> digits;
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, format...);
-  std::string text(digits.data(), end.ptr);
-  if (const auto point = text.find('.'); point != std::string::npos) {
-    text.replace(point, 1, separator);
-  }
-  return text;
-}
-
-}  // namespace
-
-std::string ShortestText(double value, std::string_view decimalSeparator) {
-  return WithSeparator(value, decimalSeparator);
 }
 
 std::string GeneralText(double value, int digits, std::string_view decimalSeparator) {

@@ -21,6 +21,16 @@ class ConversionError : public std::runtime_error {
 // beyond the long double range is an error. Throws ConversionError.
 long double StrToFloat(std::string_view text, std::string_view decimalSeparator);
 
+// The shortest text that StrToFloat reads back, rounded to the value's own type, as the value
+// itself (its sign of zero included), with the given separator in place of the point: "45.1"
+// for the float 45.1f, "0,02" for the double 0.02 with a comma, "1e+300" (for the texts of a
+// field, a variant file or a message that names a value the user may type). Where the shortest text
+// of the type would round otherwise through the extended reading, the exact text of the long
+// double. The texts of infinities and NaN ("inf", "nan") read back as no number.
+std::string ShortestText(float value, std::string_view decimalSeparator);
+std::string ShortestText(double value, std::string_view decimalSeparator);
+std::string ShortestText(long double value, std::string_view decimalSeparator);
+
 // Fixed format, 6 significant digits, 4 decimals: "10,8000", "0,0000", "-20,5212";
 // magnitudes from 999999.5 up in scientific form ("1,23457E0006"); "INF", "-INF", "NAN".
 std::string FloatToStrF(long double value, std::string_view decimalSeparator);
@@ -36,11 +46,6 @@ std::string SignificantText(double value, std::string_view decimalSeparator);
 // and scientific notation ("0.040000000000000001", "1e+300"), which read back to the same
 // double; "inf", "-inf", and "nan" for every NaN, whose sign means nothing.
 void AppendCsvNumber(std::string& text, double value);
-
-// The shortest text that reads back as the same double, with the given separator in place of
-// the point: "10,8", "0,02", "1e+300" (for messages that name a value the user may type).
-// "inf", "-inf", "nan".
-std::string ShortestText(double value, std::string_view decimalSeparator);
 
 // At most `digits` significant digits, in the shorter of fixed and scientific notation as
 // printf's %g writes them: "30", "0,02", "1e+06" (for a line of parameters).

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,8 @@
 #include "model/motion_model.h"
 #include "numtext/number_text.h"
 #include "tools/melovir_table_columns.h"
-#include "tools/melovir_table_params.h"
+#include "tools/output_file.h"
+#include "variant/variant.h"
 
 namespace melovir::table {
 
@@ -28,12 +29,13 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: melovir-table [--option VALUE]...\n"
+    "       melovir-table --variants FILE... [--option VALUE]...\n"
     "Computes the run of the rolling-cone animation without a window and prints one row per\n"
     "step: the time and the tracked point's position, velocity and acceleration, or the\n"
     "columns chosen with --columns, the rolling body's own kinematics among them.\n"
     "\n"
     "Model (an option left out keeps the default in brackets):\n"
-    "  --height H           height of the moving cone (30)\n"
+    "  --height H           height of the moving cone, greater than 0 (30)\n"
     "  --half-angle DEG     half-angle at the apex of the moving cone, degrees (20)\n"
     "  --slope DEG          angle between the fixed cone's generatrix and the plane (50)\n"
     "  --A A  --B B  --n N  spin law fi = A*t + B*t^n (1, 3, 2)\n"
@@ -45,9 +47,21 @@ constexpr std::string_view kUsage =
     "  --percent P          depth of the point in percent of the height from the apex,\n"
     "                       used by --height and --point surface (100)\n"
     "In the problem's own terms (each instead of the option it sets):\n"
-    "  --fixed-half-angle DEG  the fixed cone's half-angle: the slope is 90 - DEG (90 - DEG\n"
-    "                       must agree with --slope when both are given)\n"
-    "  --radius R           the moving cone's base radius: the half-angle is atan(R / H)\n"
+    "  --fixed-half-angle DEG  the fixed cone's half-angle: the slope is 90 - DEG; 90 is a\n"
+    "                       plane through the apex, above 90 the fixed cone opens upwards\n"
+    "                       from an apex below the plane (a coin or a ball whose fixed point\n"
+    "                       lies below the table); must agree with --slope when both are given\n"
+    "  --radius R           the moving cone's base radius: the half-angle is atan(R / H), R\n"
+    "                       kept at double precision; --height 0 with it is a disc\n"
+    "  --axis-tilt DEG      the body's axis from the vertical, its top leaning towards the\n"
+    "                       contact circle's centre as a rolling coin's (90: a horizontal\n"
+    "                       axle)\n"
+    "  --contact-circle RC  the radius of the circle the contact point runs on\n"
+    "                       With --axis-tilt or --contact-circle the body is its rolling\n"
+    "                       circle, --radius, and two of --height, --fixed-half-angle (or\n"
+    "                       --slope), --axis-tilt, --contact-circle; its fixed point, the\n"
+    "                       apex, is where its axis meets the vertical through the contact\n"
+    "                       circle's centre, above or below the plane\n"
     "  --precession-rate W  a uniform precession psi' = W (rad per unit of time): the spin\n"
     "                       law A = W cos(slope) / sin(half-angle), B = 0\n"
     "  --spin-rate S        a uniform spin fi' = S: A = S, B = 0\n"
@@ -62,13 +76,20 @@ constexpr std::string_view kUsage =
     "                       shows it, with a decimal comma, fields separated by ';'\n"
     "  --columns LIST       the columns to print, comma-separated, in that order, or all\n"
     "                       (default step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a)\n"
-    "  --header             first a '# name=value' line for every model option in force\n"
+    "  --header             first a '# name = value' line for every model option in force\n"
     "  --at T1,T2,...       one row per moment: the state at exactly t = T, without\n"
     "                       stepping; at t = 0 each power of t is its limit (t^0 = 1)\n"
     "  --max-rows N         the most rows a run may write (1000000000)\n"
-    "  --params FILE        options from FILE, one 'name = value' a line (names without\n"
-    "                       the dashes, '#' comments); the command line overrides them\n"
+    "  --params FILE        options from a variant FILE (.melovir), one 'name = value' a\n"
+    "                       line (names without the dashes, '#' comments); the command line\n"
+    "                       overrides them\n"
+    "  --variants FILE...   an answer key: each file a variant, one row per variant and\n"
+    "                       moment of its 'at' line (or of --at), the first column 'variant'\n"
+    "                       the file's name; the other options apply to every variant\n"
+    "  --output FILE        the table into FILE, which is replaced only when all of it has\n"
+    "                       been written\n"
     "  --help               this text\n"
+    "  --version            the version\n"
     "\n"
     "Numbers are written with '.' as the decimal separator; --option=VALUE works too.\n"
     "All columns: step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a (the point: time, coordinates as\n"
@@ -79,158 +100,53 @@ constexpr std::string_view kUsage =
     "part), at, an (tangential and normal parts), rho (radius of curvature), h (distance\n"
     "from the instantaneous axis), e1x,e1y,e1z,e1 (the part of the angular acceleration\n"
     "along omega: the change of |omega|), e2x,e2y,e2z,e2 (the part across omega, the\n"
-    "precession's angular velocity x omega: the turn of omega). Values without meaning\n"
-    "are nan.\n";
+    "precession's angular velocity x omega: the turn of omega), wk (omega . k, the angular\n"
+    "velocity's part along the body's axis, signed), kx,ky,kz (the axis k, from the base\n"
+    "to the apex). Values without meaning are nan; a value beyond the range of a double\n"
+    "from finite input is warned of.\n";
 
 constexpr std::string_view kProgram = "melovir-table: ";
-
-// A bad option or value; what() names it.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Runs are refused beyond this many rows unless --max-rows allows more.
 constexpr std::int64_t kDefaultMaxRows = 1'000'000'000;
 
-enum class PointRule { Default, Contact, Center, Surface, Rim };
 enum class Format { Csv, Panel };
 
+using variant::Source;
+using variant::Variant;
+using variant::VariantError;
+
+// A fault of the table's own options, where it was given (the command line or a file).
+VariantError TableError(const Source& where, const std::string& reason) {
+  return VariantError(where, {reason, reason});
+}
+
+// The options of one table: the variant of the command line and its files, or a set of
+// variant files, and the output.
 struct Options {
-  std::optional<long double> height, halfAngle, slope, percent;
-  std::optional<long double> coefA, coefB, powerN, duration, timeStep;
-  // The problem's own terms, turned into the ones above by BuildModel.
-  std::optional<long double> fixedHalfAngle, radius, precessionRate, spinRate, rimAngle;
-  std::optional<std::vector<long double>> at;  // the moments of --at, in order
-  PointRule point = PointRule::Default;
+  // A parameter given on the command line, set over each file's values.
+  struct Setting {
+    std::string name;
+    std::string_view text;
+  };
+  Variant run;                            // the one run: --params files, then the command line
+  std::vector<Setting> settings;          // the command line's parameters, in order
+  std::vector<std::string> variantFiles;  // --variants
   Format format = Format::Csv;
   std::vector<const Column*> columns;  // empty: the default columns
   std::int64_t maxRows = kDefaultMaxRows;
+  std::optional<std::string> output;  // --output
   bool header = false;
   bool help = false;
-  // The parameter file's line that gave --percent, while the command line has not.
-  struct FileLine {
-    std::string path;
-    int number;
-  };
-  std::optional<FileLine> percentLine;
-  std::vector<std::string> warnings;  // said before the table
+  bool version = false;
 };
 
-// The type the model keeps a number option's value in: the value must come through the
-// conversion to it as a finite number, and a nonzero one as nonzero.
-enum class Stored { Float, Double, LongDouble };
-
-struct NumberOption {
-  std::string_view name;
-  std::optional<long double> Options::*value;
-  Stored stored;
-  bool moment = false;  // a time of the run, which starts at t = 0
-};
-
-constexpr std::array kNumberOptions{
-    NumberOption{"--height", &Options::height, Stored::Float},
-    NumberOption{"--half-angle", &Options::halfAngle, Stored::Float},
-    NumberOption{"--slope", &Options::slope, Stored::Float},
-    NumberOption{"--percent", &Options::percent, Stored::LongDouble},
-    NumberOption{"--A", &Options::coefA, Stored::Double},
-    NumberOption{"--B", &Options::coefB, Stored::Double},
-    NumberOption{"--n", &Options::powerN, Stored::Double},
-    NumberOption{"--duration", &Options::duration, Stored::Double},
-    NumberOption{"--step", &Options::timeStep, Stored::Double},
-    NumberOption{"--fixed-half-angle", &Options::fixedHalfAngle, Stored::Float},
-    NumberOption{"--radius", &Options::radius, Stored::Double},
-    NumberOption{"--precession-rate", &Options::precessionRate, Stored::Double},
-    NumberOption{"--spin-rate", &Options::spinRate, Stored::Double},
-    NumberOption{"--rim-angle", &Options::rimAngle, Stored::Double},
-};
-
-template <typename Choice>
-struct ChoiceName {
-  std::string_view name;
-  Choice choice;
-};
-
-constexpr std::array kPointRules{
-    ChoiceName<PointRule>{"default", PointRule::Default},
-    ChoiceName<PointRule>{"contact", PointRule::Contact},
-    ChoiceName<PointRule>{"center", PointRule::Center},
-    ChoiceName<PointRule>{"surface", PointRule::Surface},
-    ChoiceName<PointRule>{"rim", PointRule::Rim},
-};
-
-constexpr std::array kFormats{
-    ChoiceName<Format>{"csv", Format::Csv},
-    ChoiceName<Format>{"panel", Format::Panel},
-};
-
-template <typename Choice, std::size_t N>
-Choice ReadChoice(std::string_view option, std::string_view text,
-                  const std::array<ChoiceName<Choice>, N>& choices) {
-  std::string names;
-  for (const auto& [name, choice] : choices) {
-    if (name == text) return choice;
-    names += (names.empty() ? "" : ", ") + std::string(name);
-  }
-  throw UsageError(std::string(option) + ": " + Quoted(text) + " is not one of " + names);
+std::string Label(std::string_view name, const Source& where) {
+  return (where.FromCommandLine() ? "--" : "") + std::string(name);
 }
 
-long double ReadNumber(std::string_view option, std::string_view text) {
-  try {
-    return numtext::StrToFloat(text, ".");
-  } catch (const numtext::ConversionError&) {
-    throw UsageError(std::string(option) + ": " + Quoted(text) +
-                     " is not a valid floating point value");
-  }
-}
-
-// Two significant digits, for a range in a message.
-template <typename Number>
-std::string RoughText(Number value) {
-  std::array<char, 32> text;
-  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value,
-                                     std::chars_format::general, 2)
-                           .ptr};
-}
-
-// Whether a number's text has a nonzero digit before its exponent: then it is not 0, even
-// where it reads as 0 (1e-5000).
-bool WrittenNonzero(std::string_view text) {
-  return text.substr(0, text.find_first_of("eE")).find_first_of("123456789") !=
-         std::string_view::npos;
-}
-
-// Nothing when the value of text comes through the conversion to Number finite, and nonzero
-// if it was written so; else the range it must keep to.
-template <typename Number>
-std::optional<std::string> OutsideRange(long double value, std::string_view text) {
-  using Limits = std::numeric_limits<Number>;
-  if (std::fabs(value) <= Limits::max() &&
-      (value == 0 ? !WrittenNonzero(text) : static_cast<Number>(value) != 0)) {
-    return std::nullopt;
-  }
-  return "0 or of magnitude " + RoughText(Limits::denorm_min()) + " to " + RoughText(Limits::max());
-}
-
-// A number option's value, refused when the model could not keep it as it is.
-long double ReadValue(std::string_view label, std::string_view text, const NumberOption& number) {
-  const long double value = ReadNumber(label, text);
-  const std::optional<std::string> range =
-      number.stored == Stored::Float    ? OutsideRange<float>(value, text)
-      : number.stored == Stored::Double ? OutsideRange<double>(value, text)
-                                        : OutsideRange<long double>(value, text);
-  if (range) {
-    throw UsageError(std::string(label) + ": " + Quoted(text) + " is out of range; it must be " +
-                     *range);
-  }
-  if (number.moment && value < 0) {
-    throw UsageError(std::string(label) + ": " + Quoted(text) +
-                     " is before the run's start; it must be 0 or more");
-  }
-  return value;
-}
-
-std::vector<const Column*> ReadColumns(std::string_view option, std::string_view text) {
+std::vector<const Column*> ReadColumns(const std::string& label, std::string_view text,
+                                       const Source& where) {
   const std::span<const Column> all = AllColumns();
   std::vector<const Column*> columns;
   if (text == "all") {
@@ -241,114 +157,59 @@ std::vector<const Column*> ReadColumns(std::string_view option, std::string_view
     const std::size_t end = std::min(text.find(',', start), text.size());
     const std::string_view name = text.substr(start, end - start);
     const Column* column = FindColumn(name);
-    if (!column) throw UsageError(std::string(option) + ": unknown column " + Quoted(name));
+    if (!column) throw TableError(where, label + ": unknown column " + variant::Quoted(name));
     columns.push_back(column);
     start = end + 1;
   }
   return columns;
 }
 
-// The comma-separated moments of --at, each a time of the run.
-std::vector<long double> ReadMoments(std::string_view option, std::string_view text) {
-  constexpr NumberOption kMoment{"--at", nullptr, Stored::Double, true};
-  std::vector<long double> moments;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find(',', start), text.size());
-    moments.push_back(ReadValue(option, text.substr(start, end - start), kMoment));
-    start = end + 1;
+std::int64_t ReadRowCount(const std::string& label, std::string_view text, const Source& where) {
+  long double count = -1;
+  try {
+    count = numtext::StrToFloat(text, ".");
+  } catch (const numtext::ConversionError&) {
   }
-  return moments;
-}
-
-std::int64_t ReadRowCount(std::string_view option, std::string_view text) {
-  const long double count = ReadNumber(option, text);
   if (!(count >= 0 && count <= 0x1p62L && count == std::floor(count))) {
-    throw UsageError(std::string(option) + ": " + Quoted(text) +
-                     " is not a whole number of rows from 0 to 2^62");
+    throw TableError(where, label + ": " + variant::Quoted(text) +
+                                " is not a whole number of rows from 0 to 2^62");
   }
   return static_cast<std::int64_t>(count);
 }
 
-// The options that take a value, named without their dashes in a parameter file.
-bool IsValueOption(std::string_view option) {
-  for (const auto& number : kNumberOptions) {
-    if (number.name == option) return true;
-  }
-  return option == "--point" || option == "--format" || option == "--columns" ||
-         option == "--max-rows" || option == "--at";
-}
-
-// label names the option in a message: as typed on the command line or in the file.
-void ReadOption(std::string_view option, std::string_view label, std::string_view text,
-                Options& options) {
-  for (const NumberOption& number : kNumberOptions) {
-    if (number.name == option) options.*number.value = ReadValue(label, text, number);
-  }
-  if (option == "--point") options.point = ReadChoice(label, text, kPointRules);
-  if (option == "--format") options.format = ReadChoice(label, text, kFormats);
-  if (option == "--columns") options.columns = ReadColumns(label, text);
-  if (option == "--max-rows") options.maxRows = ReadRowCount(label, text);
-  if (option == "--at") options.at = ReadMoments(label, text);
-}
-
-// The options that say one thing twice or in two ways, refused.
-void CheckProblemTerms(const Options& options) {
-  if (options.radius && options.halfAngle) {
-    throw UsageError("--radius and --half-angle both set the half-angle; give one of them");
-  }
-  if (options.radius && !(*options.radius > 0 && std::isfinite(*options.radius))) {
-    throw UsageError("--radius must be a finite number greater than 0");
-  }
-  if (options.fixedHalfAngle && options.slope &&
-      static_cast<float>(90 - *options.fixedHalfAngle) != static_cast<float>(*options.slope)) {
-    throw UsageError(
-        "--slope and --fixed-half-angle disagree: the slope is 90 degrees less "
-        "the fixed cone's half-angle");
-  }
-  const bool lawGiven = options.coefA || options.coefB || options.powerN;
-  if (options.precessionRate && (lawGiven || options.spinRate)) {
-    throw UsageError(
-        "--precession-rate sets the spin law: it cannot go with --A, --B, --n or "
-        "--spin-rate");
-  }
-  if (options.spinRate && lawGiven) {
-    throw UsageError("--spin-rate sets the spin law: it cannot go with --A, --B or --n");
-  }
-  if ((options.point == PointRule::Rim) != options.rimAngle.has_value()) {
-    throw UsageError("--point rim and --rim-angle go together");
+// An output option (format, columns, max-rows) given at `where`.
+void ReadTableOption(std::string_view name, std::string_view text, const Source& where,
+                     Options& options) {
+  const std::string label = Label(name, where);
+  if (name == "format") {
+    if (text != "csv" && text != "panel") {
+      throw TableError(where, label + ": " + variant::Quoted(text) + " is not one of csv, panel");
+    }
+    options.format = text == "csv" ? Format::Csv : Format::Panel;
+  } else if (name == "columns") {
+    options.columns = ReadColumns(label, text, where);
+  } else {
+    options.maxRows = ReadRowCount(label, text, where);
   }
 }
 
-// The options of a parameter file, each line in turn; a name given twice is warned of, and
-// its later line wins.
+// The run of a --params file: its parameters, and its output options in force.
 void ReadParams(const std::string& path, Options& options) {
-  std::map<std::string, int> firstLines;
-  for (const ParamsLine& line : ReadParamsFile(path)) {
-    const std::string option = "--" + line.name;
-    if (!IsValueOption(option)) {
-      throw LineError(path, line.number, "unknown name " + Quoted(line.name));
-    }
-    try {
-      ReadOption(option, line.name, line.value, options);
-    } catch (const UsageError& error) {
-      throw LineError(path, line.number, error.what());
-    }
-    if (const auto [first, added] = firstLines.try_emplace(line.name, line.number); !added) {
-      options.warnings.push_back(
-          LineError(path, line.number,
-                    "warning: " + Quoted(line.name) + " given again (first on line " +
-                        std::to_string(first->second) + "); the value of this line is used")
-              .what());
-    }
-    if (option == "--percent") options.percentLine = {path, line.number};
+  const std::string text = variant::ReadVariantFileText(path);
+  variant::AddLines(options.run, path, variant::ParseVariantText(path, text));
+  for (const variant::TableOption& option : options.run.TableOptions) {
+    ReadTableOption(option.Name, option.Value, option.Where, options);
   }
+  options.run.TableOptions.clear();
 }
 
-// "--name VALUE" or "--name=VALUE" for every option except the flags "--help" and
-// "--header". The parameter files are read first, so the command line overrides them.
+// "--name VALUE" or "--name=VALUE" for every option except the flags --help, --header and
+// --version; "--variants FILE..." takes the files up to the next option. The parameter files
+// are read first, so the command line overrides them.
 Options ParseOptions(std::span<const std::string_view> args) {
   struct Given {
-    std::string_view option, text;
+    std::string name;
+    std::string_view text;
   };
   std::vector<Given> given;
   std::vector<std::string> paramsFiles;
@@ -361,85 +222,66 @@ Options ParseOptions(std::span<const std::string_view> args) {
       text = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    if (option == "--help" || option == "--header") {
-      if (text) throw UsageError(std::string(option) + " takes no value");
-      (option == "--help" ? options.help : options.header) = true;
+    const auto fail = [](const std::string& reason) { return TableError({}, reason); };
+    if (option == "--help" || option == "--header" || option == "--version") {
+      if (text) throw fail(std::string(option) + " takes no value");
+      (option == "--help"     ? options.help
+       : option == "--header" ? options.header
+                              : options.version) = true;
       continue;
     }
-    if (!IsValueOption(option) && option != "--params") {
-      throw UsageError((option.starts_with("-") ? "unknown option " : "unexpected argument ") +
-                       Quoted(option));
+    if (option == "--variants") {
+      if (text) options.variantFiles.emplace_back(*text);
+      while (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        options.variantFiles.emplace_back(args[++i]);
+      }
+      if (options.variantFiles.empty()) throw fail("--variants: no file");
+      continue;
+    }
+    const std::string name(option.starts_with("--") ? option.substr(2) : "");
+    if (!variant::IsParameter(name) && !variant::IsTableOption(name) && name != "params" &&
+        name != "output") {
+      throw fail((option.starts_with("-") ? "unknown option " : "unexpected argument ") +
+                 variant::Quoted(option));
     }
     if (!text) {
-      if (i + 1 == args.size()) throw UsageError(std::string(option) + ": no value");
+      if (i + 1 == args.size()) throw fail(std::string(option) + ": no value");
       text = args[++i];
     }
-    if (option == "--params") {
+    if (name == "params") {
       paramsFiles.emplace_back(*text);
+    } else if (name == "output") {
+      if (text->empty()) throw fail("--output: the file name is empty");
+      options.output = std::string(*text);
     } else {
-      given.push_back({option, *text});
+      given.push_back({name, *text});
     }
   }
-  for (const std::string& path : paramsFiles) ReadParams(path, options);
-  for (const auto& [option, text] : given) {
-    ReadOption(option, option, text, options);
-    if (option == "--percent") options.percentLine.reset();
+  if (!paramsFiles.empty() && !options.variantFiles.empty()) {
+    throw TableError({},
+                     "--params and --variants do not go together: give the shared options "
+                     "on the command line");
   }
-  if (options.percent && !options.height && options.point != PointRule::Surface) {
-    if (const auto& line = options.percentLine) {
-      throw LineError(line->path, line->number,
-                      "percent is used only with height or point = surface");
+  for (const std::string& path : paramsFiles) {
+    try {
+      ReadParams(path, options);
+    } catch (const VariantError& error) {
+      // An empty name is the command line's fault.
+      if (error.Where().FromCommandLine())
+        throw TableError({}, std::string("--params: ") + std::string(error.what()));
+      throw;
     }
-    throw UsageError("--percent is used only with --height or --point surface");
   }
-  CheckProblemTerms(options);
+  for (const auto& [name, text] : given) {
+    if (variant::IsTableOption(name)) {
+      ReadTableOption(name, text, {}, options);
+    } else {
+      variant::SetParameter(options.run, name, text, {});
+      options.settings.push_back({name, text});
+    }
+  }
+  if (options.variantFiles.empty()) variant::CheckVariant(options.run);
   return options;
-}
-
-// The model as the window would hold it after these entries, in the window's order.
-MotionModel BuildModel(const Options& options) {
-  MotionModel m;
-  SetDefaults(m);
-  const Extended percent = options.percent.value_or(100);
-  if (options.height) SetConeHeight(m, *options.height, percent);
-  if (options.halfAngle) SetHalfAngle(m, *options.halfAngle);
-  // tan(alpha) = R / H, with the height in force.
-  if (options.radius) SetHalfAngle(m, std::atan(*options.radius / m.ConeHeight) * 180 / Pi);
-  if (options.slope) SetSlope(m, *options.slope);
-  if (options.fixedHalfAngle) SetSlope(m, 90 - *options.fixedHalfAngle);
-  const auto assign = [](double& target, const std::optional<long double>& value) {
-    if (value) target = static_cast<double>(*value);
-  };
-  assign(m.CoefA, options.coefA);
-  assign(m.CoefB, options.coefB);
-  // A uniform precession psi' = W is the uniform spin fi' = W cos(beta) / sin(alpha).
-  if (options.precessionRate) {
-    m.CoefA = static_cast<double>(*options.precessionRate * m.CosSlope / m.SinHalfAngle);
-    m.CoefB = 0;
-  }
-  if (options.spinRate) {
-    m.CoefA = static_cast<double>(*options.spinRate);
-    m.CoefB = 0;
-  }
-  assign(m.PowerN, options.powerN);
-  assign(m.Duration, options.duration);
-  assign(m.TimeStep, options.timeStep);
-  switch (options.point) {
-    case PointRule::Default:
-      break;
-    case PointRule::Contact:
-      PlaceContactPoint(m);
-      break;
-    case PointRule::Center:
-      PlaceBaseCenter(m);
-      break;
-    case PointRule::Surface:
-      PlaceSurfacePoint(m, percent);
-      break;
-    case PointRule::Rim:  // placed anew at every moment
-      break;
-  }
-  return m;
 }
 
 // The spacing of doubles just below the duration, the widest the time crosses in a run.
@@ -499,46 +341,6 @@ bool RowsBeyond(const MotionModel& m, std::int64_t limit) {
   return false;
 }
 
-// Shortest text that reads back as the same number.
-template <typename Number>
-std::string ExactText(Number value) {
-  std::array<char, 64> text;
-  return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr};
-}
-
-// The model options in force, as "# name=value" lines a parameter file accepts once each
-// line's leading "# " is taken away.
-// A value set through the problem's terms is written as the model holds it.
-std::string HeaderLines(const Options& options, const MotionModel& m) {
-  MotionModel defaults;
-  SetDefaults(defaults);
-  const auto number = [](std::string_view name, const std::optional<long double>& given,
-                         double fallback) {
-    return "# " + std::string(name) + "=" + (given ? ExactText(*given) : ExactText(fallback)) +
-           "\n";
-  };
-  const auto held = [](bool derived, double value, const std::optional<long double>& given) {
-    return derived ? std::optional<long double>{value} : given;
-  };
-  const bool rate = options.precessionRate || options.spinRate;
-  std::string lines =
-      number("height", options.height, defaults.ConeHeight) +
-      number("half-angle", held(options.radius.has_value(), m.HalfAngleDeg, options.halfAngle),
-             defaults.HalfAngleDeg) +
-      number("slope", held(options.fixedHalfAngle.has_value(), m.SlopeDeg, options.slope),
-             defaults.SlopeDeg) +
-      number("A", held(rate, m.CoefA, options.coefA), defaults.CoefA) +
-      number("B", held(rate, m.CoefB, options.coefB), defaults.CoefB) +
-      number("n", options.powerN, defaults.PowerN) +
-      number("duration", options.duration, defaults.Duration) +
-      number("step", options.timeStep, defaults.TimeStep);
-  for (const auto& [name, rule] : kPointRules) {
-    if (rule == options.point) lines += "# point=" + std::string(name) + "\n";
-  }
-  if (options.rimAngle) lines += number("rim-angle", options.rimAngle, 0);
-  return lines + number("percent", options.percent, 100);
-}
-
 // Writes text and flushes; 0, or the system's error number of the failed write (EIO when it
 // gave none).
 int WriteAll(std::ostream& out, std::string_view text) {
@@ -548,23 +350,74 @@ int WriteAll(std::ostream& out, std::string_view text) {
   return errno ? errno : EIO;
 }
 
+// One variant of a table: its file's name for --variants, its values and its model.
+struct TableRun {
+  std::string name;  // the variant column; empty for the one run
+  Variant given;
+  MotionModel model;             // variant::TableModel
+  std::optional<double> radius;  // the base radius kept apart from the half-angle
+};
+
+// The "# name = value" lines of each run's parameters in force, which read back as its
+// variant once each line's leading "# " is taken away; a run of --variants first names its
+// file in a comment.
+std::string HeaderLines(const std::vector<TableRun>& runs) {
+  std::string lines;
+  for (const TableRun& run : runs) {
+    if (!run.name.empty()) lines += "# # " + run.name + "\n";
+    const std::string text = variant::VariantText(variant::WithDefaults(run.given));
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      lines += "# " + text.substr(start, end + 1 - start);
+      start = end + 1;
+    }
+  }
+  return lines;
+}
+
+// A csv or panel field of text: quoted where it holds the separator, a quote or a line end.
+void AppendTextField(std::string& buffer, std::string_view text, char separator) {
+  if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string_view::npos) {
+    buffer += text;
+    return;
+  }
+  buffer += '"';
+  for (const char c : text) buffer += c == '"' ? std::string("\"\"") : std::string(1, c);
+  buffer += '"';
+}
+
+// Whether a column's value may be infinite or NaN for a reason the README names: the
+// tangential and normal parts and the radius of curvature of a point at rest (or on a
+// straight stretch), the distance from the axis of a body that does not turn, and at t = 0
+// the values built on a power of t with no finite limit there.
+bool NamedCause(const Column& column, const RowState& row) {
+  const RunValues& v = row.state.Values;
+  if (v.CurTime == 0 && (!std::isfinite(v.FiDot) || !std::isfinite(v.FiDDot))) return true;
+  const std::string_view name = column.name;
+  if (name != "at" && name != "an" && name != "rho" && name != "h") return false;
+  const Vector3& w = row.kinematics.AngularVelocity;
+  for (const double value : {v.VelX, v.VelY, v.VelZ, v.AccX, v.AccY, v.AccZ, w.X, w.Y, w.Z}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
 // Rows of the table into a buffer that goes out in large blocks.
 class TableWriter {
  public:
-  TableWriter(std::ostream& out, const Options& options, const MotionModel& m)
+  TableWriter(std::ostream& out, const Options& options, const std::vector<TableRun>& runs)
       : out_(out),
         form_(options.format == Format::Csv ? numtext::TableForm::Csv : numtext::TableForm::Panel),
-        separator_(numtext::FieldSeparator(form_)) {
+        separator_(numtext::FieldSeparator(form_)),
+        variantColumn_(!options.variantFiles.empty()) {
     if (options.columns.empty()) {
       for (const Column& column : DefaultColumns()) columns_.push_back(&column);
     } else {
       columns_ = options.columns;
     }
     for (const Column* column : columns_) needsKinematics_ |= column->needsKinematics();
-    if (options.header) buffer_ += HeaderLines(options, m);
-  }
-
-  void Header() {
+    if (options.header) buffer_ += HeaderLines(runs);
+    if (variantColumn_) buffer_ += std::string("variant") + separator_;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) buffer_ += separator_;
       buffer_ += columns_[i]->name;
@@ -572,15 +425,25 @@ class TableWriter {
     buffer_ += '\n';
   }
 
-  // One row of a state of the model; step is left empty for a state not reached by
+  // One row of a state of a run's model; step is left empty for a state not reached by
   // stepping. False once the output has failed.
-  bool Row(std::optional<std::int64_t> step, const MotionModel& m, const MotionState& motion) {
-    if (needsKinematics_) kinematics_ = CalcBodyKinematics(m, motion.Values);
-    const RowState state{m, motion, kinematics_};
+  bool Row(const TableRun& run, std::optional<std::int64_t> step, const MotionState& motion) {
+    ++rows_;
+    if (needsKinematics_) kinematics_ = CalcBodyKinematics(run.model, motion.Values);
+    const RowState state{run.model, motion, kinematics_};
+    if (variantColumn_) {
+      AppendTextField(buffer_, run.name, separator_);
+      buffer_ += separator_;
+    }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (i > 0) buffer_ += separator_;
       if (columns_[i]->quantity) {
-        Field(columns_[i]->ValueOf(state));
+        const double value = columns_[i]->ValueOf(state);
+        if (!std::isfinite(value) && !firstOverflow_ && !NamedCause(*columns_[i], state)) {
+          firstOverflow_ = std::string("row ") + std::to_string(rows_) + std::string(", column ") +
+                           std::string(columns_[i]->name);
+        }
+        numtext::AppendTableNumber(buffer_, value, form_);
       } else if (step) {
         buffer_ += std::to_string(*step);
       }
@@ -599,116 +462,195 @@ class TableWriter {
 
   // The system's error number of the failed write (EIO when it gave none).
   int Error() const { return error_; }
+  // The first row and column whose value came out infinite or NaN for no named cause.
+  const std::optional<std::string>& FirstOverflow() const { return firstOverflow_; }
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;
 
-  void Field(double value) { numtext::AppendTableNumber(buffer_, value, form_); }
-
   std::ostream& out_;
   numtext::TableForm form_;
   char separator_;
+  bool variantColumn_;
   std::vector<const Column*> columns_;
   bool needsKinematics_ = false;
   BodyKinematics kinematics_;  // of the current row, when a column needs it
   std::string buffer_;
   int error_ = 0;
+  std::int64_t rows_ = 0;
+  std::optional<std::string> firstOverflow_;
 };
 
-// The run the window makes: the stop test before each step, as the timer does.
 // The tracked point's state for the spin of one moment; a rim point is taken anew from the
 // contact point of that moment.
-MotionState PointState(const MotionModel& m, const Options& options, const RunValues& spin) {
-  if (options.point != PointRule::Rim) {
+MotionState PointState(const TableRun& run, const RunValues& spin) {
+  const MotionModel& m = run.model;
+  if (run.given.Point != variant::PointRule::Rim) {
     return PointMotionAt(m, spin, m.PointX, m.PointY, m.PointDepth);
   }
-  const ConeFramePoint rim = RimPointAt(m, *options.rimAngle * Pi / 180, spin.Fi);
+  const Extended angle = *run.given.RimAngle * Pi / 180;
+  const ConeFramePoint rim = run.radius ? RimPointAt(*run.radius, m.ConeHeight, angle, spin.Fi)
+                                        : RimPointAt(m, angle, spin.Fi);
   return PointMotionAt(m, spin, rim.X, rim.Y, rim.Depth);
 }
 
-bool WriteRun(const MotionModel& m, const Options& options, TableWriter& writer) {
+// The run the window makes: the stop test before each step, as the timer does.
+bool WriteRun(const TableRun& run, TableWriter& writer) {
+  const MotionModel& m = run.model;
   double time = m.CurTime;
   for (std::int64_t step = 1; !RunFinishedAt(m, time); ++step) {
     time = StepTime(m, time);
-    if (!writer.Row(step, m, PointState(m, options, SpinAt(m, time)))) return false;
+    if (!writer.Row(run, step, PointState(run, SpinAt(m, time)))) return false;
   }
-  return writer.Flush();
+  return true;
 }
 
-// The moments of --at, with the limits from t > 0 at t = 0.
-bool WriteMoments(const MotionModel& m, const Options& options, TableWriter& writer) {
-  for (const long double t : *options.at) {
-    const RunValues spin = SpinLimitAt(m, static_cast<double>(t));
-    if (!writer.Row(std::nullopt, m, PointState(m, options, spin))) return false;
+// The moments of the run, with the limits from t > 0 at t = 0.
+bool WriteMoments(const TableRun& run, TableWriter& writer) {
+  for (const double t : *run.given.At) {
+    if (!writer.Row(run, std::nullopt, PointState(run, SpinLimitAt(run.model, t)))) return false;
   }
-  return writer.Flush();
+  return true;
 }
 
 // Inputs that make a table, but not of a cone rolling as the problem means it.
-std::vector<std::string> Warnings(const MotionModel& m) {
+std::vector<std::string> Warnings(const TableRun& run) {
+  const MotionModel& m = run.model;
   std::vector<std::string> warnings;
-  if (std::abs(std::remainder(Extended{m.SlopeDeg} - 90, 180)) <= 1e-6L) {
+  if (!run.given.PrecessionRate &&
+      std::abs(std::remainder(Extended{m.SlopeDeg} - 90, 180)) <= 1e-6L) {
     warnings.emplace_back(
         "the slope is within 1e-6 degrees of 90, so cos(slope) is about 0: "
         "the precession grows without bound");
   }
-  if (Extended{m.AxisAngleDeg} + std::abs(Extended{m.HalfAngleDeg}) > 180) {
+  // A disc (half-angle 90) lies in its own plane, whatever its tilt.
+  if (std::abs(m.HalfAngleDeg) != 90 &&
+      Extended{m.AxisAngleDeg} + std::abs(Extended{m.HalfAngleDeg}) > 180) {
     warnings.emplace_back(
         "the moving cone reaches past the vertical above the apex (the axis "
         "angle and the half-angle add up to more than 180 degrees)");
   }
+  if (!run.name.empty()) {
+    for (std::string& warning : warnings) warning = run.name + ": " + warning;
+  }
   return warnings;
 }
 
-// The output failed: quiet when the reader has closed the pipe (its normal end, as after
-// "| head"), the reason otherwise.
-int OutputFailed(std::ostream& err, int error) {
-  if (error != EPIPE) err << kProgram << "the output failed: " << std::strerror(error) << '\n';
+// The output (standard output, or the file of that name) failed: quiet when the reader has
+// closed the pipe (its normal end, as after "| head"), the reason otherwise.
+int OutputFailed(std::ostream& err, int error, const std::string& file = {}) {
+  if (error == EPIPE) return kExitOutputFailed;
+  err << kProgram << (file.empty() ? "" : variant::Escaped(file) + ": ")
+      << "the output failed: " << std::strerror(error) << '\n';
   return kExitOutputFailed;
+}
+
+// The table's runs: the one of the command line and its --params files, or one per variant
+// file, each file's values with the command line's over them. Throws VariantError.
+std::vector<TableRun> Runs(const Options& options, std::ostream& err) {
+  std::vector<TableRun> runs;
+  const auto add = [&](std::string name, Variant given) {
+    const variant::Cone cone = variant::ConeOf(given);
+    MotionModel model = variant::TableModel(given);
+    runs.push_back({std::move(name), std::move(given), std::move(model), cone.Radius});
+  };
+  if (options.variantFiles.empty()) {
+    add("", options.run);
+    return runs;
+  }
+  for (const std::string& path : options.variantFiles) {
+    Variant given;
+    const std::string text = variant::ReadVariantFileText(path);
+    variant::AddLines(given, path, variant::ParseVariantText(path, text));
+    for (const auto& [name, value] : options.settings)
+      variant::SetParameter(given, name, value, {});
+    variant::CheckVariant(given);
+    for (const VariantError& warning : given.Warnings) err << kProgram << warning.what() << '\n';
+    for (const variant::TableOption& option : given.TableOptions) {
+      err << kProgram
+          << TableError(option.Where, "warning: " + option.Name +
+                                          " is left out: the options of --variants' table are "
+                                          "the command line's")
+                 .what()
+          << '\n';
+    }
+    if (!given.At || given.At->empty()) {
+      throw TableError({path, 0},
+                       "no moments: an answer key needs an 'at' line in each file, or --at");
+    }
+    const std::u8string file =
+        std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
+    add(variant::Escaped(std::string(file.begin(), file.end())), std::move(given));
+  }
+  return runs;
+}
+
+// The table of the runs into out, which is the file of that name if one is given.
+int WriteTable(const Options& options, const std::vector<TableRun>& runs, std::ostream& out,
+               std::ostream& err, const std::string& file = {}) {
+  TableWriter writer(out, options, runs);
+  for (const TableRun& run : runs) {
+    const bool written = run.given.At ? WriteMoments(run, writer) : WriteRun(run, writer);
+    if (!written) return OutputFailed(err, writer.Error(), file);
+  }
+  if (!writer.Flush()) return OutputFailed(err, writer.Error(), file);
+  if (const auto& where = writer.FirstOverflow()) {
+    err << kProgram << "warning: " << *where
+        << ": a value beyond the range of a double (about 1.8e308) from finite input\n";
+  }
+  return kExitOk;
 }
 
 }  // namespace
 
 int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   Options options;
+  std::vector<TableRun> runs;
   try {
     options = ParseOptions(args);
-  } catch (const ParamsError& error) {
+    if (!options.help && !options.version) runs = Runs(options, err);
+  } catch (const VariantError& error) {
     err << kProgram << error.what() << '\n';
-    return kExitBadUsage;
-  } catch (const UsageError& error) {
-    err << kProgram << error.what() << "\n\n" << kUsage;
+    if (error.Where().FromCommandLine()) err << '\n' << kUsage;
     return kExitBadUsage;
   }
-  for (const std::string& warning : options.warnings) err << kProgram << warning << '\n';
-  if (options.help) {
-    const int error = WriteAll(out, kUsage);
+  for (const VariantError& warning : options.run.Warnings)
+    err << kProgram << warning.what() << '\n';
+  if (options.help || options.version) {
+    const int error = WriteAll(out, options.help ? kUsage : "melovir-table " MELOVIR_VERSION "\n");
     return error == 0 ? kExitOk : OutputFailed(err, error);
   }
-
-  const MotionModel m = BuildModel(options);
-  if (options.precessionRate && m.SinHalfAngle == 0) {
-    err << kProgram << "--precession-rate needs a half-angle other than 0: a cone of half-angle 0 "
-        << "does not roll\n";
-    return kExitBadUsage;
+  for (const TableRun& run : runs) {
+    for (const std::string& warning : Warnings(run)) {
+      err << kProgram << "warning: " << warning << '\n';
+    }
+    if (run.given.At) continue;
+    if (const auto reason = NeverEnds(run.model)) {
+      err << kProgram << "the run would never end: " << *reason << '\n';
+      return kExitBadUsage;
+    }
+    if (RowsBeyond(run.model, options.maxRows)) {
+      err << kProgram << "the run would write more than " << options.maxRows
+          << " rows; --max-rows N allows more\n";
+      return kExitBadUsage;
+    }
   }
-  for (const std::string& warning : Warnings(m)) err << kProgram << "warning: " << warning << '\n';
-  TableWriter writer(out, options, m);
-  if (options.at) {
-    writer.Header();
-    return WriteMoments(m, options, writer) ? kExitOk : OutputFailed(err, writer.Error());
+  if (!options.output) return WriteTable(options, runs, out, err);
+  OutputFile file(*options.output);
+  std::string reason;
+  if (!file.Open(reason)) {
+    err << kProgram << variant::Escaped(*options.output) << ": " << reason << '\n';
+    return kExitOutputFailed;
   }
-  if (const auto reason = NeverEnds(m)) {
-    err << kProgram << "the run would never end: " << *reason << '\n';
-    return kExitBadUsage;
+  std::ostringstream messages;
+  const int status = WriteTable(options, runs, file.Stream(), messages, *options.output);
+  if (status == kExitOk && !file.Commit(reason)) {
+    err << messages.str() << kProgram << variant::Escaped(*options.output) << ": " << reason
+        << '\n';
+    return kExitOutputFailed;
   }
-  if (RowsBeyond(m, options.maxRows)) {
-    err << kProgram << "the run would write more than " << options.maxRows
-        << " rows; --max-rows N allows more\n";
-    return kExitBadUsage;
-  }
-  writer.Header();
-  return WriteRun(m, options, writer) ? kExitOk : OutputFailed(err, writer.Error());
+  err << messages.str();
+  return status;
 }
 
 }  // namespace melovir::table

@@ -70,28 +70,30 @@ Vector3 HeadBaseOf(const TPlacedArrow& arrow) {
   return arrow.Start + (1 - HeadLengthOf(arrow) / Norm(arrow.Span)) * arrow.Span;
 }
 
-// A rectangle of the view window (logical pixels from its lower-left corner, y up) in the
-// viewport's pixels, scale device pixels to a logical one.
-QRect InViewport(const QRect& window, const TWindowProjection& view, double scale) {
-  const auto pixels = [scale](int logical) {
-    return static_cast<int>(std::lround(logical * scale));
-  };
-  return {pixels(window.x()) - view.Left(), pixels(window.y()) - view.Bottom(),
-          pixels(window.width()), pixels(window.height())};
-}
-
 // What of the viewport the view window shows, in the viewport's pixels, scale device pixels
 // to a logical one.
 class ShownArea {
  public:
   ShownArea(const TWindowProjection& view, const TAnalysisArrows& choice, double scale)
-      : view_(view), area_(0, 0, view.Width(), view.Height()) {
-    if (!choice.ViewSize.isEmpty()) {
-      area_ &= InViewport(QRect(QPoint(0, 0), choice.ViewSize), view, scale);
-    }
+      : view_(view),
+        scale_(scale),
+        tileOrigin_(choice.TileOrigin),
+        area_(0, 0, view.Width(), view.Height()) {
+    if (!choice.ViewSize.isEmpty()) area_ &= InViewport(QRect(QPoint(0, 0), choice.ViewSize));
   }
   const TWindowProjection& View() const { return view_; }
   const QRect& Area() const { return area_; }
+
+  // A rectangle of the view window (logical pixels from its lower-left corner, y up) in the
+  // viewport's pixels; in a tile, of the window whose picture the tile is part of.
+  QRect InViewport(const QRect& window) const {
+    const auto pixels = [this](int logical) {
+      return static_cast<int>(std::lround(logical * scale_));
+    };
+    return {pixels(window.x()) - view_.Left() - tileOrigin_.x(),
+            pixels(window.y()) - view_.Bottom() - tileOrigin_.y(), pixels(window.width()),
+            pixels(window.height())};
+  }
 
   // Whether p shows, room pixels clear of the area's edges.
   bool Inside(const Vector3& p, double room) const {
@@ -103,6 +105,8 @@ class ShownArea {
 
  private:
   const TWindowProjection& view_;
+  double scale_;
+  QPoint tileOrigin_;
   QRect area_;
 };
 
@@ -157,7 +161,7 @@ void PlaceArrowLabels(std::vector<TPlacedArrow>& arrows, const ShownArea& shown,
     labelled.push_back(&arrow);
   }
   std::vector<QRect> covers;
-  if (!covered.isEmpty()) covers.push_back(InViewport(covered, view, labelScale));
+  if (!covered.isEmpty()) covers.push_back(shown.InViewport(covered));
   const std::vector<QRect> places = PlaceLabels(
       wishes, shown.Area(), covers, static_cast<int>(std::lround(kLabelGap * labelScale)));
   for (std::size_t k = 0; k < places.size(); ++k) labelled[k]->Label = places[k];

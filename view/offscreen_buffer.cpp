@@ -37,9 +37,11 @@ TOffscreenBuffer::TOffscreenBuffer(QSize pixels)
   BindWindow();
 }
 
-// The names go with the context when it is not current: it is being replaced or released.
+// The names go with the context when it is not current: it is being replaced or released. A
+// buffer never made calls nothing: without framebuffer objects, Windows' OpenGL has none of
+// their functions to call.
 TOffscreenBuffer::~TOffscreenBuffer() {
-  if (context_ && QOpenGLContext::currentContext() == context_) Free();
+  if (framebuffer_ != 0 && context_ && QOpenGLContext::currentContext() == context_) Free();
 }
 
 bool TOffscreenBuffer::Make(GLenum depthFormat) {

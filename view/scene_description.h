@@ -103,6 +103,9 @@ struct TAnalysisArrows {
   // other; an empty size is the whole viewport.
   QSize ViewSize;
   QRect Covered;
+  // Where the window's lower-left corner lies in the picture being drawn, device pixels: (0, 0)
+  // but in a picture drawn in tiles of the window, where it is the corner of the tile.
+  QPoint TileOrigin;
 
   bool Any() const { return PointVectors || InstantAxis; }
 };

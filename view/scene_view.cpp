@@ -5,10 +5,17 @@
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "view/scene_drawing.h"
 
 namespace view {
+namespace {
+
+// The polygon stipple's pattern repeats every 32 pixels of the window in each direction.
+constexpr int kStipplePeriod = 32;
+
+}  // namespace
 
 TSceneView::TSceneView(QWindow* parent) : QWindow(parent) {
   setSurfaceType(QSurface::OpenGLSurface);
@@ -99,16 +106,60 @@ QImage TSceneView::FrameImage(const melovir::MotionModel& model, const TSceneFra
   if (!MakeCurrent()) return {};
   const QSize pixels = size() * devicePixelRatio() * pixelScale;
   TOffscreenBuffer target(pixels);
-  if (!target.IsValid()) return {};
-  target.Bind();
-  DrawFrame(model, frame, quadric_, devicePixelRatio(), pixelScale);
-  // Read as the window shows it: alpha (which smoothing writes) plays no part.
+  // Read as the window shows it: alpha (which smoothing writes) plays no part. GL's rows go
+  // from the bottom up.
   QImage image(pixels, QImage::Format_RGBX8888);
-  glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-  TOffscreenBuffer::BindWindow();
+  if (target.IsValid()) {
+    target.Bind();
+    DrawFrame(model, frame, quadric_, devicePixelRatio(), pixelScale);
+    glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    TOffscreenBuffer::BindWindow();
+  } else if (!DrawTilesInBackBuffer(model, frame, pixelScale, image)) {
+    image = QImage();
+  }
   // The window's own frames are drawn with its own viewport again.
   SetView(frame, devicePixelRatio());
   return image.mirrored();
+}
+
+// Without framebuffer objects (Windows' own OpenGL 1.1, as on a virtual machine or a remote
+// desktop), the picture is drawn into the window's back buffer, which is never presented: in
+// tiles of the window's size, each with the viewport moved by the tile's place in the picture,
+// so that every tile holds the pixels of one drawing of the whole picture. The tiles start at
+// multiples of 32 pixels, where the polygon stipple's pattern starts again.
+bool TSceneView::DrawTilesInBackBuffer(const melovir::MotionModel& model, const TSceneFrame& frame,
+                                       int pixelScale, QImage& image) {
+  const QSize window = size() * devicePixelRatio();
+  const QSize step(window.width() / kStipplePeriod * kStipplePeriod,
+                   window.height() / kStipplePeriod * kStipplePeriod);
+  GLint largest[2] = {};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+  const TViewport viewport = Viewport(frame);
+  const double scale = devicePixelRatio() * pixelScale;
+  if (!isExposed() || step.isEmpty() || viewport.Width * scale > largest[0] ||
+      viewport.Height * scale > largest[1]) {
+    return false;
+  }
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ROW_LENGTH, image.width());
+  TSceneFrame tile = frame;
+  for (int top = 0;; top += step.height()) {
+    for (int left = 0;; left += step.width()) {
+      SetView(frame, devicePixelRatio(), pixelScale);
+      GLint placed[4] = {};
+      glGetIntegerv(GL_VIEWPORT, placed);
+      glViewport(placed[0] - left, placed[1] - top, placed[2], placed[3]);
+      tile.Arrows.TileOrigin = QPoint(left, top);
+      DrawScene(model, tile, quadric_, pixelScale);
+      glReadPixels(0, 0, std::min(window.width(), image.width() - left),
+                   std::min(window.height(), image.height() - top), GL_RGBA, GL_UNSIGNED_BYTE,
+                   image.bits() + (static_cast<qsizetype>(top) * image.width() + left) * 4);
+      if (left + window.width() >= image.width()) break;
+    }
+    if (top + window.height() >= image.height()) break;
+  }
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  return true;
 }
 
 bool TSceneView::BeginFrame() { return isExposed() && MakeCurrent(); }

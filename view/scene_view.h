@@ -58,7 +58,8 @@ class TSceneView : public QWindow {
   bool Redrawing() const { return layer_.Redrawing(); }
   // The frame as PresentFrame draws it, with pixelScale times the window's device pixels in
   // each direction and every line width and point size pixelScale times the screen's,
-  // drawn offscreen. Null when it could not be drawn.
+  // drawn offscreen, or without framebuffer objects in the window's back buffer, which is not
+  // presented. Null when it could not be drawn.
   QImage FrameImage(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale);
 
   // Starts a frame: true, with the context current, when the window can show one.
@@ -95,6 +96,11 @@ class TSceneView : public QWindow {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Draws the picture of FrameImage into image (rows from the bottom up, as GL reads them) in
+  // tiles of the window's back buffer; false when the window cannot hold them.
+  bool DrawTilesInBackBuffer(const melovir::MotionModel& model, const TSceneFrame& frame,
+                             int pixelScale, QImage& image);
+
   std::unique_ptr<QOpenGLContext> context_;
   GLUquadric* quadric_ = nullptr;
   TPathLayer layer_;

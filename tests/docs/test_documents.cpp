@@ -111,6 +111,9 @@ class TestDocuments : public QObject {
                                                   "«Управление настройками»",
                                                   "«О программе...»",
                                                   "«Запуск и управление»"};
+    QTest::newRow("help-version-and-licence")
+        << "help.rtf"
+        << QStringList{"melovir --version", "GNU GPL версии 3 или более поздней", "licenses"};
     QTest::newRow("help-object-fields")
         << "help.rtf"
         << QStringList{

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -282,6 +283,41 @@ TEST(AppendCsvNumber, SeventeenDigitsAndOneNan) {
     EXPECT_EQ(text, std::string("x,") + c.text);
     if (std::isfinite(c.value)) {
       EXPECT_EQ(std::strtod(text.c_str() + 2, nullptr), c.value);
+    }
+  }
+}
+
+// The shortest texts that read back, through the extended reading and the rounding to the
+// value's type, as the value itself.
+TEST(ShortestText, ReadsBackAsTheValueOfItsType) {
+  EXPECT_EQ(ShortestText(45.1f, "."), "45.1");
+  EXPECT_EQ(ShortestText(45.1f, ","), "45,1");
+  EXPECT_EQ(ShortestText(0.1, ","), "0,1");
+  EXPECT_EQ(ShortestText(-0.0, "."), "-0");
+  EXPECT_EQ(ShortestText(1e300, "."), "1e+300");
+  EXPECT_EQ(ShortestText(0.1L, "."), "0.1");
+  // The double 0.1 is no long double 0.1: its own text has every digit.
+  EXPECT_EQ(ShortestText(static_cast<long double>(0.1), "."), "0.10000000000000000555");
+  // The shortest double text of this value lies so near the edge of its rounding interval that
+  // the extended reading lands on the halfway point and rounds to the neighbour.
+  const double edge = -1.706777165336792e-07;
+  ASSERT_NE(static_cast<double>(StrToFloat("-1.706777165336792e-07", ".")), edge);
+  EXPECT_EQ(static_cast<double>(StrToFloat(ShortestText(edge, ","), ",")), edge);
+
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint64_t bits = random();
+    double d = 0;
+    float f = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(d)) {
+      ASSERT_EQ(static_cast<double>(StrToFloat(ShortestText(d, ","), ",")), d)
+          << ShortestText(d, ",");
+    }
+    if (std::isfinite(f)) {
+      ASSERT_EQ(static_cast<float>(StrToFloat(ShortestText(f, "."), ".")), f)
+          << ShortestText(f, ".");
     }
   }
 }

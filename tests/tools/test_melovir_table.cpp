@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -18,7 +19,7 @@
 #include "model/body_kinematics.h"
 #include "model/motion_model.h"
 #include "tools/melovir_table.h"
-#include "tools/melovir_table_params.h"
+#include "variant/variant_text.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -176,7 +177,8 @@ TEST_P(MelovirTableRefuses, WithStatus2AndAMessageNamingIt) {
   const Outcome run = RunTable(refusal.args);
   EXPECT_EQ(run.status, kExitBadUsage);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(run.err.starts_with("melovir-table: " + std::string(refusal.message))) << run.err;
+  EXPECT_TRUE(run.err.starts_with(std::string("melovir-table: ") + std::string(refusal.message)))
+      << run.err;
   EXPECT_EQ(run.err.find("Usage: melovir-table") != std::string::npos, refusal.usage);
 }
 
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--point", "\xEF\xBB\xBF\tapex\xFF"},
                 "--point: '\\uFEFF\\tapex\\xFF' is not one of",
                 true},
-        Refusal{"empty_params_name", {"--params", ""}, "--params: the file name is empty\n", false},
+        Refusal{"empty_params_name", {"--params", ""}, "--params: the file name is empty\n", true},
         Refusal{"time_stops_short_of_duration",
                 {"--duration", "1e9", "--step", "1e-9"},
                 "the run would never end: --step is too small for the time to reach "
@@ -276,8 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--radius", "5", "--half-angle", "10"},
                 "--radius and --half-angle both set the half-angle",
                 true},
-        Refusal{"zero_radius", {"--radius", "0"}, "--radius must be a finite number greater", true},
-        Refusal{"negative_radius", {"--radius=-3"}, "--radius must be a finite number", true},
+        Refusal{"zero_radius",
+                {"--radius", "0"},
+                "--radius: '0' is out of range; it must be greater than 0\n",
+                true},
+        Refusal{"negative_radius", {"--radius=-3"}, "--radius: '-3' is out of range", true},
         Refusal{"slope_and_fixed_half_angle_disagree",
                 {"--fixed-half-angle", "40", "--slope", "45"},
                 "--slope and --fixed-half-angle disagree",
@@ -303,10 +308,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "--point rim and --rim-angle go together",
                 true},
         Refusal{"empty_moment", {"--at", "1,,2"}, "--at: '' is not a valid floating point", true},
+        Refusal{"height_zero_without_radius",
+                {"--height", "0"},
+                "--height: '0' is out of range; a height must be greater than 0 (0 with --radius "
+                "for a disc)\n",
+                true},
+        Refusal{
+            "negative_height", {"--height", "-1", "--radius", "2"}, "--height: '-1' is out", true},
+        Refusal{"percent_beyond_its_depth",
+                {"--percent", "1e4000", "--point", "surface"},
+                "--percent: '1e+4000' is out of range; the point's depth",
+                true},
+        Refusal{"precession_rate_beyond_a_double",
+                {"--precession-rate", "1e308"},
+                "--precession-rate: '1e+308' is out of range; it sets A",
+                true},
+        Refusal{"radius_rounding_the_half_angle_to_0",
+                {"--radius", "1e-50"},
+                "--radius: '1e-50' is out of range; against the height 30 it rounds the "
+                "half-angle",
+                true},
+        Refusal{
+            "variants_without_a_file", {"--variants", "--at", "1"}, "--variants: no file", true},
+        Refusal{"params_with_variants",
+                {"--params", "a.melovir", "--variants", "b.melovir"},
+                "--params and --variants do not go together",
+                true},
+        Refusal{"empty_output_name", {"--output="}, "--output: the file name is empty", true},
+        Refusal{"version_with_value", {"--version=2"}, "--version takes no value", true},
         Refusal{"precession_of_a_cone_of_half_angle_0",
                 {"--precession-rate", "1", "--half-angle", "0"},
                 "--precession-rate needs a half-angle other than 0",
-                false}),
+                true}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(MelovirTable, HelpPrintsTheUsage) {
@@ -318,7 +351,8 @@ TEST(MelovirTable, HelpPrintsTheUsage) {
 
 constexpr const char* kAllColumns =
     "step,t,x,y,z,vx,vy,vz,v,ax,ay,az,a,px,py,pz,fi,fi_t,fi_tt,psi,psi_t,psi_tt,wx,wy,wz,w,"
-    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h,e1x,e1y,e1z,e1,e2x,e2y,e2z,e2";
+    "ex,ey,ez,e,arx,ary,arz,ar,aox,aoy,aoz,ao,at,an,rho,h,e1x,e1y,e1z,e1,e2x,e2y,e2z,e2,wk,kx,ky,"
+    "kz";
 
 TEST(MelovirTable, ColumnsChooseAndOrder) {
   const std::vector<std::string> defaults = Lines(RunTable({"--duration", "0.1"}).out);
@@ -338,7 +372,7 @@ TEST(MelovirTable, ColumnsChooseAndOrder) {
   ASSERT_EQ(full.size(), defaults.size());
   EXPECT_EQ(full[0], kAllColumns);
   for (std::size_t i = 1; i < full.size(); ++i) {
-    EXPECT_EQ(Split(full[i], ',').size(), 50u);
+    EXPECT_EQ(Split(full[i], ',').size(), 54u);
     EXPECT_TRUE(full[i].starts_with(defaults[i] + ",")) << full[i];
   }
 }
@@ -390,7 +424,11 @@ TEST(MelovirTable, AllColumnsAreTheModelsValues) {
                                      k.TurningAngularAcceleration.X,
                                      k.TurningAngularAcceleration.Y,
                                      k.TurningAngularAcceleration.Z,
-                                     k.TurningAngularAccelerationModule};
+                                     k.TurningAngularAccelerationModule,
+                                     Dot(k.AngularVelocity, k.ConeAxis),
+                                     k.ConeAxis.X,
+                                     k.ConeAxis.Y,
+                                     k.ConeAxis.Z};
   const std::vector<double> values = Values(lines[1]);  // after the empty step field
   EXPECT_EQ(std::vector<double>(values.begin() + 12, values.end()), expected);
   // The base centre: a circle of radius H sin(theta) = 25.98..., h = H sin(alpha).
@@ -594,6 +632,17 @@ TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
                 {"--half-angle", "70", "--slope", "50"},
                 nullptr},
            Case{"cone inside the fixed cone", {"--half-angle", "-30"}, nullptr},
+           // The precession is the one given, whatever cos(slope).
+           Case{"precession given on a fixed cone of half-angle 0",
+                {"--fixed-half-angle", "0", "--precession-rate", "2"},
+                nullptr},
+           // A disc lies in its own plane: no part of it reaches past the vertical.
+           Case{"disc about its centre",
+                {"--height", "0", "--radius", "1", "--fixed-half-angle", "60"},
+                nullptr},
+           Case{"finite input beyond the range of a double",
+                {"--B", "1e308"},
+                "row 1, column psi_t: a value beyond the range of a double"},
        }) {
     SCOPED_TRACE(c.name);
     std::vector<std::string_view> args = c.args;
@@ -604,11 +653,39 @@ TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
     if (c.warning == nullptr) {
       EXPECT_EQ(run.err, "");
     } else {
-      EXPECT_TRUE(run.err.starts_with("melovir-table: warning: " + std::string(c.warning)))
+      EXPECT_TRUE(
+          run.err.starts_with(std::string("melovir-table: warning: ") + std::string(c.warning)))
           << run.err;
       EXPECT_EQ(Lines(run.err).size(), 1u);
     }
   }
+}
+
+// A finite input whose row comes out infinite or NaN for no cause the README names: one
+// warning with the first row and column, and the table still written.
+TEST(MelovirTable, ValuesBeyondTheRangeOfADoubleAreWarnedOf) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* where;
+  };
+  for (const Case& c : {
+           Case{{"--at", "1e308", "--columns", "t,v,a"}, "row 1, column v"},
+           Case{{"--spin-rate", "1e300", "--at", "1,1e10", "--columns", "t,fi,v"},
+                "row 2, column fi"},
+           Case{{"--duration", "1e308", "--step", "1e307", "--columns", "t,v"}, "row 1, column v"},
+           Case{{"--A", "1e308", "--B", "1e308", "--at", "2", "--columns", "t,fi"},
+                "row 1, column fi"},
+       }) {
+    SCOPED_TRACE(c.where);
+    const Outcome run = RunTable(c.args);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, std::string("melovir-table: warning: ") + std::string(c.where) +
+                           ": a value beyond the range of a double (about 1.8e308) from finite "
+                           "input\n");
+  }
+  // The causes the README names are no overflow: a point at rest, t = 0 with n < 1.
+  EXPECT_EQ(RunTable({"--columns", "all", "--at", "0"}).err, "");
+  EXPECT_EQ(RunTable({"--columns", "all", "--at", "0", "--n", "0.5"}).err, "");
 }
 
 // Undefined values print as "nan" (never "-nan"), whatever sign the NaN carries.
@@ -636,7 +713,8 @@ class ParamsFile {
  public:
   explicit ParamsFile(const std::string& text)
       : path_((std::filesystem::temp_directory_path() /
-               ("melovir-table-test-" + kRunName + "-" + std::to_string(++count_) + ".txt"))
+               ("melovir-table-test-" + kRunName + std::string("-") + std::to_string(++count_) +
+                ".txt"))
                   .string()) {
     std::ofstream(path_, std::ios::binary) << text;
   }
@@ -711,8 +789,8 @@ TEST(MelovirTable, ParamsFileWithABadLineIsRefused) {
        "point = ap\xC0\x80"
        "ex\n",
        "1: point: 'ap\\xC0\\x80ex' is not one of default, contact, center, surface, rim"},
-      {"long value", "B = " + std::string(100, '7') + "x\n",
-       "1: B: '" + std::string(60, '7') + "...' is not a valid floating point value"},
+      {"long value", std::string("B = ") + std::string(100, '7') + "x\n",
+       std::string("1: B: '") + std::string(60, '7') + "...' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -746,7 +824,7 @@ TEST(MelovirTable, ParamsFileWithANameGivenTwiceIsWarnedOf) {
 
 // A value of nearly 1 MiB is quoted in part: the message stays a line to read.
 TEST(MelovirTable, LongValuesAreQuotedInPart) {
-  const std::string value(kMaxParamsFileBytes - 16, '9');
+  const std::string value(variant::kMaxVariantFileBytes - 16, '9');
   const ParamsFile file("B = " + value + "x\n");
   const Outcome fromFile = RunTable({"--params", file.path()});
   EXPECT_EQ(fromFile.status, kExitBadUsage);
@@ -754,7 +832,8 @@ TEST(MelovirTable, LongValuesAreQuotedInPart) {
   const std::string option = "--B=" + value + "x";
   const Outcome fromCommandLine = RunTable({option});
   EXPECT_EQ(fromCommandLine.status, kExitBadUsage);
-  EXPECT_TRUE(fromCommandLine.err.starts_with("melovir-table: --B: '" + std::string(60, '9') +
+  EXPECT_TRUE(fromCommandLine.err.starts_with(std::string("melovir-table: --B: '") +
+                                              std::string(60, '9') +
                                               "...' is not a valid floating point value\n"))
       << fromCommandLine.err.substr(0, 300);
 }
@@ -764,9 +843,9 @@ TEST(MelovirTable, ParamsFileThatCannotBeRead) {
   const Outcome run = RunTable({"--params", folder});
   EXPECT_EQ(run.status, kExitBadUsage);
   EXPECT_TRUE(run.err.starts_with("melovir-table: " + folder + ": ")) << run.err;
-  const ParamsFile huge(std::string(kMaxParamsFileBytes + 1, '#'));
+  const ParamsFile huge(std::string(variant::kMaxVariantFileBytes + 1, '#'));
   EXPECT_EQ(RunTable({"--params", huge.path()}).err,
-            "melovir-table: " + huge.path() + ": larger than 1 MiB; not a parameter file\n");
+            "melovir-table: " + huge.path() + ": larger than 1 MiB; not a variant file\n");
 }
 
 #ifndef _WIN32
@@ -780,7 +859,7 @@ TEST(MelovirTable, ParamsFromAFifoOrADeviceAreRefused) {
     const Outcome run = RunTable({"--params", path});
     EXPECT_EQ(run.status, kExitBadUsage);
     EXPECT_EQ(run.err, "melovir-table: " + path +
-                           ": not a regular file (a FIFO or a device); not a parameter file\n");
+                           ": not a regular file (a FIFO or a device); not a variant file\n");
   }
   std::filesystem::remove(fifo);
 }
@@ -811,9 +890,9 @@ TEST(MelovirTable, HeaderRoundTripsThroughAParamsFile) {
     EXPECT_EQ(RunTable({"--params", file.path(), "--columns", "all"}).out, table);
   }
   EXPECT_EQ(RunTable({"--header", "--at", "1", "--columns", "t"}).out,
-            "# height=30\n# half-angle=20\n# slope=50\n# A=1\n# B=3\n# n=2\n"
-            "# duration=10.8\n# step=0.02\n# point=default\n# percent=100\n"
-            "t\n1\n");
+            "# height = 30\n# half-angle = 20\n# slope = 50\n# A = 1\n# B = 3\n# n = 2\n"
+            "# duration = 10.8\n# step = 0.02\n# point = default\n# percent = 100\n"
+            "# at = 1\nt\n1\n");
 }
 
 // The header of a run given in the problem's terms holds the model's values, and reads back
@@ -828,8 +907,10 @@ TEST(MelovirTable, HeaderOfProblemTermsRoundTrips) {
     (line.starts_with("# ") ? params : table) +=
         (line.starts_with("# ") ? line.substr(2) : line) + "\n";
   }
-  EXPECT_NE(params.find("rim-angle=135\n"), std::string::npos) << params;
-  EXPECT_NE(params.find("B=0\n"), std::string::npos) << params;
+  for (const char* line : {"radius = 10\n", "fixed-half-angle = 30\n", "precession-rate = 2\n",
+                           "rim-angle = 135\n", "at = 0.5,1.5\n"}) {
+    EXPECT_NE(params.find(line), std::string::npos) << params;
+  }
   const ParamsFile file(params);
   EXPECT_EQ(RunTable({"--params", file.path(), "--at", "0.5,1.5", "--columns", "all"}).out, table);
 }
@@ -864,6 +945,126 @@ TEST(MelovirTable, MaxRowsCountsTheRowsAsTheRunMakesThem) {
   }
   // --at writes one row whatever the limit.
   EXPECT_EQ(RunTable({"--max-rows", "0", "--at", "1"}).status, kExitOk);
+}
+
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// The rows of one run's table, each after its variant's name.
+std::string KeyRows(const std::string& name, std::vector<std::string_view> args) {
+  std::string rows;
+  const std::vector<std::string> lines = Lines(RunTable(args).out);
+  for (std::size_t i = 1; i < lines.size(); ++i) rows += name + ";" + lines[i] + "\n";
+  return rows;
+}
+
+// An answer key: one row per variant and moment, each the row its variant makes alone.
+TEST(MelovirTable, VariantsMakeOneAnswerKey) {
+  const ParamsFile first("title = Вариант 1\nheight = 45\nat = 0.5,1\n");
+  // A file as Windows editors write it: UTF-16 with its byte order mark, lines ending in CR LF.
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string_view("point = center\r\nat = 1.25\r\n")) utf16 += {c, '\0'};
+  const ParamsFile second(utf16);
+  const std::string a = first.path(), b = second.path();
+  const Outcome key = RunTable({"--variants", a, b, "--format", "panel", "--columns", "t,v,a"});
+  ASSERT_EQ(key.status, kExitOk) << key.err;
+  EXPECT_EQ(key.err, "");
+  EXPECT_EQ(key.out,
+            "variant;t;v;a\n" +
+                KeyRows(FileName(a), {"--params", a, "--format", "panel", "--columns", "t,v,a"}) +
+                KeyRows(FileName(b), {"--point", "center", "--at", "1.25", "--format", "panel",
+                                      "--columns", "t,v,a"}));
+  EXPECT_EQ(Lines(key.out).size(), 4u);
+
+  // --at overrides the files' moments; --header gives each variant's lines.
+  const Outcome at = RunTable({"--variants", a, b, "--at", "2", "--columns", "t", "--header"});
+  ASSERT_EQ(at.status, kExitOk) << at.err;
+  const std::vector<std::string> lines = Lines(at.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"variant,t", FileName(a) + ",2", FileName(b) + ",2"}));
+  EXPECT_NE(
+      at.out.find(std::string("# # ") + FileName(a) + "\n# title = Вариант 1\n# height = 45\n"),
+      std::string::npos)
+      << at.out;
+}
+
+TEST(MelovirTable, VariantsStopAtABadFileBeforeAnyRow) {
+  const ParamsFile good("at = 1\n");
+  const ParamsFile bad("at = 1\nslope = 4O\n");
+  const ParamsFile timeless("height = 45\n");
+  for (const auto& [file, message] :
+       {std::pair{&bad, ":2: slope: '4O' is not a valid floating point value\n"},
+        std::pair{&timeless,
+                  ": no moments: an answer key needs an 'at' line in each file, or --at\n"}}) {
+    const Outcome run = RunTable({"--variants", good.path(), file->path(), good.path()});
+    EXPECT_EQ(run.status, kExitBadUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "melovir-table: " + file->path() + message);
+  }
+}
+
+// A name holding the separator is quoted as csv quotes it.
+TEST(MelovirTable, VariantNamesAreQuotedWhereTheyHoldTheSeparator) {
+  const ParamsFile source("at = 1\n");
+  // A quote cannot be part of a file's name on Windows.
+#ifdef _WIN32
+  const std::string prefix = "вариант, 3-", field = "\"вариант, 3-";
+#else
+  const std::string prefix = "вариант, \"3\"-", field = "\"вариант, \"\"3\"\"-";
+#endif
+  const std::string name = prefix + FileName(source.path());
+  const std::filesystem::path named =
+      std::filesystem::path(source.path()).parent_path() / std::u8string(name.begin(), name.end());
+  std::filesystem::copy_file(source.path(), named);
+  const std::u8string path = named.u8string();
+  const Outcome run =
+      RunTable({"--variants", std::string(path.begin(), path.end()), "--columns", "t"});
+  std::filesystem::remove(named);
+  EXPECT_EQ(run.out, "variant,t\n" + field + FileName(source.path()) + "\",1\n");
+}
+
+// --output writes the whole table or leaves the old file; the folder keeps no other file.
+TEST(MelovirTable, OutputReplacesTheFileOnlyWhenAllIsWritten) {
+  const ParamsFile target("old\n");
+  const std::filesystem::path folder = std::filesystem::path(target.path()).parent_path();
+  const auto content = [&] {
+    std::ifstream in(target.path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto files = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      count += entry.path().filename().string().find(FileName(target.path())) != std::string::npos;
+    }
+    return count;
+  };
+  const Outcome written = RunTable({"--duration", "0.1", "--output", target.path()});
+  EXPECT_EQ(written.status, kExitOk) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(content(), RunTable({"--duration", "0.1"}).out);
+  EXPECT_EQ(files(), 1u);
+
+  const std::string missing = (folder / "no such folder" / "run.csv").string();
+  const Outcome refused = RunTable({"--output", missing, "--at", "1"});
+  EXPECT_EQ(refused.status, kExitOutputFailed);
+  EXPECT_EQ(refused.err,
+            "melovir-table: " + missing + ": cannot be written: " + std::strerror(ENOENT) + "\n");
+  const Outcome toFolder = RunTable({"--output", folder.string(), "--at", "1"});
+  EXPECT_EQ(toFolder.status, kExitOutputFailed);
+  EXPECT_EQ(toFolder.err,
+            "melovir-table: " + folder.string() + ": a folder; --output writes a file\n");
+  // A bad option touches no file.
+  EXPECT_EQ(RunTable({"--output", target.path(), "--height", "x"}).status, kExitBadUsage);
+  EXPECT_EQ(content(), RunTable({"--duration", "0.1"}).out);
+  EXPECT_EQ(files(), 1u);
+}
+
+TEST(MelovirTable, VersionIsThePackagesVersion) {
+  const Outcome run = RunTable({"--version"});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out, "melovir-table " MELOVIR_VERSION "\n");
 }
 
 // Output whose every write fails with the given error number.
@@ -901,8 +1102,8 @@ TEST(MelovirTable, FailedOutputOtherwiseSaysWhy) {
   for (const int error : {ENOSPC, EBADF, EIO}) {
     SCOPED_TRACE(error);
     FailingBuffer failing(error);
-    const std::string message =
-        "melovir-table: the output failed: " + std::string(std::strerror(error)) + "\n";
+    const std::string message = std::string("melovir-table: the output failed: ") +
+                                std::string(std::strerror(error)) + "\n";
     for (const std::vector<std::string_view>& args :
          {std::vector<std::string_view>{}, {"--at", "1"}, {"--help"}}) {
       std::ostream out(&failing);

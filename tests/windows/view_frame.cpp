@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "forms/Unit1.h"
+#include "tests/forms/shown_form.h"
 #include "tests/test_platform.h"
 #include "view/scene_view.h"
 
@@ -27,14 +28,7 @@ int main(int argc, char* argv[]) {
   if (!test_platform::ChildWindowGlIsPresented()) return kSkipped;
 
   TForm1 form;
-  form.Button1Click();  // paused: the steps below are the only ones
-  form.show();
-  if (!QTest::qWaitForWindowExposed(form.FView)) return 1;
-  // The same client area on every system, whatever its menu bar takes: 1200 x 900 device
-  // pixels at 150 %, within the screen.
-  form.resize(800, 560 + form.height() - form.ClientHeight());
-  if (!QTest::qWaitFor([&] { return form.ClientHeight() == 560 && form.ClientWidth() == 800; }))
-    return 1;
+  if (!ShowPausedAt800x560(form)) return 1;
   for (int k = 0; k < steps; ++k) form.Timer1Timer();
   // The frame of the last step, once presented: the cone at the view's centre, whose corner
   // shows the background.
