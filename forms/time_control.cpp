@@ -1,13 +1,11 @@
 #include "forms/time_control.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <algorithm>
 #include <memory>
 
@@ -15,11 +13,9 @@
 #include "forms/menu_items.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
+#include "platform/work_progress.h"
 
 namespace {
-
-// A move that has taken this long shows its progress.
-constexpr qint64 kQuietMilliseconds = 500;
 
 QString StepCount(std::int64_t steps) { return QLocale().toString(static_cast<qlonglong>(steps)); }
 
@@ -98,32 +94,17 @@ QString TTimeControl::TimeProblem(double t) const {
   return {};
 }
 
-// The steps are made with a progress window once they take longer than kQuietMilliseconds;
+// The steps are made with a progress window once they take longer than half a second;
 // «Отмена» there gives the move up.
 bool TTimeControl::MoveToTime(double t) {
   StopRun();
-  QElapsedTimer clock;
-  clock.start();
-  std::unique_ptr<QProgressDialog> progress;
+  platform::TWorkProgress progress(
+      window_.window, QStringLiteral("MoveProgress"), QStringLiteral("Перейти к моменту"),
+      QStringLiteral("Шаги прогона до момента t = %1…").arg(platform::ShortestText(t)));
   const auto outcome = history_.MoveTo(t, [&](std::int64_t made, std::int64_t expected) {
-    if (!progress) {
-      if (clock.elapsed() < kQuietMilliseconds) return true;
-      progress = std::make_unique<QProgressDialog>(
-          QStringLiteral("Шаги прогона до момента t = %1…").arg(platform::ShortestText(t)),
-          QStringLiteral("Отмена"), 0, 1000, window_.window);
-      progress->setObjectName(QStringLiteral("MoveProgress"));
-      progress->setWindowTitle(QStringLiteral("Перейти к моменту"));
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setMinimumDuration(0);
-      progress->setAutoReset(false);
-      // Wide enough for the whole caption in the title bar.
-      progress->setMinimumWidth(360);
-    }
-    const double share = expected > 0 ? static_cast<double>(made) / expected : 0;
-    progress->setValue(static_cast<int>(1000 * std::min(share, 1.0)));
-    return !progress->wasCanceled();
+    return progress.Report(expected > 0 ? static_cast<double>(made) / expected : 0);
   });
-  progress.reset();
+  progress.Close();
   if (outcome == melovir::RunHistory::MoveOutcome::OutOfMemory) {
     platform::ShowMessage(QStringLiteral("Для перехода к моменту t = %1 не хватило памяти.")
                               .arg(platform::ShortestText(t)),

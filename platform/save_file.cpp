@@ -117,12 +117,28 @@ QString FileErrorReason(const QString& errorText) {
 }
 
 QString SaveFileContents(const QString& path, const QByteArray& bytes) {
+  return SaveFilePieces(path, [&](QByteArray& piece) {
+    piece = bytes;
+    return TPiece::Last;
+  });
+}
+
+QString SaveFilePieces(const QString& path, const std::function<TPiece(QByteArray&)>& next) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return ReasonOf(file);
-  if (!WriteAll(file, bytes)) {
-    const QString reason = ReasonOf(file);
-    file.cancelWriting();
-    return reason;
+  QByteArray piece;
+  for (TPiece follows = TPiece::More; follows == TPiece::More;) {
+    piece.resize(0);  // its room kept for the next piece
+    follows = next(piece);
+    if (follows == TPiece::GiveUp) {
+      file.cancelWriting();
+      return QString();
+    }
+    if (!WriteAll(file, piece)) {
+      const QString reason = ReasonOf(file);
+      file.cancelWriting();
+      return reason;
+    }
   }
   if (!file.commit()) return ReasonOf(file);
   LastSaveFolder() = QFileInfo(path).absolutePath();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QImage;
 class QWidget;
@@ -32,6 +33,20 @@ QString WithTypeExtension(const QString& path, const QString& filter);
 // temporary file is removed and an existing file stays as it was. Empty when the file was
 // saved (its folder is then the next save dialog's), else the reason (never empty).
 QString SaveFileContents(const QString& path, const QByteArray& bytes);
+
+// What a piece of a file saved in pieces is followed by.
+enum class TPiece {
+  More,    // further pieces
+  Last,    // nothing: the file is complete
+  GiveUp,  // nothing: the save is given up, the file left as it was
+};
+
+// Puts in the file at path, all or nothing, the bytes that next gives a piece at a time: each
+// call appends a piece to the bytes it is handed (empty then) and says what follows. The
+// pieces go to a temporary file as SaveFileContents writes, which takes the file's place only
+// when the last was written. Empty when the file was saved or the save given up, else the
+// reason (never empty).
+QString SaveFilePieces(const QString& path, const std::function<TPiece(QByteArray&)>& next);
 
 // The image as PNG, encoded in memory first so that a failed write costs no half-written
 // picture; the result as SaveFileContents gives it.
