@@ -154,6 +154,8 @@ class TestSceneDrawing : public QObject {
   // run of the given entries stepped by timeStep, after a first frame, which turns the depth
   // test on as for every frame after it.
   void showRun(int entries, double timeStep);
+  // The same with the data row's entries, timeStep, points and lines drawn or not.
+  void showRowsRun();
   // The frame as the view's kept backdrop draws it, as the window shows it.
   QImage layeredFrame();
   // The same of another layer, and what that layer did (the picture counts only when Drawn).
@@ -205,6 +207,16 @@ void TestSceneDrawing::showRun(int entries, double timeStep) {
   model_.Duration = 1e9;
   while (model_.TrajCount() < entries) melovir::StepMotion(model_);
   frame();
+}
+
+void TestSceneDrawing::showRowsRun() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  showRun(entries, timeStep);
 }
 
 QImage TestSceneDrawing::layeredFrame() {
@@ -520,15 +532,9 @@ void TestSceneDrawing::longPathAsDrawnWhole_data() {
 // pixel of either has its colour within one pixel in the other), save where the rasteriser
 // settles the edge of a point apart in a framebuffer of its own, which the points alone show.
 void TestSceneDrawing::longPathAsDrawnWhole() {
-  QFETCH(int, entries);
-  QFETCH(double, timeStep);
-  QFETCH(bool, points);
-  QFETCH(bool, lines);
   QFETCH(bool, offscreenWithinAPixel);
   QFETCH(float, spinStep);
-  values_.DrawPoints = points;
-  values_.DrawLines = lines;
-  showRun(entries, timeStep);
+  showRowsRun();
   for (float spinZ = 180; spinZ < 270; spinZ += spinStep) {
     values_.FSpinZ = spinZ;
     const QString angle = QStringLiteral("FSpinZ %1").arg(spinZ);
@@ -638,15 +644,9 @@ void TestSceneDrawing::previewAddsNoPixels_data() {
 // its red pixels is red in the whole drawing in the window, where both are drawn, and within
 // a pixel of red in the exact frame the kept backdrop shows.
 void TestSceneDrawing::previewAddsNoPixels() {
-  QFETCH(int, entries);
-  QFETCH(double, timeStep);
-  QFETCH(bool, points);
-  QFETCH(bool, lines);
   QFETCH(float, spinZ);
   values_.FSpinZ = spinZ;
-  values_.DrawPoints = points;
-  values_.DrawLines = lines;
-  showRun(entries, timeStep);
+  showRowsRun();
   const QImage preview = frame(view::kWholePathEntries, view::TLongPath::Preview)
                              .convertToFormat(QImage::Format_RGB32);
   const QImage whole =
@@ -749,13 +749,7 @@ void TestSceneDrawing::slicedRedrawAsDrawnInOneGo_data() {
 // clock's worth of entries) shows, once finished, the frame that the backdrop drawn in one go
 // shows, pixel for pixel; until then the layer draws nothing.
 void TestSceneDrawing::slicedRedrawAsDrawnInOneGo() {
-  QFETCH(int, entries);
-  QFETCH(double, timeStep);
-  QFETCH(bool, points);
-  QFETCH(bool, lines);
-  values_.DrawPoints = points;
-  values_.DrawLines = lines;
-  showRun(entries, timeStep);
+  showRowsRun();
   view::TPathLayer sliced{std::chrono::milliseconds(0)};
   view::TPathLayer::TOutcome outcome{};
   layeredFrame(sliced, &outcome);
