@@ -3,8 +3,9 @@
 // entries of the default run's step. Reported: the longest stretch in which the event loop
 // answered nothing (the longest gap between the beats of a 1 ms timer, the action's own
 // handling included), the time until the exact frame shows, and, for a release while the
-// run goes on, the longest gap between two ticks of Timer1 (100 ms as laid out). Needs a
-// display; the renderer has the program's two threads unless LP_NUM_THREADS says otherwise.
+// run goes on, the longest gap between two ticks of Timer1 (100 ms as laid out) and the ticks
+// made per second until the exact frame shows (10 as laid out). Needs a display; the
+// renderer has the program's two threads unless LP_NUM_THREADS says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -47,6 +48,7 @@ struct TStretches {
   double Longest = 0;  // ms without an answer to any event
   double Exact = 0;    // ms from the action to the exact frame shown
   double TickGap = 0;  // ms between two ticks, at most (0 without two ticks)
+  double Ticks = 0;    // ticks from the action to the exact frame
 };
 
 // The action run from the event loop (on a running run, right after a tick), then the loop
@@ -89,6 +91,7 @@ TStretches Stretches(TForm1& form, const std::function<void()>& action) {
     const double at = now();
     if (lastTick >= 0) measured.TickGap = std::max(measured.TickGap, at - lastTick);
     lastTick = at;
+    if (acted >= 0 && measured.Exact == 0) ++measured.Ticks;
     if (acted < 0) QTimer::singleShot(0, act);
     if (measured.Exact > 0) loop.quit();
   });
@@ -106,12 +109,14 @@ void Publish(benchmark::State& state, const TStretches& sum) {
   state.counters["longest_ms"] = benchmark::Counter(sum.Longest, average);
   state.counters["exact_ms"] = benchmark::Counter(sum.Exact, average);
   state.counters["tick_gap_ms"] = benchmark::Counter(sum.TickGap, average);
+  state.counters["ticks/s"] = sum.Exact > 0 ? 1000 * sum.Ticks / sum.Exact : 0;
 }
 
 void Add(TStretches& sum, const TStretches& s) {
   sum.Longest += s.Longest;
   sum.Exact += s.Exact;
   sum.TickGap += s.TickGap;
+  sum.Ticks += s.Ticks;
 }
 
 // F7 on a paused run: one step back, drawn anew.

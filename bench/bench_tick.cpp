@@ -30,9 +30,15 @@ std::unique_ptr<TForm1> ShownWindow(int trajectoryCount, double timeStep) {
   form->Model.Duration = 1e9;
   form->Model.TimeStep = timeStep;
   while (form->Model.TrajCount() < trajectoryCount) form->History.Step();
-  // The repaint that showing the window asked for, so that no measured tick draws it.
+  // The repaint that showing the window asked for, and for a long path the exact backdrop
+  // drawn in slices after it, so that no measured tick draws them.
   QElapsedTimer waited;
   waited.start();
+  while (waited.elapsed() < 200 || form->FView->Redrawing()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  // Then the exact frame the finished redraw asked for.
+  waited.restart();
   while (waited.elapsed() < 200) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return form;
 }
