@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Melovir: `make run` builds and starts the program, `make test` builds and runs every test,
 # `make bench` builds and runs the benchmarks, `make fuzz` builds and runs the fuzz targets,
 # `make package` builds the Debian package,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Melovir: the program body. Sets the application title, creates the four windows in
 // order and runs the event loop until the main window closes.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beat of a long run on the main window's own 100 ms timer: the run of a school day
 // (Длительность 1000000, Дельта t 0.001) with every «Анализ» item on and the plots and
 // kinematics windows open, gone to the moment of 10^5 or 3 * 10^5 entries, then left to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows and values per second of melovir-table for a run of 10^6 steps, with the default
 // columns and with all of them, against the model alone and the model with the body
 // kinematics, to show whether the table is limited by its formatting or by the model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one step of the motion model, with the trajectory kept short and kept growing.
 #include <benchmark/benchmark.h>
 

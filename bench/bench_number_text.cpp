@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one number text: the results panel formats twelve values after every step.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one tick of the main window (step, frame, results, and the plots' drawing that
 // the tick asks for) with 10^4 steps recorded, without the plots window and with it open;
 // the plots window's own share: one sample appended and drawn on the screen; and the save of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader on documents of growing size: typical Cyrillic paragraphs, many short
 // formatting runs, and hostile nesting (rejected, then read as plain text). Each should
 // scale linearly with the size of the input (reported as the big-O fit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the moves in time of a long run's history: a step back, a move of 10^4 steps back
 // and on within the record, and a move that adds 10^4 steps at the record's end, with 10^5,
 // 10^6 and 10^7 steps recorded (Длительность 10^6, Дельта t 0.001, as a school day's run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one tick of the main window at the laid-out size (step, frame, results and the
 // repaint of the results panel that the event loop then does), against the frame alone as
 // the view presents it (adding the new entries to the backdrop it keeps), the exact frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor that the main window's cost is measured against: a bare Qt window with a
 // panel on either side and, between them, a native OpenGL window with a 24-bit depth
 // buffer that draws the two cones on a 100 ms timer, as the animation does. It shows no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window against the floor window (bench/floor_window.cpp), side by side in one
 # Xvfb session: alternating runs of each, the median of each figure, and three ratios.
 #   start-up  launch to the first top-level window mapped on the screen

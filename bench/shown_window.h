@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's benchmarks share: one application, and the main window shown at
 // its laid-out size with its run paused.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Documents next to the built program, installation and desktop integration.
 include(GNUInstallDirs)
 # Folders made by the install rules are readable by all, whatever the umask.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install-time script: writes the desktop entry for the prefix being installed to.
 # Expects MELOVIR_DESKTOP_TEMPLATE, MELOVIR_DESKTOP_STAGED, MELOVIR_INSTALL_BINDIR and
 # MELOVIR_INSTALL_DATADIR; CMAKE_INSTALL_PREFIX is the prefix of this installation.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: the manual pages, the changelog and the copyright, the software
 # centres' entry, and CPack's settings for the .deb that `cpack` in the build folder writes
 # (melovir_<version>_amd64.deb) from the install rules.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack before it packs: warns while the package would carry fields of
 # cmake/MelovirPublisher.cmake that still name the example domain.
 if(CPACK_MELOVIR_PLACEHOLDER_FIELDS)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Who publishes the packages and where: the one place every package, the manual pages, the
 # software centres' entry and the Windows installer take these from. The project has no web
 # address or mail box of its own yet, so the defaults are names of the reserved example

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # melovir_add_gtest(NAME SOURCES... LIBS...): a GoogleTest executable registered with CTest.
 # melovir_add_qttest(NAME SOURCES... LIBS...): a Qt Test executable; it needs a display,
 # which `make test` provides through Xvfb (and `make test-windows` to Wine). Window tests share that display and its keyboard

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows cross build: the tests run under Wine through a generated wrapper, which CTest
 # puts before every test program (CMAKE_CROSSCOMPILING_EMULATOR). The wrapper finds the DLLs
 # of the MinGW Qt and of the compiler's runtime on Wine's search path.

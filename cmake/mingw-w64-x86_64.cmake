@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for Windows x64 with Debian's MinGW-w64 compilers (POSIX threads, which Qt and
 # std::thread need). Libraries, headers and packages are looked up only in the MinGW system
 # folder and in the folders of CMAKE_PREFIX_PATH (the MinGW Qt), never among the host's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // About: the about box. Names the product and its version beside a small copy of the task
 // illustration; OK (the default button) or the close button ends it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls, the run of the animation and the results panel.
 #include "forms/Unit1.h"
 

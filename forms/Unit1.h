@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit1: the main window. Settings panel on the left, the 3D view in the middle, the
 // control and results panel on the right; owns the run's history (with the motion model), the
 // run's state and the view state. Its methods live in files that call only downwards:

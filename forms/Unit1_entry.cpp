@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter entry of the main window: the entry fields and the point list change the model
 // while the user types, and restart the run where the model has changed.
 #include <QLabel>

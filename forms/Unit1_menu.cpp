@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Справка" menu of the main window: each item shows one window modally and returns when
 // it closes; the window's result is not used.
 #include "forms/About.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result fields of the main window paint every pixel of their own rectangle: first a
 // copy of what the window and the panels draw behind them, made once, then the field.
 // A new text then repaints that one field, and not the panels and group boxes under it.

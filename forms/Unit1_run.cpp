@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run of the animation: its state (running, paused, finished), the tick, the buttons,
 // and the results panel.
 #include <QFocusEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3D view of the main window: projection, frames, and navigation with the keyboard,
 // the mouse and the wheel.
 #include <QApplication>

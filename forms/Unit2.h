@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit2: the task description window. The description, read from "View.rtf" at start-up,
 // beside an illustration of the task; the text can be edited but is never saved.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/Unit3.h"
 
 TForm3* Form3 = nullptr;

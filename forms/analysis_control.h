@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu of the main window: the arrows over the scene with their legend, the
 // windows "Графики" and "Кинематика тела", and saving the 3D view. All of it shows the moment
 // the run's history shows, and changes nothing while its items are off.

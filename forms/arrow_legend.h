@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legend of the analysis arrows' colours: the scale in force, then one row per arrow
 // shown, a short coloured arrow and what it stands for, drawn like the axis legend. It is a window
 // of its own in the 3D view's lower left corner, above the picture, so that it shows whole wherever

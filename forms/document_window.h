@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the two document windows: a caption, a client size the user cannot change and a
 // rich-text view of one document file, loaded once while the window is created. Placed by the
 // window system the first time it is shown, later where it was left; Esc does not close it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts of the program's windows. The windows are laid out for an 11-pixel sans-serif
 // face with Cyrillic glyphs; Liberation Sans has the metrics that fit those boxes.
 #pragma once

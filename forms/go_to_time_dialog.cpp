@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/go_to_time_dialog.h"
 
 #include <QDialogButtonBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog "Перейти к моменту": one field for the time t to show. ОК keeps it open, with
 // a message and the text as typed, until the text is a time the window can show.
 #pragma once

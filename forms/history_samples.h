@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's history as samples for the plots: each recorded step's sample is evaluated from
 // its time when it is read, and the history's changes are passed on as signals.
 #pragma once

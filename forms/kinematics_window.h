@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Кинематика тела": the rolling body's angular velocity and acceleration with
 // their parts, and the tracked point's velocity and acceleration with theirs, at the time
 // the main window shows, each value to its significant digits ("не определено" where it has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own menus and their items, each with an object name by which the tests
 // and the windows that share the items find it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A side panel of the main window in a client area shorter than the panel's laid-out
 // height: a scroll bar along the panel's right edge moves the panel up and down, and a
 // control that takes the keyboard focus is brought into view. Where the panel fits, the

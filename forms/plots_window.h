@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plots window ("Графики"): time plots of the run so far, on stacked panels that share
 // the time axis (one per unit: the point's |v|, the point's accelerations, the body's |ω|,
 // the body's |ε|), a cursor with the values at it, and saving the plot (PNG, SVG) or its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/run_captions.h"
 
 #include "platform/locale_numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run as the titles of saved pictures and the window "Кинематика тела" name it, from the
 // model's own parameters and point (never from a control's text).
 #pragma once

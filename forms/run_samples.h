@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The samples of a run as the plots window shows them: one per recorded step, in time order,
 // and the moment the main window shows, with signals for every change. The main window's
 // source is its run's history (THistorySamples).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's three states, as Running, Timer1 and Button1 of the main window hold them.
 #pragma once
 

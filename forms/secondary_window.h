@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the secondary windows share: their frame, size and font, and the rich-text view of
 // the two document windows with the loading of its document.
 #pragma once

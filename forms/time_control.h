@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Время" menu of the main window: time in the user's hands while the run is stopped.
 // One step forward (a tick), one step back, or any time of the run (Ctrl+G, which stops the
 // run when its dialog opens). A move that takes longer than half a second shows its progress

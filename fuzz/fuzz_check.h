@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' own checks: a failed one names itself and aborts, so the fuzzer keeps
 // the input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-to-number conversion on any text, with either decimal separator: a text is a
 // number or is refused with its own message, and what a number is shown as reads back as a
 // number shown the same way. A first byte ',' or '.' is the separator and the rest the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader on any contents, with the plain-text reading after it when they are not
 // RTF, then the layout of the whole document at the width of the task description's view:
 // nothing crashes, the layout finishes, and the document keeps within the reader's bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variant reader on any bytes: a file is a variant or one error with a reason in both
 // languages; a variant written and read again is the same run (the same values of the window's
 // and the table's models bit for bit, the same point, moments and title), and so is the

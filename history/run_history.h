@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's history: the one motion model of the program, every step made since the run
 // (re)started, the moment the windows show, and the arrow scales of the run.
 //

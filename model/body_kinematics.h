@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinematics of the rolling body as a whole: its angular velocity and acceleration, the
 // instantaneous axis, and the parts of the tracked point's acceleration.
 //

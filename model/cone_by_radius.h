@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A moving cone given by its height H and its base radius R, as melovir-table takes a
 // problem's cone. The window's rules derive every length from the half-angle stored in float
 // degrees, so a nearly flat cone comes back with another radius and a disc (H = 0, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pose of the moving cone: the turn Rz(psi) * Ry(theta) * Rz(fi) about the common apex
 // O = (0, 0, FixedHeight). A point of the apex frame (apex at the origin, the cone's axis
 // along -z, so the cone-frame point at depth d is (x, y, -d)) lands at

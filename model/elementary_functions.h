@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Elementary functions of the model in extended precision, with the argument reduction
 // that the model relies on for speed and for the same digits on every platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The motion model of a cone rolling without slipping on the outside of a fixed cone with
 // a common apex: parameters, derived geometry, the tracked point, the motion law, the
 // point's kinematics and the recorded trajectory.

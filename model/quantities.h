@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of the quantities the program shows: the tracked point's motion, the spin law
 // and the precession, and the rolling body's own kinematics, each with its name, symbol, unit
 // and the way it is read from a state. melovir-table's columns, the window "Кинематика тела"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's analysis shows of a run, computed from the model alone: the scales of
 // the arrows (the run's largest magnitudes) and the samples of the time plots.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A vector of the world frame and the few operations the pose and the kinematics need.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal to binary conversion of our own, correctly rounded, so that a text reads as the
 // same long double on every system and in every C locale.
 #pragma once

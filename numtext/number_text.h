@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between numbers and the texts the user types and reads, with the decimal
 // separator as a parameter (the window passes the user's locale's; the tools pass ".").
 // Independent of the C library's locale.

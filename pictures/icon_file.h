@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon in 16 colours: the standard VGA palette, reduction of a picture to it,
 // the icon's other sizes made from its 32x32 picture, and the Windows .ico file that holds
 // such pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-pictures: draws the program's pictures into a folder: the axis legend of the main
 // window, the task illustration and its reduced copy, and the 16-colour program icon (PNG
 // and Windows .ico, with its other sizes made from the 32x32 picture). The scene is computed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small depth-buffered rasterizer for the program's still pictures: flat triangles, round
 // lines and dots, drawn supersampled and averaged down, so the pictures need no GL context.
 #pragma once

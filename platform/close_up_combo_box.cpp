@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A selection-only combo box with a signal for the closing of its list.
 #include "platform/close_up_combo_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A selection-only drop-down list that reports the closing of its list.
 #pragma once
 

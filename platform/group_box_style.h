@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A group box drawn with its caption on the top line of its frame.
 #pragma once
 

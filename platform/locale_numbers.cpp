@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts with the decimal separator of the default locale.
 #include "platform/locale_numbers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts in the user's locale: the number-text rules with the decimal separator of
 // the default QLocale (the system locale unless a test pins another with QLocale::setDefault).
 #pragma once

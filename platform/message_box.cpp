@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes captioned with the application title.
 #include "platform/message_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short captions in rich text, for real subscripts and superscripts ("a<sub>τ</sub>"): laid
 // out without margins in a given font and drawn with a given colour.
 #pragma once

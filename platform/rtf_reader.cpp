@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads Rich Text Format in two passes over a flat token stream: the first checks the group
 // structure, the second interprets the tokens with an explicit stack of group states.
 #include "platform/rtf_reader.h"

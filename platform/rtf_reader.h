@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads Rich Text Format into a QTextDocument, and loads the program's documents.
 //
 // The reader understands groups, the header (\rtf1, \ansi, \ansicpgN, \deffN, the font and

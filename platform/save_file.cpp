@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving through QSaveFile, whose temporary file replaces the target only at commit.
 #include "platform/save_file.h"
 

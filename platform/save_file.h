@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file: the save dialog's folder, and writing all or nothing with the reason of a
 // failure in Russian.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Russian texts that Qt's own Russian translation lacks: the kinds its file dialog shows for
 // the entries of a folder ("Folder", "Drive"...), which Qt 6 asks for in a context
 // ("QAbstractFileIconProvider") that the translation predates. Installed after Qt's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The up-down spinner: two arrow buttons painted by the style, stepping a bound edit.
 #include "platform/up_down.h"
 

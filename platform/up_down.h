@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An up-down spinner bound to a line edit, placed against the edit's right edge.
 //
 // Each step (a click on an arrow, the mouse held on an arrow, or the Up and Down keys typed

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, naming the files, when a tracked C++ source or header differs from what clang-format
 # makes of it. Needs CLANG_FORMAT and SOURCE_DIR.
 find_package(Git REQUIRED)

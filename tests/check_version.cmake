@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `melovir --version` prints the project's version, the one the packages carry, and exits 0;
 # it needs no display, so on Linux it runs with none. Needs PROGRAM, VERSION and OUTPUT (the
 # start of the names of two scratch files), and EMULATOR in a cross build (the program then

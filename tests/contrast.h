@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The relative luminance of a colour and the contrast ratio of two, as WCAG defines them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What saving is checked with: the bytes of a file, the entries of a folder (a temporary
 // file left behind would be one), a home folder of the test's own, and a write that fails
 // part-way.

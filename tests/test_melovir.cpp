@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body, run in-process from an empty folder: one error report for each missing
 // document, in the order of the windows, both before the main window is shown and with the
 // animation already ticking behind them; then the main window runs, maximized, with the two

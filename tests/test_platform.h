@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the system the tests run on says and is, where the tests compare with it.
 #pragma once
 

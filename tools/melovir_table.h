@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // melovir-table: the run of the window program computed without a window, as a table of
 // the tracked point's time, position, velocity and acceleration and the rolling body's
 // kinematics, one row per step, or the closed-form state at one given time.

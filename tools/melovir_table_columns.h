@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns that melovir-table can print: the step number, then each quantity of the
 // catalogue (model/quantities.h) that the table prints, a vector as its x, y and z and its
 // modulus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // melovir-table: the kinematics of the rolling-cone run as a table; see --help.
 #include <csignal>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // melovir-table's --output: the table written all or nothing, as the window's saves are. It
 // goes into a temporary file beside the target, which takes the target's place only once
 // every byte is written and on the disk; a failure removes it and leaves the old file as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A body of revolution that rolls with one point of its axis fixed is a moving cone (apex
 // at that point, base its rolling circle) on a fixed cone (apex there, through the circle
 // that the contact point runs along). Problems state such a body by its rolling circle of

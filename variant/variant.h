@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A variant: one problem of a lesson, as a .melovir file (variant/variant_text.h) or the
 // options of melovir-table give it. The one reader and writer of the format for both
 // programs: the names and types of its parameters, the problem's own terms converted into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a variant file (extension .melovir): one "name = value" a line, the names those
 // of melovir-table's options without their dashes, '#' starting a comment, blank lines
 // allowed; UTF-8, or UTF-16 with a byte order mark (which Windows editors and PowerShell

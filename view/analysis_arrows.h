@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrows of the analysis over the scene: the tracked point's velocity and acceleration (with
 // the acceleration's rotational and axipetal parts), the instantaneous axis with the angular
 // velocity (and its transport and relative parts) and the angular acceleration.

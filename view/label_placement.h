@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the short labels of the analysis arrows stand: each beside the tip it names, none
 // over another and none beyond the view. Pixels of the viewport, y up from its lower-left
 // corner, as GL draws them.

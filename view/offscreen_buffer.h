@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A framebuffer of the current context's own, of colour and of depth, for frames drawn
 // offscreen: pictures, and the backdrop the window's frames are composed over.
 #pragma once

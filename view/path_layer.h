@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backdrop of the window's frames (axes and trajectory) kept offscreen with its depth
 // from one frame to the next, so that a frame of the same view only adds the entries that
 // came since: a tick costs the same after an hour's run as after a second's. Each frame is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which entries of a long trajectory a frame must send so that its picture is the whole
 // path's: a point or segment is left out when every pixel it covers is covered already, as
 // near or nearer, by points and segments sent before. They all share one colour and the depth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the 3D scene shows, described once for everything that draws it: the GL view, the
 // arrow legend and the still pictures. The colours, the axes, the moving cone's placement
 // and the kinds of analysis arrows (what each stands for, its colour, tip label and legend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the 3D view in OpenGL 1.1 immediate mode: axes, trajectory, the fixed cone
 // and the moving cone in its current pose, drawn from the motion model and the frame's values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame of the 3D view needs besides the motion model, as one value: the view
 // values the user changes, the viewport and projection they give, the draw style and the
 // parts of the scene drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The native OpenGL window of the 3D view, with its own rendering context.
 //
 // The window is embedded in the main window's strip between the panels. The main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene points to the pixels of the viewport, under the GL matrices and viewport current
 // when the projection is made: the one way every part of the view finds where a point shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two documents the program shows: real RTF in 7-bit text, and texts that use the
 // program's own captions, keys and formulas as the program shows them, with real subscripts
 // and superscripts only in the help's sections on the added menus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses OK on every message box of the program as soon as it is shown, remembering the
 // text of each.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the main window's 3D view as «Сохранить изображение…» saves it, at 1, 2 and 4 times
 // the window's pixels, after a number of steps of the default run with every analysis arrow
 // shown (their stippled hidden parts and their labels among the pixels): <folder>/view-<n>.png.

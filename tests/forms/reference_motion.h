@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tracked point's motion in the default run, worked out apart from the model's code, in
 // doubles, as a textbook writes it: the cone-frame point (x, 0, -d) turned by fi about the
 // moving cone's axis, tilted by theta, lifted to the common apex and turned by psi about the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests of the secondary windows: a current folder of the test's own, a
 // catcher of error reports, actions run from inside a modal showing, and the checks of the
 // window font.

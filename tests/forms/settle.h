@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets the window system and Qt finish every pending repaint and flush, for the tests that
 // read the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window paused and shown at one size, for the programs that write its pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: its layout, its placement (its frame centred on the screen the first time,
 // then where it was left), and its keys: Enter presses the default OK, Esc does nothing.
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its control tree as laid out, the focus order, and the run of the
 // animation with its results panel (run states, first and last tick, trajectory kept whole
 // across a pause and inside its storage whatever the capacity does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter entry of the main window: every change of a field's text applies its rule and
 // restarts the run (duration and step only resize the buffer), bad texts bring up the one
 // message and lose nothing, the point list switches rules and the depth controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's 3D view, frame for frame: what a tick presents, read back from the
 // screen, equals pixel for pixel the frame that the scene-drawing code draws for the same
 // model in a window of its own, along the default run, filled and in outline; and the GL

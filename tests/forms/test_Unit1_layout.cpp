@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout in client areas of every height: where the laid-out panels fit,
 // they stand at the top, as tall as the client area, without scroll bars; where they do
 // not, each panel scrolls and every control in it can be brought fully into view, by its

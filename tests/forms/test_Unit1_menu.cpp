@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Справка" menu: each item shows its window application-modally and returns when it
 // closes, while the main window takes no input and its run goes on advancing behind it.
 // The "Анализ" menu, left of it: the arrow items and the dependent one, the legend, the

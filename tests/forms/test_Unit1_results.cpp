@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results panel on the screen: its fields look exactly as plain edit fields over the
 // same panels would, also after the palette, the style or the window size changed, and a
 // tick repaints the fields whose text changed and nothing behind them; at any scale factor

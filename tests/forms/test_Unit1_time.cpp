@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Время" menu and the window "Кинематика тела", driven by key presses and mouse
 // clicks: a step forward and back shows again what was shown, a move to a time shows the
 // state there as the textbook's formulas give it, a bad time keeps the dialog and the moment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's 3D view: projection and viewport, frames presented by the tick and the
 // check boxes, and navigation with keys, drags in both modes and the wheel.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task description window: its layout, the loading of "View.rtf" from the current folder
 // (reported at once when missing), editing that survives closing, and the keys: Enter breaks
 // the line, Esc does not close, OK does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls help window: its layout, the loading of "help.rtf" from the current folder
 // (as plain text when it is not RTF; reported at once when missing), a read-only text that
 // keeps its scroll position, and keys that neither edit nor close it.

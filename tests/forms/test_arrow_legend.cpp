@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrow legend: one row per kind shown, in the legend's order, each swatch inside a dark
 // outline that stands out from the legend's background, at every pixel ratio a picture may
 // paint it at.

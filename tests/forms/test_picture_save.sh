@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # «Сохранить изображение…» where the GL has no framebuffer objects, as Windows' own OpenGL 1.1
 # on a virtual machine or a remote desktop: Mesa made to offer OpenGL 1.1 and only the
 # extensions of 1998 and before. The pictures saved at 1, 2 and 4 times the window's pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plots window: its series are the record's values, the time axis spans the run, the
 // cursor and its values follow the newest step or the mouse, and the plot and its numbers
 // are saved as PNG of a slide's size, SVG and csv that reads back.

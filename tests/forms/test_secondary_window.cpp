@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the secondary windows share: the geometry that centres a window's frame on screen,
 // and the loading of the documents. Hostile documents in place of the two the program reads:
 // opening the window of each keeps the main window's run going (its time field goes on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's history: stepping, stepping back, moving to any time, cutting and restarting keep
 // one record of the run's steps, and the path and the state shown are those of the steps made.
 // Expected times come from repeated addition of Дельта t in doubles, the default run's count

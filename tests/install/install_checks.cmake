@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks shared by the installation tests; each names the case being checked (case_name).
 
 function(expect condition_text)

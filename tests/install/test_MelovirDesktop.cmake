@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into scratch prefixes: the programs, the two documents (unchanged), the
 # icon at each of its sizes, and a menu entry named after the application whose Path= is the
 # installed documents' folder, whose Exec= names the installed program and whose Icon= is the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made from the finished build by CPack: its control fields and its
 # dependencies on the libraries the programs link, the publisher's fields wherever the package
 # names them (and CPack's warning about those left as placeholders), its exact contents,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid over which the model's kinematics are checked: spin laws, cone shapes, points
 // of the surface from the apex to beyond the base, and times.
 #pragma once

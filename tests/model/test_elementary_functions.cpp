@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model's own range reduction: beyond pi/4 the C library only ever sees the reduced
 // angle, so sines, cosines and tangents of large angles are right to about an ulp on every
 // system, not only where the library reduces exactly.

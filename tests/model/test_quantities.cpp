@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of quantities: one entry per quantity, each named once, a vector's modulus the
 // length of its components, and each read from the state it is given.
 #include <gtest/gtest.h>

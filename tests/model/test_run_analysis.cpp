@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's arrow scales against the run stepped as the timer steps it, the plot samples
 // against the model's own values, and the samples' csv read back.
 #include <gtest/gtest.h>

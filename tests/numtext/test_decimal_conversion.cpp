@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal reading is correctly rounded: pinned values on every system, and on glibc
 // (whose strtold_l rounds correctly) the same bits as the C library over large tables.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs make-pictures (TOOL) into the folder OUT and fails, naming them, when a file it drew
 # differs from the file of the same name in RESOURCES, or when it drew nothing.
 file(REMOVE_RECURSE ${OUT})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCloseUpComboBox: one closedUp per closing of the list, however it closes, ahead of the
 // new selection; no typed text.
 #include <QAbstractItemView>

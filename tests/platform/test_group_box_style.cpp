@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGroupBoxStyle: the caption on the frame's top line, indented, the line broken around it;
 // the frame drawn etched; other controls left to the wrapped style.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts in the default locale: the separator comes from QLocale, and texts and
 // numbers convert with it (the rules themselves are those of numtext).
 #include <QApplication>

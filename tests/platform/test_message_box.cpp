@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box and the error report: modal, caption, icon, plain text, a single OK
 // button, and a nested event loop in which timers go on.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions in rich text: the plain text they read as, their size, and a check box that draws
 // its caption with real subscripts and takes clicks on all of it.
 #include <QImage>

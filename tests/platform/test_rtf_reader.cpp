@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader: text, code pages and Unicode, character and paragraph formats, groups and
 // skipped destinations; invalid, truncated and hostile input; the plain-text fallback and the
 // loading of document files.

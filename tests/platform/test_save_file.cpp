@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving: the save dialog starts in the user's pictures folder; a saved file is the new
 // contents whole; a failed save, at opening or part-way through the writing, leaves an
 // existing file byte for byte and no temporary file, and gives the system's reason in Russian.

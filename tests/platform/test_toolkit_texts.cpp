@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's file dialog names a folder's entries in Russian: the kind of a folder is «Папка» («Папка с
 // файлами» on Windows, as its file manager says), and texts of other contexts are left to Qt's
 // own translation.

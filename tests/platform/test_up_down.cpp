@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TUpDown: steps within its range, written into the bound edit, from the mouse (click and
 // hold) and the arrow keys in the edit; disabled it does nothing; it sits against the edit.
 #include <QApplication>

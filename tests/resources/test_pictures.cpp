@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures compiled into the program: sizes and opacity, the legend's arrows, and the
 // icon's 16 colours and its sizes, in the PNG resources and in the Windows .ico alike.
 #include <QBuffer>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # melovir-table's own standard output failing: a full disk and a closed output say why,
 # with status 1; a reader that stops early (| head) ends the run quietly, also status 1.
 table="$1"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results panel's digits of a table of runs are the same on every system: each run's
 // whole panel-format table is pinned by its row count and a digest (64-bit FNV-1a).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # melovir-table reads parameter files in folders with Cyrillic and Kazakh names given on its
 # command line, and names them rightly when they are missing (on Windows, where the narrow
 # arguments and file calls take the ANSI code page, whatever the system's language).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of a test's own in the system's temporary folder, removed at the end; each name is
 // unique to the process, as other test runs may share the folder.
 #pragma once

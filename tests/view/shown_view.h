@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view window the picture tests draw into: shown, exposed, its context current, the
 // viewport over all of it and the projection of the main window with the given field.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis arrows read back from the frame buffer: with every option off the frame is
 // the plain scene, pixel for pixel, and the GL state is as without arrows; with the arrows
 // on, each colour lies along the projected vector from its projected start; a vector that is

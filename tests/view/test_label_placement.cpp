@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels placed beside their tips: each inside the area and apart from the others, beyond its
 // own tip where that is free, and left out only where the area has no room for it.
 #include <QTest>

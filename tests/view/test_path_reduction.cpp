@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reduction of a long path leaves out: only a point or segment every pixel of which
 // is covered already, as near or nearer, by what was sent before; and what it cannot place in
 // the viewport's pixels it sends as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene of the 3D view, read back from the frame buffer and through GL feedback: white
 // background, axes, trajectory, the two cone colours, the moving cone's apex held on the
 // fixed cone's apex, and the GL state a frame leaves for the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what a Windows program's manifest asks of the system and what the process gets: the
 // manifest settings of the program named (read from its manifest resource through an
 // activation context, as the system's loader reads them), then this process's DPI awareness

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/windows/cached-build without building anything: every tool a recipe runs is replaced
 # by one that writes a log to standard output, as the real configure and build steps do.
 # Checked for each recipe: the first (uncached) run and the second (cached) run print the same

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # melovir.exe's manifest under Wine, as the system's loader reads it: awareness of each
 # monitor's resolution (PerMonitorV2, falling back to PerMonitor; "true/pm" for Windows 8.1)
 # and long paths. A process with that manifest is, from its start, as aware as Qt's start-up

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The MSI package's upgrades under Wine, in a Wine prefix of its own. The build's folder is also
 # packed as 2.1, as 1.9 and as 2.0 once more (make-msi, as a later, an earlier and a rebuilt
 # version of the same tree); then, installed silently one after the other:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows package's licences: every library, plugin and translation that make-zip packs
 # beside the programs falls under a stanza of licenses/copyright.txt of its own (the last whose
 # Files patterns match, as in Debian's format), not under Melovir's "Files: *"; every file of

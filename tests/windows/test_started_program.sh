@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The packed Windows program started as its users start it, under Wine, each time in a Wine
 # prefix of its own:
 #   folder  unpacked into a folder named as on a Russian desktop, with spaces

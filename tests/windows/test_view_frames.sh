@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's 3D view under Wine at one moment of the default run (view_frame), against
 #   linux <Linux view_frame>  the Linux build's frame: equal to the pixel, of the same size;
 #   dpi <resolution>          the Windows frame at that resolution: its size and the box around

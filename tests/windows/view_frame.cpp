@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the frame that the main window's 3D view shows after a number of steps of the default
 // run, read back from the screen as the view's tests read it, to a PNG file. Built for Linux and
 // for Windows, so that the frames of the two builds, and of one build at two display

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Qt that the Windows build links, for MinGW-w64 x64: qtbase and QCustomPlot.
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 declare -A sources=([qt6-base]=qt6-base-dev [qcustomplot]=libqcustomplot-dev)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Wine's X11 display driver with one function mended. Debian's Wine 8 rewrites X11DRV_GetDC (in
 # its patch warnings/uninitialized-variables.patch) so that a child window, such as the 3D view,
 # whose ancestors below the top-level window have no X window of their own gets no drawable at

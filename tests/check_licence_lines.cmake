@@ -1,0 +1,56 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails, naming the files, when a tracked source file has no SPDX licence line among its first
+# five lines: C++ sources and headers, CMake files, scripts (shell files and every executable),
+# Makefiles, the build's templates (*.in), the installer's description and the manual pages.
+# The project's files say GPL-3.0-or-later, the software centres' entry its metadata's FSFAP.
+# Debian's changelog and copyright formats have no comments: the copyright file names the
+# licences itself. Needs SOURCE_DIR.
+cmake_minimum_required(VERSION 3.25)
+find_package(Git REQUIRED)
+execute_process(COMMAND ${GIT_EXECUTABLE} ls-files --stage
+  WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_VARIABLE listing OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE git_result)
+if(NOT git_result EQUAL 0 OR listing STREQUAL "")
+  message(FATAL_ERROR "no files listed by git in ${SOURCE_DIR}")
+endif()
+string(REPLACE "\n" ";" listing "${listing}")
+set(without_comments packaging/changelog.in packaging/copyright.in)
+set(checked 0)
+set(unmarked)
+foreach(entry IN LISTS listing)
+  # "<mode> <object> <stage>\t<path>"
+  string(REGEX MATCH "^([0-9]+) [^\t]+\t(.*)$" entry "${entry}")
+  set(mode "${CMAKE_MATCH_1}")
+  set(path "${CMAKE_MATCH_2}")
+  set(source_pattern "[.](cpp|h|cmake|sh|in|wxs|1)$|(^|/)(CMakeLists[.]txt|Makefile)$")
+  if(path IN_LIST without_comments)
+    continue()
+  endif()
+  if(NOT mode STREQUAL "100755" AND NOT path MATCHES "${source_pattern}")
+    continue()
+  endif()
+  if(path MATCHES "[.]metainfo[.]xml[.]in$")
+    set(licence FSFAP)
+  else()
+    set(licence GPL-3.0-or-later)
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${path}" head LIMIT_COUNT 5)
+  set(found FALSE)
+  foreach(line IN LISTS head)
+    if(line MATCHES "SPDX-License-Identifier: ${licence}( -->)?$")
+      set(found TRUE)
+    endif()
+  endforeach()
+  if(NOT found)
+    list(APPEND unmarked "${path} (SPDX-License-Identifier: ${licence})")
+  endif()
+  math(EXPR checked "${checked} + 1")
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no source file among the files git lists")
+endif()
+if(unmarked)
+  list(JOIN unmarked "\n  " unmarked)
+  message(FATAL_ERROR "files without their licence line in the first five lines:\n  ${unmarked}")
+endif()
+message(STATUS "${checked} source files, each with its licence line")
