@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the main window keeps its events waiting while the exact picture of a long path is
 // drawn anew: after a step back (F7) and after a drag's release, at 3 * 10^5 and 10^6
 // entries of the default run's step. Reported: the longest stretch in which the event loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress of work that may take long, in a window with «Отмена» that shows only once the
 // work has taken half a second, so that short work shows nothing. While it shows, it is modal
 // for the whole application, and each report answers the events that wait: the timer's ticks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points and segments of a long path that its exact picture sends (TPathReduction),
 // chosen a piece at a time: the work is the CPU's alone and grows with the entries placed, so
 // that a window can do it in slices between its events. The choice is made in the order a
