@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "view/window_projection.h"
 
@@ -201,13 +202,14 @@ std::int64_t SendChosen(const melovir::MotionModel& model, const TSceneFrame& fr
   PushCamera(frame);
   // Each block is begun where a piece reaches into it, an empty one where a piece reaches its
   // place, so that the GL state it sets is set as in one piece.
-  if (choice.SendsPoints() && (from < pointCount || (pointCount == 0 && from == 0))) {
+  if (choice.SendsPoints() && (from < pointCount || (points.empty() && from == 0))) {
     BeginPoints(pixelScale);
-    for (std::int64_t k = from; k < std::min(end, pointCount); ++k)
+    for (std::int64_t k = from; k < std::min(end, pointCount); ++k) {
       Vertex(Entry(model, at(points, k)));
+    }
     glEnd();
   }
-  if (choice.SendsLines() && (end > pointCount || (pointCount == all && end == all))) {
+  if (choice.SendsLines() && (end > pointCount || (ends.empty() && end == all))) {
     BeginLines(pixelScale, GL_LINES);
     for (std::int64_t k = std::max(from, pointCount); k < end; ++k) {
       const std::int32_t last = at(ends, k - pointCount);
