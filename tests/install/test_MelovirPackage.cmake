@@ -118,6 +118,7 @@ set(expected_files
   ${hicolor}/256x256/apps/melovir.png
   usr/share/man/man1/melovir.1.gz usr/share/man/man1/melovir-table.1.gz
   usr/share/man/ru/man1/melovir.1.gz
+  usr/share/man/ru/man1/melovir-table.1.gz
   usr/share/melovir/View.rtf usr/share/melovir/help.rtf
   usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml
 )
@@ -216,6 +217,8 @@ set(expected "t;fi_t;psi_t\n1,2500;8,5000;4,5228\n")
 expect("melovir-table printed:\n${output}" output STREQUAL expected)
 run("${root}/usr/bin/melovir" --version)
 expect("melovir --version printed:\n${output}" output STREQUAL "melovir ${VERSION}\n")
+run("${root}/usr/bin/melovir-table" --version)
+expect("melovir-table --version printed ${output}" output STREQUAL "melovir-table ${VERSION}\n")
 message(STATUS "programs: ok")
 
 # The manual page formats without a warning and documents every option --help lists, as
@@ -225,20 +228,35 @@ run("${root}/usr/bin/melovir-table" --help)
 string(REGEX MATCHALL "--[a-zA-Z][-a-zA-Z]*" options "${output}")
 list(REMOVE_DUPLICATES options)
 expect("--help lists no options" options)
-run(gzip -dc "${root}/usr/share/man/man1/melovir-table.1.gz")
-set(page "${output}")
-file(WRITE "${WORK_DIR}/melovir-table.1" "${page}")
-execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${WORK_DIR}/melovir-table.1"
-  RESULT_VARIABLE result ERROR_VARIABLE warnings)
-expect("groff:\n${warnings}" result EQUAL 0 AND NOT warnings)
-string(REPLACE "\\-" "-" page "${page}")
 file(READ "${SOURCE_DIR}/README.md" readme)
 foreach(option IN LISTS options)
-  string(FIND "${page}" "${option}" in_page)
   string(FIND "${readme}" "${option}" in_readme)
-  expect("the manual page lacks ${option}" NOT in_page EQUAL -1)
   expect("the README lacks ${option}" NOT in_readme EQUAL -1)
 endforeach()
+# The English page and the Russian one (UTF-8, read through groff's preconv).
+foreach(language IN ITEMS en ru)
+  set(folder man1)
+  if(language STREQUAL "ru")
+    set(folder ru/man1)
+  endif()
+  run(gzip -dc "${root}/usr/share/man/${folder}/melovir-table.1.gz")
+  set(page "${output}")
+  file(WRITE "${WORK_DIR}/melovir-table.${language}.1" "${page}")
+  execute_process(COMMAND "${GROFF}" -k -man -Tutf8 -ww -z "${WORK_DIR}/melovir-table.${language}.1"
+    RESULT_VARIABLE result ERROR_VARIABLE warnings)
+  expect("groff, ${language}:\n${warnings}" result EQUAL 0 AND NOT warnings)
+  string(REPLACE "\\-" "-" page "${page}")
+  foreach(option IN LISTS options)
+    string(FIND "${page}" "${option}" in_page)
+    expect("the ${language} manual page lacks ${option}" NOT in_page EQUAL -1)
+  endforeach()
+endforeach()
+# man in a Russian locale (-L ru stands for one) finds the Russian page.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "MANPATH=${root}/usr/share/man" LC_ALL=C.UTF-8
+    MANWIDTH=80 "${MAN}" -L ru melovir-table
+  RESULT_VARIABLE result OUTPUT_VARIABLE shown ERROR_VARIABLE err)
+expect("man -L ru melovir-table (${result}):\n${shown}${err}"
+  result EQUAL 0 AND shown MATCHES "СИНТАКСИС")
 message(STATUS "manual-page: ok, ${options}")
 
 # Both pages of melovir, the English and the Russian one, format without a warning and

@@ -662,6 +662,157 @@ TEST(MelovirTable, DegenerateInputsAreWarnedAbout) {
   }
 }
 
+// The textbook's bodies, typed as the book states them, against closed forms worked out from
+// each problem's own geometry (the fixed point where the body's axis meets the vertical
+// through the contact circle's centre, the instantaneous axis through it and the contact
+// point), independently of the cones the tool makes of them.
+TEST(MelovirTable, BodiesOfATextbookChapterGiveTheirClosedForms) {
+  struct Expected {
+    double fiDot, w, wk, e, v;  // |fi'|, |omega|, |omega . k|, |epsilon|, |v| of the point
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> args;
+    Expected expected;
+  };
+  const double root3 = std::sqrt(3.0);
+  // A coin of radius r = 1 tilted tau = 60 degrees, its contact on a circle of Rc = 5, the
+  // contact point going round at W = 2: the fixed point lies (Rc cos tau - r) / sin tau =
+  // sqrt(3) below the table, L = |OP| = sqrt(Rc^2 + 3) from the contact point P. omega lies
+  // along OP; its part across the coin's axis is W sin tau, so |omega| = W sin tau L / r and
+  // |omega . k| = W sin tau sqrt(L^2 - r^2) / r; fi' = W Rc / r (the rim rolls along the contact
+  // circle); |epsilon| = W |omega| sin(OP, vertical) = W^2 Rc sin tau / r; the centre goes
+  // round the vertical at radius Rc - r cos tau, the top of the rim twice as far from OP.
+  const double coinL = std::sqrt(25 + 3.0), coinW = 2 * (root3 / 2) * coinL;
+  const Expected coin{10, coinW, 2 * (root3 / 2) * std::sqrt(27.0), 4 * 5 * (root3 / 2), 9};
+  // The same coin on a circle of Rc = 0.2: its centre lies beyond the vertical, the fixed
+  // point (r - Rc cos tau) / sin tau above the table.
+  const double nearH = (1 - 0.1) / (root3 / 2), nearL = std::sqrt(0.04 + nearH * nearH);
+  const Expected nearCoin{2 * 0.2, 2 * (root3 / 2) * nearL,
+                          2 * (root3 / 2) * std::sqrt(nearL * nearL - 1), 4 * 0.2 * (root3 / 2),
+                          2 * (0.5 - 0.2)};
+  // A wheel of r = 0.5 on a horizontal axle of l = 2 turning at W = 1 about the vertical:
+  // v_C = W l = omega_r r, so omega_r = W l / r = 4, |omega| = sqrt(W^2 + omega_r^2),
+  // |epsilon| = W omega_r; the top of the rim at 2 v_C.
+  const Expected wheelTop{4, std::sqrt(17.0), 4, 4, 4};
+  // A disc of r = 1 about its fixed centre, tilted 30 degrees, the contact going round at
+  // W = 1: omega along the radius to the contact point, in the disc's plane, so omega . k = 0,
+  // |omega| = W sin 30, fi' = W cos 30; epsilon = W x omega with omega at 60 degrees from the
+  // vertical; the rim point a quarter turn from the contact is r from the axis.
+  const Expected discQuarter{root3 / 2, 0.5, 0, 0.5 * root3 / 2, 0.5};
+  for (const Case& c : {
+           Case{"coin: centre",
+                {"--radius", "1", "--axis-tilt", "60", "--contact-circle", "5", "--precession-rate",
+                 "2", "--point", "center"},
+                coin},
+           Case{"coin: top of the rim",
+                {"--radius", "1", "--axis-tilt", "60", "--contact-circle", "5", "--precession-rate",
+                 "2", "--point", "rim", "--rim-angle", "180"},
+                {coin.fiDot, coin.w, coin.wk, coin.e, 18}},
+           Case{"coin round its contact circle: centre",
+                {"--radius", "1", "--axis-tilt", "60", "--contact-circle", "0.2",
+                 "--precession-rate", "2", "--point", "center"},
+                nearCoin},
+           Case{"wheel on an axle: top of the rim",
+                {"--radius", "0.5", "--axis-tilt", "90", "--height", "2", "--precession-rate", "1",
+                 "--point", "rim", "--rim-angle", "180"},
+                wheelTop},
+           Case{"wheel by its contact circle: centre",
+                {"--radius", "0.5", "--axis-tilt", "90", "--contact-circle", "2",
+                 "--precession-rate", "1", "--point", "center"},
+                {4, std::sqrt(17.0), 4, 4, 2}},
+           Case{"disc about its centre: a quarter turn from the contact",
+                {"--radius", "1", "--height", "0", "--axis-tilt", "30", "--precession-rate", "1",
+                 "--point", "rim", "--rim-angle", "90"},
+                discQuarter},
+           Case{"disc about its centre: opposite the contact",
+                {"--radius", "1", "--height", "0", "--axis-tilt", "30", "--precession-rate", "1",
+                 "--point", "rim", "--rim-angle", "180"},
+                {discQuarter.fiDot, discQuarter.w, 0, discQuarter.e, 0}},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string_view> args = c.args;
+    args.insert(args.end(), {"--at", "0,1.7", "--columns", "all"});
+    const Outcome run = RunTable(args);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const auto& row : NamedRows(run)) {
+      const auto near = [](double actual, double expected, const char* what) {
+        EXPECT_NEAR(actual, expected, 1e-6 * (1 + expected)) << what;
+      };
+      near(std::abs(row.at("fi_t")), c.expected.fiDot, "|fi'|");
+      near(row.at("w"), c.expected.w, "|omega|");
+      near(std::abs(row.at("wk")), c.expected.wk, "|omega . k|");
+      near(row.at("e"), c.expected.e, "|epsilon|");
+      near(row.at("v"), c.expected.v, "|v|");
+      // The axis k is a unit vector, omega . k its projection.
+      const Vector3 k = Column3(row, "k"), w = Column3(row, "w");
+      near(Norm(k), 1, "|k|");
+      near(row.at("wk"), Dot(w, k), "omega . k");
+    }
+  }
+}
+
+// A disc keeps its radius where the height is 0, and so does a nearly flat cone given by its
+// radius: at t = 0 the rim point a quarter turn from the contact lies R across the plane of
+// the axis, py = R (the window's float half-angle gave 6 % off at H = 1e-6).
+TEST(MelovirTable, FlatConesKeepTheRadiusGiven) {
+  for (const std::string_view height : {"30", "1e-3", "1e-5", "1e-6", "0"}) {
+    SCOPED_TRACE(height);
+    const Outcome run =
+        RunTable({"--radius", "1", "--height", height, "--point", "rim", "--rim-angle", "90",
+                  "--spin-rate", "1", "--at", "0", "--columns", "py"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_NEAR(Values("," + Lines(run.out).at(1)).at(0), 1, 1e-15);
+  }
+  // The disc of a fixed half-angle of 60 degrees: its rim 1 from the centre, the apex, moving
+  // at |omega| r = sin(30 degrees) for psi' = 1.
+  const auto rows = NamedRows(RunTable(
+      {"--height", "0", "--radius", "1", "--fixed-half-angle", "60", "--precession-rate", "1",
+       "--point", "rim", "--rim-angle", "90", "--at", "1", "--columns", "px,py,pz,v"}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(std::hypot(rows[0].at("px"), rows[0].at("py"), rows[0].at("pz") - 0.5), 1, 1e-7);
+  EXPECT_NEAR(rows[0].at("v"), 0.5, 1e-7);
+  // A fixed half-angle above 90 degrees: the apex 0.5 below the plane, the disc touching the
+  // plane from below on the circle of radius cos(30 degrees), where its point of contact rests.
+  const auto below = NamedRows(RunTable(
+      {"--height", "0", "--radius", "1", "--fixed-half-angle", "120", "--precession-rate", "1",
+       "--point", "rim", "--rim-angle", "0", "--at", "0.3", "--columns", "px,py,pz,v"}));
+  ASSERT_EQ(below.size(), 1u);
+  EXPECT_NEAR(below[0].at("pz"), 0, 1e-7);
+  EXPECT_NEAR(std::hypot(below[0].at("px"), below[0].at("py")), std::sqrt(3.0) / 2, 1e-7);
+  EXPECT_NEAR(below[0].at("v"), 0, 1e-7);
+}
+
+// The rim angle runs the way the base turns while fi' > 0: the rim point 90 degrees from the
+// contact is, in the cone frame spun with the base, at (0, R, -H), placed by the tilt theta, the
+// lift to the apex and the precession psi as the model's pose places every point.
+TEST(MelovirTable, RimAngleRunsTheWayTheBaseTurns) {
+  const double deg = std::numbers::pi / 180, t = 0.5;
+  const double h = 30, r = h * std::tan(20 * deg), theta = 60 * deg;
+  const double apex = h / std::cos(20 * deg) * std::sin(50 * deg);
+  const double psi = t * std::sin(20 * deg) / std::cos(50 * deg);
+  const double x1 = -h * std::sin(theta), z = apex - h * std::cos(theta);
+  const auto rows = NamedRows(RunTable({"--spin-rate", "1", "--point", "rim", "--rim-angle", "90",
+                                        "--at", "0.5", "--columns", "px,py,pz"}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].at("px"), x1 * std::cos(psi) - r * std::sin(psi), 1e-5);
+  EXPECT_NEAR(rows[0].at("py"), x1 * std::sin(psi) + r * std::cos(psi), 1e-5);
+  EXPECT_NEAR(rows[0].at("pz"), z, 1e-5);
+}
+
+// A uniform precession of a cone of negative half-angle (rolling inside the fixed cone) is the
+// precession given: psi' = W, and the spin fi' = W cos(beta) / sin(alpha) turns the other way.
+TEST(MelovirTable, PrecessionRateKeepsTheSignOfANegativeHalfAngle) {
+  const double deg = std::numbers::pi / 180;
+  const auto rows = NamedRows(RunTable({"--half-angle", "-15", "--precession-rate", "2", "--at",
+                                        "1", "--columns", "psi,psi_t,fi_t"}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].at("psi_t"), 2, 1e-12);
+  EXPECT_NEAR(rows[0].at("psi"), 2, 1e-12);
+  EXPECT_NEAR(rows[0].at("fi_t"), 2 * std::cos(50 * deg) / std::sin(-15 * deg), 1e-6);
+}
+
 // A finite input whose row comes out infinite or NaN for no cause the README names: one
 // warning with the first row and column, and the table still written.
 TEST(MelovirTable, ValuesBeyondTheRangeOfADoubleAreWarnedOf) {
