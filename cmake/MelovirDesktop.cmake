@@ -5,8 +5,8 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The program reads its two documents from the current folder at start-up: keep copies beside
-# the built executable, refreshed at every build, so that it can be started from there.
+# The program reads its two documents from the current folder at start-up, else from its own
+# folder: keep copies beside the built executable, refreshed at every build.
 set(MELOVIR_DOCUMENTS
   ${PROJECT_SOURCE_DIR}/docs/View.rtf
   ${PROJECT_SOURCE_DIR}/docs/help.rtf
@@ -19,21 +19,15 @@ add_custom_target(melovir_documents
 )
 add_dependencies(melovir melovir_documents)
 
-# On Windows one folder holds the programs and the documents: started from Explorer, the
-# program's current folder is its own, where it finds them. Elsewhere the programs go to the
-# binaries' folder and the documents to a folder of their own.
-if(WIN32)
-  set(melovir_program_dir .)
-  set(melovir_document_dir .)
-else()
-  set(melovir_program_dir ${CMAKE_INSTALL_BINDIR})
-  set(melovir_document_dir ${CMAKE_INSTALL_DATADIR}/melovir)
-endif()
-install(TARGETS melovir RUNTIME DESTINATION ${melovir_program_dir})
+# On Windows one folder holds the programs and the documents. Elsewhere the programs go to the
+# binaries' folder and the documents to a folder of their own, where the program also finds
+# them when it is started from another folder.
+include(${PROJECT_SOURCE_DIR}/cmake/MelovirInstallDirs.cmake)
+install(TARGETS melovir RUNTIME DESTINATION ${MELOVIR_PROGRAM_DIR})
 if(TARGET melovir-table)
-  install(TARGETS melovir-table RUNTIME DESTINATION ${melovir_program_dir})
+  install(TARGETS melovir-table RUNTIME DESTINATION ${MELOVIR_PROGRAM_DIR})
 endif()
-install(FILES ${MELOVIR_DOCUMENTS} DESTINATION ${melovir_document_dir})
+install(FILES ${MELOVIR_DOCUMENTS} DESTINATION ${MELOVIR_DOCUMENT_DIR})
 
 # The copyright file, which names the licence of each thing the packages carry.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in copyright @ONLY)

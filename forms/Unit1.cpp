@@ -330,6 +330,7 @@ void TForm1::CreateView() {
   connect(FView, &view::TSceneView::redrawPending, this,
           [this] { FView->ContinueRedraw(Model, Frame); });
   connect(FView, &view::TSceneView::contextRecreated, this, &TForm1::FormResize);
+  connect(FView, &view::TSceneView::contextFailed, this, &TForm1::ViewContextFailed);
   connect(FView, &view::TSceneView::mousePressed, this, &TForm1::ViewMousePressed);
   connect(FView, &view::TSceneView::mouseMoved, this, [this](QPoint position) {
     FormMouseMove(position.x() + FViewContainer->x(), position.y() + FViewContainer->y());

@@ -249,6 +249,9 @@ class TForm1 : public QMainWindow {
   void AccumulateWheel(int angleDelta);
   // A press on the view: the window takes the keyboard focus from its controls.
   void ViewMousePressed(QPoint position);
+  // No OpenGL context for the view: said once, in a message once the event loop runs; the
+  // rest of the window goes on working.
+  void ViewContextFailed(const QString& reason);
   // The view values changed by the user: a long path is previewed while they go on changing.
   void ViewChanged();
 

@@ -13,6 +13,7 @@
 #include "forms/Unit1.h"
 #include "forms/panel_scroller.h"
 #include "platform/close_up_combo_box.h"
+#include "platform/message_box.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
 
@@ -78,6 +79,15 @@ void TForm1::FormResize() {
   Frame.ClientHeight = ClientHeight();
   Frame.Pan.reset();
   if (FView->ApplyView(Frame)) FView->RequestRepaint();
+}
+
+void TForm1::ViewContextFailed(const QString& reason) {
+  const QString text = QStringLiteral(
+                           "Трёхмерный вид не будет нарисован: не удалось создать контекст "
+                           "OpenGL — %1. Остальное работает: параметры, прогон, панель "
+                           "результатов, меню «Анализ» и «Время».")
+                           .arg(reason);
+  QTimer::singleShot(0, this, [this, text] { platform::ShowMessage(text, this); });
 }
 
 // The frame holds everything drawn, arrows included, as taken when the moment shown changed.

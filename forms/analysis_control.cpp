@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 #include <initializer_list>
 
@@ -149,19 +148,16 @@ void TAnalysisControl::ArrowsChanged() {
 }
 
 // Made the first time, owned by the main window (so it stays above it) and put beside the 3D
-// view where the screen has the room; later it opens where it was left. Its cursor stands on
-// the moment the main window shows.
+// view where the screen has the room, else over the view's lower right; later it opens where
+// it was left. Its cursor stands on the moment the main window shows.
 void TAnalysisControl::PlotsItemClick() {
   if (PlotsWindow == nullptr) {
     PlotsWindow = new TPlotsWindow(*Samples, window_.window);
     connect(PlotsWindow, &TPlotsWindow::CursorMovedByUser, this,
             &TAnalysisControl::PlotsCursorMoved);
     PlotsWindow->addActions(window_.timeItems);
-    const QWidget* container = window_.viewContainer;
-    const QRect view(container->mapToGlobal(QPoint()), container->size());
-    const QRect place = TPlotsWindow::PlaceBeside(
-        view, window_.window->screen()->availableGeometry(), forms::ShownFrameMargins());
-    if (!place.isNull()) PlotsWindow->setGeometry(place);
+    forms::PlaceByView(PlotsWindow, window_.viewContainer, TPlotsWindow::kDefaultSize,
+                       TPlotsWindow::kLeastSize, Qt::BottomRightCorner);
   }
   PlotsWindow->show();
   PlotsWindow->raise();
@@ -172,10 +168,13 @@ void TAnalysisControl::MovedInTime() {
   if (PlotsWindow != nullptr && PlotsWindow->isVisible()) PlotsWindow->MoveCursorToShown();
 }
 
+// Beside the 3D view where the screen has the room, else over the view's upper left.
 void TAnalysisControl::KinematicsItemClick() {
   if (KinematicsWindow == nullptr) {
     KinematicsWindow = new TKinematicsWindow(window_.window);
     KinematicsWindow->addActions(window_.timeItems);
+    forms::PlaceByView(KinematicsWindow, window_.viewContainer, KinematicsWindow->sizeHint(),
+                       TKinematicsWindow::kLeastSize, Qt::TopLeftCorner);
   }
   KinematicsWindow->show();
   KinematicsWindow->raise();

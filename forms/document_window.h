@@ -18,7 +18,7 @@ class TDocumentWindow : public QDialog {
 
  protected:
   // The view takes viewGeometry, or the whole client area when that is empty; fileName is
-  // relative to the current folder (see LoadDocument).
+  // read from the current folder, else from the program's own (see LoadDocument).
   TDocumentWindow(QWidget* parent, const QString& caption, const QSize& clientSize,
                   const QRect& viewGeometry, bool readOnly, const QString& fileName);
 

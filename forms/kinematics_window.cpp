@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "forms/form_fonts.h"
+#include "forms/secondary_window.h"
 #include "model/quantities.h"
 #include "platform/locale_numbers.h"
 
@@ -71,7 +72,8 @@ QString ValueText(double value) {
 
 }  // namespace
 
-TKinematicsWindow::TKinematicsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKinematicsWindow::TKinematicsWindow(QWidget* parent)
+    : QWidget(parent, forms::kViewCompanionFlags) {
   setObjectName(QStringLiteral("KinematicsWindow"));
   setWindowTitle(QStringLiteral("Кинематика тела"));
   setFont(forms::SansSerifFont(11));
@@ -120,6 +122,7 @@ TKinematicsWindow::TKinematicsWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addLayout(buttons);
   SetTime(QString());
   SetPoint(QString());
+  forms::CloseWithEscape(this);
 }
 
 void TKinematicsWindow::CreateRows() {
@@ -152,11 +155,8 @@ void TKinematicsWindow::CreateRows() {
     Table->setColumnWidth(column, std::max(valueWidth, Table->columnWidth(column)));
   }
   Table->resizeRowsToContents();
-  int width = 2 * Table->frameWidth();
-  for (int column = 0; column <= kUnitColumn; ++column) width += Table->columnWidth(column);
-  int height = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height();
-  for (int row = 0; row < kRowCount; ++row) height += Table->rowHeight(row);
-  Table->setMinimumSize(width, height);
+  // The window opens with the whole table in sight; made smaller, the table scrolls.
+  Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 }
 
 void TKinematicsWindow::SetTime(const QString& time) {

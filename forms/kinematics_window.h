@@ -2,10 +2,11 @@
 // The window "Кинематика тела": the rolling body's angular velocity and acceleration with
 // their parts, and the tracked point's velocity and acceleration with theirs, at the time
 // the main window shows, each value to its significant digits ("не определено" where it has
-// no meaning, as the radius of curvature at rest). Non-modal; closing it only hides it. The whole
-// table copies as tab-separated text (Ctrl+C or the button).
+// no meaning, as the radius of curvature at rest). Non-modal; closing it (or Esc) only hides
+// it. The whole table copies as tab-separated text (Ctrl+C or the button).
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 #include "history/run_history.h"
@@ -19,6 +20,9 @@ class TKinematicsWindow : public QWidget {
 
  public:
   explicit TKinematicsWindow(QWidget* parent);
+
+  // The least size it is opened at where the screen is small (the table then scrolls).
+  static constexpr QSize kLeastSize{420, 300};
 
   // The moment the main window shows of the run with these parameters, of the tracked point
   // named pointName.

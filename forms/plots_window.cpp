@@ -21,6 +21,7 @@
 #include <string>
 
 #include "forms/run_samples.h"
+#include "forms/secondary_window.h"
 #include "model/motion_model.h"
 #include "model/quantities.h"
 #include "platform/locale_numbers.h"
@@ -284,13 +285,14 @@ struct TPlotsWindow::Drawn {
 };
 
 TPlotsWindow::TPlotsWindow(TRunSamples& samples, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, forms::kViewCompanionFlags),
       samples_(samples),
       seen_(std::make_unique<Seen>()),
       drawn_(std::make_unique<Drawn>()) {
   setObjectName(QStringLiteral("PlotsWindow"));
   setWindowTitle(QStringLiteral("Графики"));
   resize(kDefaultSize);
+  forms::CloseWithEscape(this);
 
   Plot = new QCustomPlot(this);
   Plot->setObjectName(QStringLiteral("Plot"));
@@ -395,21 +397,6 @@ QCPAxis* TPlotsWindow::TimeAxis() const {
     if (panel->visible()) return panel->axis(QCPAxis::atBottom);
   }
   return Plot->xAxis;
-}
-
-QRect TPlotsWindow::PlaceBeside(const QRect& avoid, const QRect& available, const QMargins& frame) {
-  const int right = available.right() - avoid.right();
-  const int left = avoid.left() - available.left();
-  const int room = std::max(left, right) - frame.left() - frame.right();
-  const int height =
-      std::min(kDefaultSize.height(), available.height() - frame.top() - frame.bottom());
-  if (room < kLeastSize.width() || height < kLeastSize.height()) return {};
-  const int width = std::min(room, kDefaultSize.width());
-  const int x =
-      right >= left ? avoid.right() + 1 + frame.left() : avoid.left() - frame.right() - width;
-  const int y = std::clamp(avoid.top() + frame.top(), available.top() + frame.top(),
-                           available.bottom() - frame.bottom() - height + 1);
-  return {x, y, width, height};
 }
 
 // The value axes widen with room to spare beyond a new value, so that they change now and

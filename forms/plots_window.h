@@ -2,7 +2,7 @@
 // The plots window ("Графики"): time plots of the run so far, on stacked panels that share
 // the time axis (one per unit: the point's |v|, the point's accelerations, the body's |ω|,
 // the body's |ε|), a cursor with the values at it, and saving the plot (PNG, SVG) or its
-// numbers (CSV). Non-modal: the run goes on.
+// numbers (CSV). Non-modal: the run goes on. Esc closes it (it is only hidden).
 #pragma once
 
 #include <QSharedPointer>
@@ -89,11 +89,7 @@ class TPlotsWindow : public QWidget {
   static double TimeAxisEnd(double duration, double timeStep, double newest);
   static constexpr std::int64_t kWholeRunSteps = 10'000;
 
-  // Where the window goes the first time it is shown: beside avoid (the 3D view, in global
-  // coordinates) within available (the screen's), on the side with more room, at least
-  // kLeastSize and at most its default size; nothing (the window system places it) where
-  // neither side has the room.
-  static QRect PlaceBeside(const QRect& avoid, const QRect& available, const QMargins& frame);
+  // The size it first opens at, and the least it is made where the screen is small.
   static constexpr QSize kDefaultSize{900, 640};
   static constexpr QSize kLeastSize{560, 420};
 

@@ -14,8 +14,14 @@ namespace {
 
 using melovir::variant::Variant;
 
+// The parameters, geometry and point of two models, compared whole.
+bool SameParameters(const melovir::MotionParameters& a, const melovir::MotionParameters& b) {
+  return a == b;
+}
+
 void CheckSameVariant(const Variant& a, const Variant& b) {
-  using melovir::variant::SameRun;
+  Check(melovir::variant::VariantText(a) == melovir::variant::VariantText(b),
+        "the values read back otherwise");
   Check(SameParameters(melovir::variant::WindowModel(a), melovir::variant::WindowModel(b)),
         "the window's model read back otherwise");
   Check(SameParameters(melovir::variant::TableModel(a), melovir::variant::TableModel(b)),

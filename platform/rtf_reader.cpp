@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/save_file.h"
+
 namespace platform {
 namespace {
 
@@ -1025,21 +1027,21 @@ bool ReadUpToLimit(QFile& file, QByteArray& contents) {
 bool ReadWholeFile(const QString& fileName, QByteArray& contents, QString& reason) {
   const QFileInfo info(fileName);
   if (info.exists() && !info.isFile()) {
-    reason = QStringLiteral("Not a regular file");
+    reason = QStringLiteral("Это не обычный файл");
     return false;
   }
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    reason = file.errorString();
+    reason = FileErrorReason(file.errorString());
     return false;
   }
   const bool tooLarge = file.size() > kMaxDocumentFileSize || !ReadUpToLimit(file, contents);
   if (file.error() != QFileDevice::NoError) {
-    reason = file.errorString();
+    reason = FileErrorReason(file.errorString());
     return false;
   }
   if (tooLarge) {
-    reason = QStringLiteral("The file is larger than %1 MB").arg(kMaxDocumentFileSize >> 20);
+    reason = QStringLiteral("Файл больше %1 МБ").arg(kMaxDocumentFileSize >> 20);
     contents.clear();
     return false;
   }
@@ -1084,7 +1086,7 @@ bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString*
     const ReadResult result = ReadRtf(contents, document);
     loaded = result == ReadResult::NotRtf ? ReadPlainText(contents, document)
                                           : result == ReadResult::Read;
-    if (!loaded) reason = QStringLiteral("The document is too long to show");
+    if (!loaded) reason = QStringLiteral("Документ слишком длинный, чтобы его показать");
   }
   if (!loaded) {
     ReplaceContents(document, [&] { document.clear(); });
@@ -1092,7 +1094,7 @@ bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString*
       const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
       // Some systems end their reasons with a full stop; the report adds its own.
       while (reason.endsWith(u'.')) reason.chop(1);
-      *error = QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason);
+      *error = QStringLiteral("Не удалось открыть файл «%1». %2.").arg(path, reason);
     }
   }
   return loaded;

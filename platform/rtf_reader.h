@@ -71,8 +71,8 @@ bool ReadPlainText(const QByteArray& contents, QTextDocument& document);
 // Loads a document file into document: as RTF, or as plain text when it is not valid RTF.
 // Only regular files of at most kMaxDocumentFileSize bytes are read, so that a pipe or
 // device of that name cannot block or flood the program. On failure to open or read the
-// file, or when it is too long to show, returns false and sets error (when given) to a text
-// naming the file's full path and the reason; document is then left empty.
+// file, or when it is too long to show, returns false and sets error (when given) to a text in
+// Russian naming the file's full path and the reason; document is then left empty.
 bool LoadDocumentFile(const QString& fileName, QTextDocument& document, QString* error);
 
 }  // namespace platform

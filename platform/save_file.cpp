@@ -20,8 +20,8 @@
 namespace platform {
 namespace {
 
-// The system's reasons a save meets, by their codes (Qt's file errors are the texts of these
-// codes: errno on Unix, GetLastError() on Windows), as the Russian system words them.
+// The system's reasons a save or a read meets, by their codes (Qt's file errors are the texts
+// of these codes: errno on Unix, GetLastError() on Windows), as the Russian system words them.
 struct KnownReason {
   int code;
   const char* text;
@@ -33,6 +33,8 @@ const KnownReason kKnownReasons[] = {
     {ERROR_ACCESS_DENIED, "Отказано в доступе"},
     {ERROR_WRITE_PROTECT, "Носитель защищён от записи"},
     {ERROR_PATH_NOT_FOUND, "Нет такого файла или каталога"},
+    {ERROR_FILE_NOT_FOUND, "Не удаётся найти указанный файл"},
+    {ERROR_SHARING_VIOLATION, "Файл занят другим процессом"},
 #else
     {ENOSPC, "На устройстве не осталось свободного места"},
     {EDQUOT, "Превышена дисковая квота"},

@@ -54,7 +54,8 @@ QString SaveFilePieces(const QString& path, const std::function<TPiece(QByteArra
 QString SavePngFile(const QString& path, const QImage& image);
 
 // A file error's text (QFileDevice::errorString()) in Russian where the system's reason is one
-// a save meets (a full disk, no permission, ...); any other text as it is.
+// a save or a read meets (a full disk, no permission, no such file, ...); any other text as it
+// is.
 QString FileErrorReason(const QString& errorText);
 
 }  // namespace platform

@@ -39,6 +39,7 @@ namespace {
 // What the observer saw.
 struct StartUp {
   QStringList reportTexts;
+  QString programFolder;  // the program's own, which its reports name
   QStringList reportTitles;
   bool reportAfterMainWindowShown = false;
   bool tickedBehindEveryReport = true;
@@ -70,6 +71,7 @@ QMessageBox* OpenErrorReport() {
 // presses OK.
 void AnswerReport(QMessageBox* box) {
   seen.reportTexts << box->text();
+  seen.programFolder = test_platform::ReportedPath(QCoreApplication::applicationDirPath());
   seen.reportTitles << box->windowTitle();
   seen.reportFamilies << QFontInfo(box->font()).family();
   seen.reportAfterMainWindowShown |= Form1->isVisible();
@@ -179,6 +181,13 @@ int main(int argc, char* argv[]) {
   Check(seen.reportTexts.value(1).contains(
             test_platform::ReportedPath(QDir(folderPath).filePath("help.rtf"))),
         "the second report names the full path of help.rtf");
+  Check(std::all_of(seen.reportTexts.begin(), seen.reportTexts.end(),
+                    [](const QString& text) {
+                      return text.startsWith(QStringLiteral("Не удалось открыть файл «")) &&
+                             text.contains(test_platform::FileNotFoundReason()) &&
+                             text.contains(QStringLiteral("«%1»").arg(seen.programFolder));
+                    }),
+        "each report says in Russian that neither this folder nor the program's holds the file");
   Check(seen.reportTitles == QStringList(2, QStringLiteral("Тарвиль")),
         "the reports carry the application title");
   Check(!seen.reportAfterMainWindowShown, "both reports come before the main window is shown");

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QString>
 #include <QTest>
@@ -19,19 +21,13 @@
 
 namespace test_platform {
 
-// The system's reason for a file that does not exist, as its error reports give it.
+// The system's reason for a file that does not exist, as the program's reports give it: in
+// Russian, as the Russian system words it.
 inline QString FileNotFoundReason() {
 #ifdef Q_OS_WIN
-  wchar_t* text = nullptr;
-  FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, ERROR_FILE_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  const QString reason = QString::fromWCharArray(text).trimmed();
-  LocalFree(text);
-  return reason;
+  return QStringLiteral("Не удаётся найти указанный файл");
 #else
-  return QStringLiteral("No such file or directory");
+  return QStringLiteral("Нет такого файла или каталога");
 #endif
 }
 
@@ -45,6 +41,73 @@ inline bool UnderWine() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 #else
   return false;
+#endif
+}
+
+#ifndef Q_OS_WIN
+// The window ids an X property of window (0 for the root) names, as xprop prints them.
+inline QList<WId> XWindowProperty(WId window, const char* property) {
+  QProcess xprop;
+  QStringList arguments{QStringLiteral("-notype")};
+  arguments << (window == 0 ? QStringList{QStringLiteral("-root")}
+                            : QStringList{QStringLiteral("-id"), QString::number(window)});
+  xprop.start(QStringLiteral("xprop"), arguments << QString::fromLatin1(property));
+  if (!xprop.waitForFinished(10000)) return {};
+  QList<WId> ids;
+  static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+  for (auto it = id.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput()));
+       it.hasNext();) {
+    ids << it.next().captured().toULongLong(nullptr, 16);
+  }
+  return ids;
+}
+#endif
+
+// The native window that owns window: its owner on Windows, its WM_TRANSIENT_FOR on X11;
+// 0 for none.
+inline WId OwnerOf(const QWidget* window) {
+#ifdef Q_OS_WIN
+  return reinterpret_cast<WId>(GetWindow(reinterpret_cast<HWND>(window->winId()), GW_OWNER));
+#else
+  return XWindowProperty(window->winId(), "WM_TRANSIENT_FOR").value(0);
+#endif
+}
+
+// Whether a window manager stacks the windows: always on Windows, on X11 where one runs.
+inline bool WindowsAreManaged() {
+#ifdef Q_OS_WIN
+  return true;
+#else
+  return !XWindowProperty(0, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+#endif
+}
+
+// Asks the window system to raise and activate window as a click on its frame would (on X11
+// through the window manager, as a pager asks it); true once it was done.
+inline bool RaiseAsTheUserWould(const QWidget* window) {
+#ifdef Q_OS_WIN
+  return SetForegroundWindow(reinterpret_cast<HWND>(window->winId())) != 0;
+#else
+  return QProcess::execute(QStringLiteral("xdotool"),
+                           {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                            QString::number(window->winId())}) == 0;
+#endif
+}
+
+// Whether upper is stacked above lower (both shown top-level windows).
+inline bool StackedAbove(const QWidget* upper, const QWidget* lower) {
+#ifdef Q_OS_WIN
+  // Down the z-order from upper.
+  for (HWND below = GetWindow(reinterpret_cast<HWND>(upper->winId()), GW_HWNDNEXT);
+       below != nullptr; below = GetWindow(below, GW_HWNDNEXT)) {
+    if (below == reinterpret_cast<HWND>(lower->winId())) return true;
+  }
+  return false;
+#else
+  // The managed windows, bottom first.
+  const QList<WId> stacking = XWindowProperty(0, "_NET_CLIENT_LIST_STACKING");
+  const qsizetype at = stacking.indexOf(upper->winId());
+  return at >= 0 && stacking.indexOf(lower->winId()) >= 0 && at > stacking.indexOf(lower->winId());
 #endif
 }
 

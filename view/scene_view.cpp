@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
+#include <QStringList>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -17,6 +18,38 @@ namespace {
 constexpr int kStipplePeriod = 32;
 
 }  // namespace
+
+// What Qt warns of while it lasts (passed on as before): the reason Qt gives where a context
+// cannot be made. Made and ended on the one thread that makes contexts.
+class ReportedMessages {
+ public:
+  ReportedMessages() : previous_(qInstallMessageHandler(&Keep)), outer_(current_) {
+    current_ = this;
+  }
+  ~ReportedMessages() {
+    current_ = outer_;
+    qInstallMessageHandler(previous_);
+  }
+  ReportedMessages(const ReportedMessages&) = delete;
+  ReportedMessages& operator=(const ReportedMessages&) = delete;
+
+  QString Text() const {
+    QStringList distinct = messages_;
+    distinct.removeDuplicates();
+    return distinct.join(QStringLiteral("; "));
+  }
+
+ private:
+  static void Keep(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) current_->messages_ << message;
+    current_->previous_(type, context, message);
+  }
+
+  static inline ReportedMessages* current_ = nullptr;
+  QtMessageHandler previous_;
+  ReportedMessages* outer_;
+  QStringList messages_;
+};
 
 TSceneView::TSceneView(QWindow* parent) : QWindow(parent) {
   setSurfaceType(QSurface::OpenGLSurface);
@@ -40,13 +73,24 @@ TSceneView::~TSceneView() { ReleaseContext(); }
 bool TSceneView::CreateContext() {
   if (!handle()) create();
   layer_.Release();
+  const ReportedMessages reported;
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(requestedFormat());
-  if (!context->create()) return false;
+  if (!context->create()) return Failed(QStringLiteral("система не дала контекста"), reported);
   context_ = std::move(context);
-  if (!context_->makeCurrent(this)) return false;
+  if (!context_->makeCurrent(this)) {
+    return Failed(QStringLiteral("контекст не удалось сделать текущим"), reported);
+  }
   if (quadric_ == nullptr) quadric_ = gluNewQuadric();
   return true;
+}
+
+bool TSceneView::Failed(const QString& step, const ReportedMessages& reported) {
+  if (failureTold_) return false;
+  failureTold_ = true;
+  const QString details = reported.Text();
+  emit contextFailed(details.isEmpty() ? step : QStringLiteral("%1 (%2)").arg(step, details));
+  return false;
 }
 
 bool TSceneView::MakeCurrent() {

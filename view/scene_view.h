@@ -22,6 +22,7 @@ struct GLUquadric;
 namespace view {
 
 struct TSceneFrame;
+class ReportedMessages;
 
 class TSceneView : public QWindow {
   Q_OBJECT
@@ -33,7 +34,7 @@ class TSceneView : public QWindow {
   // Creates the native window (when it does not exist yet) and the rendering context with
   // a 24-bit depth buffer and double buffering, makes the context current, and makes the
   // quadric both cones are drawn with. False when no context could be had: drawing then
-  // does nothing.
+  // does nothing, and the first such failure is told by contextFailed().
   bool CreateContext();
   // Makes the context current on this window. A context that was lost is made anew first
   // (contextRecreated() tells the owner to rebuild its GL state); false without a context.
@@ -81,6 +82,9 @@ class TSceneView : public QWindow {
   void redrawPending();
   // The context was created anew after a loss; GL state set earlier is gone.
   void contextRecreated();
+  // No context could be made (told once for the window's life): the step that failed and,
+  // in brackets, what the system said, in its own words.
+  void contextFailed(const QString& reason);
   // Mouse input in logical pixels of this window.
   void mousePressed(QPoint position);
   void mouseMoved(QPoint position);
@@ -97,12 +101,15 @@ class TSceneView : public QWindow {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Tells contextFailed the first time, with the step and what reported gathered; false.
+  bool Failed(const QString& step, const ReportedMessages& reported);
   // Draws the picture of FrameImage into image (rows from the bottom up, as GL reads them) in
   // tiles of the window's back buffer; false when the window cannot hold them.
   bool DrawTilesInBackBuffer(const melovir::MotionModel& model, const TSceneFrame& frame,
                              int pixelScale, QImage& image);
 
   std::unique_ptr<QOpenGLContext> context_;
+  bool failureTold_ = false;
   GLUquadric* quadric_ = nullptr;
   TPathLayer layer_;
   QTimer* redrawTimer_ = nullptr;  // the next slice of a redraw, once the events are answered

@@ -82,15 +82,21 @@ class ErrorReportCatcher {
   QTimer poll_;
 };
 
-// Exactly one error report was shown: the application title, the error icon, and a text
-// naming the file's full path and the system's reason.
+// Exactly one error report was shown: the application title, the error icon, and a text in
+// Russian naming the file's full path and the system's reason, and the program's own folder,
+// which does not hold the file either.
 inline void CheckOneMissingFileReport(const ErrorReportCatcher& catcher, const QString& fullPath) {
   QCOMPARE(catcher.reports.size(), 1);
   const SeenReport& report = catcher.reports.first();
   QCOMPARE(report.title, kTitle);
   QCOMPARE(report.icon, QMessageBox::Critical);
-  QVERIFY2(report.text.contains(test_platform::ReportedPath(fullPath)), qPrintable(report.text));
-  QVERIFY2(report.text.contains(test_platform::FileNotFoundReason()), qPrintable(report.text));
+  const QString opening =
+      QStringLiteral("Не удалось открыть файл «%1». %2. Нет его и в ")
+          .arg(test_platform::ReportedPath(fullPath), test_platform::FileNotFoundReason());
+  QVERIFY2(report.text.startsWith(opening), qPrintable(report.text));
+  QVERIFY2(
+      report.text.contains(test_platform::ReportedPath(QCoreApplication::applicationDirPath())),
+      qPrintable(report.text));
 }
 
 // Runs action from inside the modal showing of window, once window is active and modal: the

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -41,6 +42,7 @@
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "reference_motion.h"
+#include "tests/test_platform.h"
 
 namespace {
 
@@ -150,6 +152,7 @@ class TestUnit1Time : public QObject {
   void badTimeKeepsTheDialogAndTheRun();
   void kinematicsWindowFollowsAndCopies();
   void kinematicsWindowNamesWhatHasNoValue();
+  void windowsOfTheViewOpenOverItAndStayAbove();
   void captionsNameTheModelsPoint();
   void plotsCursorMovesTheStoppedRun();
   void longRunsPlotsAxisFollowsTheRecord();
@@ -657,6 +660,51 @@ void TestUnit1Time::kinematicsWindowNamesWhatHasNoValue() {
   QVERIFY(window->TableText().contains(QStringLiteral("\tне определено\tL\n")));
   QCOMPARE(TimeShown(window), QStringLiteral("0"));
   window->close();
+}
+
+// With no room beside the 3D view, «Кинематика тела» and «Графики» open over it (its upper left
+// and lower right), leaving both panels in sight; the main window owns them, so the window
+// system keeps them above it also when it is clicked; Esc closes each.
+void TestUnit1Time::windowsOfTheViewOpenOverItAndStayAbove() {
+  const QRect screen = form_->screen()->availableGeometry();
+  form_->setGeometry(screen.marginsRemoved(form_->windowHandle()->frameMargins()));
+  QTRY_VERIFY(form_->FViewContainer->width() > TPlotsWindow::kLeastSize.width() + 40);
+  TKinematicsWindow* kinematics = OpenKinematics();
+  QVERIFY(kinematics != nullptr);
+  form_->Analysis->PlotsItem->trigger();
+  TPlotsWindow* plots = form_->Analysis->PlotsWindow;
+  QVERIFY(QTest::qWaitForWindowExposed(plots));
+  const QRect view(form_->FViewContainer->mapToGlobal(QPoint()), form_->FViewContainer->size());
+  for (const QWidget* panel :
+       std::initializer_list<const QWidget*>{form_->GroupBox1, form_->GroupBox2}) {
+    const QRect panelRect(panel->mapToGlobal(QPoint()), panel->size());
+    QVERIFY(!panelRect.intersects(kinematics->frameGeometry()));
+    QVERIFY(!panelRect.intersects(plots->frameGeometry()));
+  }
+  QVERIFY(view.contains(kinematics->frameGeometry().topLeft()));
+  QVERIFY(view.contains(plots->frameGeometry().bottomRight()));
+
+  const std::initializer_list<QWidget*> windows{kinematics, plots};
+  for (QWidget* window : windows) {
+    QCOMPARE(test_platform::OwnerOf(window), form_->winId());
+  }
+  if (test_platform::WindowsAreManaged()) {
+    QVERIFY(test_platform::RaiseAsTheUserWould(form_.get()));
+    QTRY_VERIFY(test_platform::StackedAbove(kinematics, form_.get()));
+    QTRY_VERIFY(test_platform::StackedAbove(plots, form_.get()));
+  } else {
+    qInfo("no window manager stacks the windows: the stacking check is left out");
+  }
+
+  for (QWidget* window : windows) {
+    if (!test_platform::WindowsAreManaged() || !test_platform::RaiseAsTheUserWould(window)) {
+      window->activateWindow();
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+  }
+  QVERIFY(form_->isVisible());
 }
 
 // The kinematics window and the titles name the point the model tracks, with its depth in

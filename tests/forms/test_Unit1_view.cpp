@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -20,7 +21,10 @@
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "forms/analysis_control.h"
+#include "message_catcher.h"
 #include "platform/close_up_combo_box.h"
+#include "platform/locale_numbers.h"
 #include "tests/test_platform.h"
 #include "view/scene_drawing.h"
 #include "view/scene_view.h"
@@ -131,6 +135,7 @@ class TestUnit1View : public QObject {
   void focusedPointListTakesWheelAnywhere_data();
   void focusedPointListTakesWheelAnywhere();
   void fieldOfViewThroughZeroRecovers();
+  void noContextIsToldOnceAndTheRestWorks();
   void longPathPreviewedWhileViewMoves_data();
   void longPathPreviewedWhileViewMoves();
 
@@ -548,6 +553,38 @@ void TestUnit1View::fieldOfViewThroughZeroRecovers() {
   SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
   QVERIFY(shown > 0);
   QCOMPARE(CountColor(PresentedFrame(*form_), view::kFixedConeColor), shown);
+  form_->close();
+}
+
+// Where no OpenGL context can be had (test_Unit1_view_without_gl runs this so), one message
+// says so in Russian with the system's reason, however often the view is drawn, and the rest
+// of the window works: the run ticks and the panel follows it; a saved picture fails with a
+// message of its own.
+void TestUnit1View::noContextIsToldOnceAndTheRestWorks() {
+  if (form_->FView->MakeCurrent()) QSKIP("the view has a context here");
+  MessageCatcher catcher;
+  form_->show();
+  QTRY_COMPARE(catcher.texts.size(), 1);
+  const QString told = catcher.texts.front();
+  const QString opening =
+      QStringLiteral("Трёхмерный вид не будет нарисован: не удалось создать контекст OpenGL — ");
+  QVERIFY2(told.startsWith(opening), qPrintable(told));
+  // The step that failed, and what the system said about it.
+  QVERIFY2(told.contains(QStringLiteral("система не дала контекста (")), qPrintable(told));
+
+  const double shownAt = form_->Model.CurTime;
+  QTRY_VERIFY(form_->Model.CurTime > shownAt + 0.1);
+  form_->Button1->click();
+  QCOMPARE(form_->Edit12->text(), platform::FloatToStrF(form_->Model.CurTime));
+  for (int k = 0; k < 3; ++k) {
+    form_->FormResize();
+    form_->FormPaint();
+  }
+  QTemporaryDir folder;
+  QVERIFY(!form_->Analysis->SaveViewImage(folder.filePath(QStringLiteral("view.png")), 1));
+  QTRY_COMPARE(catcher.texts.size(), 2);
+  QVERIFY2(catcher.texts[1].startsWith(QStringLiteral("Не удалось сохранить изображение")),
+           qPrintable(catcher.texts[1]));
   form_->close();
 }
 

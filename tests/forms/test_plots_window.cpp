@@ -173,8 +173,6 @@ class TestPlotsWindow : public QObject {
   void longRunsTimeAxisGrowsInRoundSteps();
   void cursorFollowsTheRunAndTheMouse();
   void cursorMovedByTheUserIsAnnounced();
-  void placedBesideTheViewWhereThereIsRoom_data();
-  void placedBesideTheViewWhereThereIsRoom();
   void longRecordsArePlottedInEveryKthStep();
   void chosenSeriesAloneAreShown();
   void drawnAgainOnlyWhenAPixelChanges_data();
@@ -592,32 +590,6 @@ void TestPlotsWindow::cursorMovedByTheUserIsAnnounced() {
   ShowSample(100);
   QTest::keyClick(plot, Qt::Key_Right);
   QCOMPARE(moves.back()[0].toDouble(), record_.back().Time);
-}
-
-void TestPlotsWindow::placedBesideTheViewWhereThereIsRoom_data() {
-  QTest::addColumn<QRect>("view");
-  QTest::addColumn<QRect>("screen");
-  QTest::addColumn<QRect>("place");
-  const QRect screen(0, 0, 1920, 1040);
-  // Frame margins of 4 at the sides and the bottom and 24 at the top.
-  QTest::newRow("right-full-size")
-      << QRect(269, 20, 557, 684) << screen << QRect(830, 44, 900, 640);
-  QTest::newRow("right-narrower") << QRect(500, 20, 700, 684) << screen
-                                  << QRect(1204, 44, 712, 640);
-  QTest::newRow("left-with-more-room")
-      << QRect(1200, 300, 600, 684) << screen << QRect(296, 324, 900, 640);
-  QTest::newRow("lower-when-the-view-is-low")
-      << QRect(269, 600, 557, 400) << screen << QRect(830, 396, 900, 640);
-  QTest::newRow("no-room-on-a-maximized-window") << QRect(249, 23, 1505, 1017) << screen << QRect();
-  QTest::newRow("screen-too-short")
-      << QRect(269, 20, 557, 300) << QRect(0, 0, 1920, 400) << QRect();
-}
-
-void TestPlotsWindow::placedBesideTheViewWhereThereIsRoom() {
-  QFETCH(QRect, view);
-  QFETCH(QRect, screen);
-  QFETCH(QRect, place);
-  QCOMPARE(TPlotsWindow::PlaceBeside(view, screen, QMargins(4, 24, 4, 4)), place);
 }
 
 // A record of more than kMostPoints steps is plotted in every k-th step (k the least power of

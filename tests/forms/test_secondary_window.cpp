@@ -30,6 +30,8 @@ class TestSecondaryWindow : public QObject {
   void cleanup();
   void frameCentredGeometry_data();
   void frameCentredGeometry();
+  void placedBesideOrOverTheView_data();
+  void placedBesideOrOverTheView();
   void hostileDocumentKeepsTheRunGoing_data();
   void hostileDocumentKeepsTheRunGoing();
 };
@@ -66,6 +68,60 @@ void TestSecondaryWindow::frameCentredGeometry() {
   QVERIFY(std::abs(outer.top() - screen.top() - (screen.bottom() - outer.bottom())) <= 1);
 }
 
+void TestSecondaryWindow::placedBesideOrOverTheView_data() {
+  QTest::addColumn<QRect>("view");
+  QTest::addColumn<QRect>("screen");
+  QTest::addColumn<QSize>("defaultSize");
+  QTest::addColumn<QSize>("leastSize");
+  QTest::addColumn<int>("corner");
+  QTest::addColumn<QRect>("place");
+  const QRect screen(0, 0, 1920, 1040);
+  const QSize plots(900, 640), plotsLeast(560, 420);
+  const QSize table(665, 420), tableLeast(420, 300);
+  const int lowerRight = Qt::BottomRightCorner, upperLeft = Qt::TopLeftCorner;
+  // Frame margins of 4 at the sides and the bottom and 24 at the top.
+  QTest::newRow("right-full-size") << QRect(269, 20, 557, 684) << screen << plots << plotsLeast
+                                   << lowerRight << QRect(830, 44, 900, 640);
+  QTest::newRow("right-narrower") << QRect(500, 20, 700, 684) << screen << plots << plotsLeast
+                                  << lowerRight << QRect(1204, 44, 712, 640);
+  QTest::newRow("left-with-more-room") << QRect(1200, 300, 600, 684) << screen << plots
+                                       << plotsLeast << lowerRight << QRect(296, 324, 900, 640);
+  QTest::newRow("lower-when-the-view-is-low")
+      << QRect(269, 600, 557, 400) << screen << plots << plotsLeast << lowerRight
+      << QRect(830, 396, 900, 640);
+  // A maximized main window leaves no room beside its view: the window goes over the view, in
+  // its corner, and the panels at either side stay uncovered.
+  QTest::newRow("over-the-view-of-a-maximized-window")
+      << QRect(249, 23, 1505, 1017) << screen << plots << plotsLeast << lowerRight
+      << QRect(850, 396, 900, 640);
+  QTest::newRow("over-the-view-upper-left") << QRect(249, 23, 1505, 1017) << screen << table
+                                            << tableLeast << upperLeft << QRect(253, 47, 665, 420);
+  QTest::newRow("narrowed-to-the-view-at-1024")
+      << QRect(249, 44, 609, 724) << QRect(0, 0, 1024, 768) << table << tableLeast << upperLeft
+      << QRect(253, 68, 601, 420);
+  // A view narrower than the least size: the window keeps that size, within the screen.
+  QTest::newRow("view-narrower-than-the-least-size")
+      << QRect(249, 30, 268, 482) << QRect(0, 0, 683, 512) << plots << plotsLeast << lowerRight
+      << QRect(4, 54, 560, 454);
+  QTest::newRow("screen-too-short-for-the-least-size")
+      << QRect(269, 20, 557, 300) << QRect(0, 0, 1920, 400) << plots << plotsLeast << lowerRight
+      << QRect(262, 24, 560, 372);
+}
+
+void TestSecondaryWindow::placedBesideOrOverTheView() {
+  QFETCH(QRect, view);
+  QFETCH(QRect, screen);
+  QFETCH(QSize, defaultSize);
+  QFETCH(QSize, leastSize);
+  QFETCH(int, corner);
+  QFETCH(QRect, place);
+  const QMargins frame(4, 24, 4, 4);
+  const QRect client = forms::PlaceBesideOrOverView(view, screen, frame, defaultSize, leastSize,
+                                                    static_cast<Qt::Corner>(corner));
+  QCOMPARE(client, place);
+  QVERIFY(screen.contains(client.marginsAdded(frame)));
+}
+
 void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing_data() {
   QTest::addColumn<int>("item");  // 2 or 3: N2 or N3
   QTest::addColumn<QByteArray>("contents");
@@ -77,8 +133,8 @@ void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing_data() {
   const QByteArray oneLine(20 << 20, 'a');
   QTest::newRow("task-description-huge-font") << 2 << hugeFont << QString();
   QTest::newRow("controls-help-huge-font") << 3 << hugeFont << QString();
-  QTest::newRow("task-description-20-MB-line") << 2 << oneLine << u"larger than 16 MB"_qs;
-  QTest::newRow("controls-help-20-MB-line") << 3 << oneLine << u"larger than 16 MB"_qs;
+  QTest::newRow("task-description-20-MB-line") << 2 << oneLine << u"Файл больше 16 МБ"_qs;
+  QTest::newRow("controls-help-20-MB-line") << 3 << oneLine << u"Файл больше 16 МБ"_qs;
 }
 
 void TestSecondaryWindow::hostileDocumentKeepsTheRunGoing() {

@@ -470,15 +470,17 @@ void TestRtfReader::unopenableFileIsReported_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason");
   QTest::newRow("missing") << u"missing"_qs << test_platform::FileNotFoundReason();
-  QTest::newRow("directory") << u"directory"_qs << u"Not a regular file"_qs;
+  QTest::newRow("directory") << u"directory"_qs << u"Это не обычный файл"_qs;
 #ifndef Q_OS_WIN
-  QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Not a regular file"_qs;
+  QTest::newRow("pipe-that-would-block") << u"fifo"_qs << u"Это не обычный файл"_qs;
 #endif
-  QTest::newRow("larger-than-16-MB") << u"large"_qs << u"The file is larger than 16 MB"_qs;
-  QTest::newRow("too-long-to-show") << u"long"_qs << u"The document is too long to show"_qs;
+  QTest::newRow("larger-than-16-MB") << u"large"_qs << u"Файл больше 16 МБ"_qs;
+  QTest::newRow("too-long-to-show")
+      << u"long"_qs << u"Документ слишком длинный, чтобы его показать"_qs;
 }
 
-// Opened by bare name from the current folder, as at start-up: the report names the full path.
+// Opened by bare name from the current folder, as at start-up: the report, in Russian, names
+// the full path and the reason.
 void TestRtfReader::unopenableFileIsReported() {
   QFETCH(QString, kind);
   QFETCH(QString, reason);
@@ -503,8 +505,7 @@ void TestRtfReader::unopenableFileIsReported() {
   QVERIFY(document.isEmpty());
   const QString fullPath =
       test_platform::ReportedPath(QDir(folder.path()).absoluteFilePath(u"help.rtf"_qs));
-  QVERIFY2(error.startsWith(u"Cannot open file \""_qs + fullPath + u"\". "_qs), qPrintable(error));
-  QVERIFY2(error.contains(reason), qPrintable(error));
+  QCOMPARE(error, u"Не удалось открыть файл «"_qs + fullPath + u"». "_qs + reason + u'.');
   QVERIFY2(error.endsWith(u'.') && !error.endsWith(u".."_qs), qPrintable(error));
 }
 

@@ -4,55 +4,44 @@
 # prefix of its own:
 #   folder  unpacked into a folder named as on a Russian desktop, with spaces
 #           ("…\Рабочий стол\Мои программы\melovir 2.0"), started from there as Explorer does;
+#   elsewhere  unpacked there, and started from another folder (as from a console), so that it
+#           reads its documents from its own folder;
 #   msi     installed silently from the MSI package, started through its Start-menu entry
 #           «Тарвиль», then removed silently, which must leave no file of it.
 # Each start must find the documents (the main window opens and no error report does) and tick
 # (the main window's picture changes).
 #
-#   test_started_program.sh <wine-run> <build folder> folder|msi
+#   test_started_program.sh <wine-run> <build folder> folder|elsewhere|msi
 set -euo pipefail
-[[ $# -eq 3 ]] || { echo "usage: $0 <wine-run> <build folder> folder|msi" >&2; exit 2; }
+[[ $# -eq 3 ]] || { echo "usage: $0 <wine-run> <build folder> folder|elsewhere|msi" >&2; exit 2; }
 wine_run=$1 build=$2 mode=$3
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 scratch=$(mktemp -d)
 export MELOVIR_WINEPREFIX="$scratch/prefix"
 export WINEPREFIX=$MELOVIR_WINEPREFIX
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-main_title='^Качение конуса по конусу \(без проскальзывания\)$'
-report_title='^Тарвиль$'
+source "$(dirname "$0")/../started_program.sh"
 
-# Waits for the main window, checks that no error report opened, and that the window's picture
-# changes; then ends the prefix's programs.
+# Waits for the main window and checks it; then ends the prefix's programs.
 check_started() {
-  local window="" picture changed=false
-  for _ in $(seq 120); do
-    xdotool search --name "$report_title" >/dev/null 2>&1 && fail "$1: an error report opened"
-    window=$(xdotool search --name "$main_title" 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-    sleep 0.5
-  done
-  [[ -n $window ]] || fail "$1: no main window"
-  import -window "$window" "$scratch/first.png"
-  for _ in $(seq 40); do
-    import -window "$window" "$scratch/now.png"
-    picture=$(compare -metric AE "$scratch/first.png" "$scratch/now.png" null: 2>&1) || true
-    [[ $picture != 0 ]] && changed=true && break
-    sleep 0.25
-  done
-  $changed || fail "$1: the main window does not change"
-  xdotool search --name "$report_title" >/dev/null 2>&1 && fail "$1: an error report opened"
+  wait_started "$1"
   wineserver -k
   wineserver -w
   echo "$1: started, documents found, ticking"
 }
 
 case $mode in
-  folder)
+  folder | elsewhere)
     folder="$scratch/Рабочий стол/Мои программы/melovir $version"
-    mkdir -p "$folder"
+    mkdir -p "$folder" "$scratch/elsewhere"
     cp -r "$build/melovir-$version-windows-x64/." "$folder/"
-    (cd "$folder" && "$wine_run" melovir.exe >/dev/null 2>&1 &)
-    check_started "melovir.exe started in $folder"
+    if [[ $mode == folder ]]; then
+      (cd "$folder" && "$wine_run" melovir.exe >/dev/null 2>&1 &)
+      check_started "melovir.exe started in $folder"
+    else
+      (cd "$scratch/elsewhere" && "$wine_run" "$folder/melovir.exe" >/dev/null 2>&1 &)
+      check_started "melovir.exe started from $scratch/elsewhere"
+    fi
     ;;
   msi)
     msi="$build/melovir-$version-x64.msi"
