@@ -238,10 +238,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
 }
 
-// The analysis follows History, a member that goes before the window's children: it goes first.
+// The analysis and the time strip follow History, a member that goes before the window's
+// children: they go first.
 TForm1::~TForm1() {
   FormDestroy();
   delete Analysis;
+  delete Time;
 }
 
 void TForm1::CreateControls() {
@@ -350,14 +352,16 @@ void TForm1::CreateView() {
 void TForm1::CreateTimeAndAnalysis() {
   Time = new TTimeControl(History, {.window = this,
                                     .before = N1->menuAction(),
+                                    .stripArea = centralWidget(),
                                     .runState = [this] { return RunState(); },
                                     .setRunState = [this](TRunState state) { SetRunState(state); },
-                                    .tick = [this] { Timer1Timer(); },
+                                    .tick = [this] { Tick(1); },
                                     .show =
                                         [this] {
                                           FormPaint();
                                           ShowResults();
-                                        }});
+                                        },
+                                    .previewPath = [this] { ViewChanged(); }});
   Analysis = new TAnalysisControl(History, {.window = this,
                                             .before = Time->Menu->menuAction(),
                                             .view = FView,
@@ -366,6 +370,11 @@ void TForm1::CreateTimeAndAnalysis() {
                                             .timeItems = Time->Menu->actions(),
                                             .paint = [this] { FormPaint(); }});
   connect(Time, &TTimeControl::MovedInTime, Analysis, &TAnalysisControl::MovedInTime);
+  connect(Time, &TTimeControl::SpeedChanged, this, &TForm1::SpeedChanged);
+  connect(Time, &TTimeControl::StripToggled, this, [this] {
+    LayoutClientArea();
+    FormResize();
+  });
   connect(Analysis, &TAnalysisControl::PlotsCursorMoved, Time, &TTimeControl::CursorMovedTo);
 }
 

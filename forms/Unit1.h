@@ -130,9 +130,10 @@ class TForm1 : public QMainWindow {
   QRadioButton* RadioButton2 = nullptr;
 
   QTimer* Timer1 = nullptr;
-  // Runs, single-shot, from each drag, zoom, pan or view key on a path longer than the view
-  // draws whole until 150 ms after the last or the mouse's release: meanwhile the frames
-  // preview the path (view::TLongPath::Preview), then one frame draws it exactly.
+  // Runs, single-shot, from each drag, zoom, pan or view key (or move of the time strip) on a
+  // path longer than the view draws whole until 150 ms after the last or the mouse's release:
+  // meanwhile the frames preview the path (view::TLongPath::Preview), then one frame draws it
+  // exactly.
   QTimer* ViewSettleTimer = nullptr;
 
   // The 3D view: a native OpenGL window in the strip between the two panels.
@@ -180,6 +181,9 @@ class TForm1 : public QMainWindow {
   // The client area below the menu bar.
   int ClientWidth() const;
   int ClientHeight() const;
+  // The 3D view's height: the client area's, less the time strip's while it shows (as laid
+  // out last).
+  int ViewHeight() const;
 
   // Run control and results (Unit1_run.cpp).
   // The run's state, as Running, Timer1 and Button1 hold it; set only by SetRunState.
@@ -237,6 +241,11 @@ class TForm1 : public QMainWindow {
   void LayoutClientArea();
   // FViewWidth from the strip between the panels as the client area is now.
   void TakeViewWidth();
+  // A tick of `steps` model steps, each after the stop test, then the frame and the results of
+  // the last; a tick that finds the run at its end finishes it.
+  void Tick(int steps);
+  // The speed chosen in "Время": the timer's interval, the legend's first line.
+  void SpeedChanged();
   // The result fields of the moment shown; the kinematics window follows them.
   void ShowResults();
   // The result fields paint over a copy of the panel behind them (Unit1_results.cpp), so
@@ -252,7 +261,8 @@ class TForm1 : public QMainWindow {
   // No OpenGL context for the view: said once, in a message once the event loop runs; the
   // rest of the window goes on working.
   void ViewContextFailed(const QString& reason);
-  // The view values changed by the user: a long path is previewed while they go on changing.
+  // The view values or the moment shown changed by the user: a long path is previewed while
+  // they go on changing.
   void ViewChanged();
 
   bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)

@@ -8,6 +8,7 @@
 
 #include "forms/Unit1.h"
 #include "forms/analysis_control.h"
+#include "forms/time_control.h"
 #include "numtext/number_text.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
@@ -67,6 +68,7 @@ void ApplyEntry(TForm1& form, Body body) {
     failed = true;
   }
   form.Analysis->FollowParameters();
+  form.Time->FollowParameters();
   if (failed) platform::ShowMessage(BadEntryMessage(), &form);
 }
 

@@ -9,6 +9,7 @@
 
 #include "forms/Unit1.h"
 #include "forms/analysis_control.h"
+#include "forms/time_control.h"
 #include "platform/locale_numbers.h"
 
 TRunState TForm1::RunState() const {
@@ -43,15 +44,24 @@ void TForm1::SetRunState(TRunState state) {
   }
 }
 
-// A tick: stop at the end of the run, otherwise one step, its frame and its results.
-void TForm1::Timer1Timer() {
+// A tick makes as many steps as the speed asks for: one at the program's own pace.
+void TForm1::Timer1Timer() { Tick(Time->StepsPerTick()); }
+
+void TForm1::Tick(int steps) {
   if (History.Finished()) {
     SetRunState(TRunState::Finished);
     return;
   }
-  History.Step();
+  for (int k = 0; k < steps && !History.Finished(); ++k) History.Step();
   FormPaint();
   ShowResults();
+}
+
+// A slower speed has a longer tick, a faster one more steps a tick; the legend names any other
+// than the program's own pace.
+void TForm1::SpeedChanged() {
+  Timer1->setInterval(Time->TickInterval());
+  Analysis->ShowSpeed(Time->Speed() == 1 ? QString() : Time->SpeedCaption());
 }
 
 void TForm1::Button1Click() { SetRunState(Running ? TRunState::Paused : TRunState::Running); }

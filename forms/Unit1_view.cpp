@@ -12,6 +12,8 @@
 
 #include "forms/Unit1.h"
 #include "forms/panel_scroller.h"
+#include "forms/time_control.h"
+#include "forms/time_strip.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/message_box.h"
 #include "view/scene_drawing.h"
@@ -48,6 +50,7 @@ bool TurnsOrZooms(int key) {
 
 int TForm1::ClientWidth() const { return centralWidget()->width(); }
 int TForm1::ClientHeight() const { return centralWidget()->height(); }
+int TForm1::ViewHeight() const { return FViewContainer->height(); }
 
 void TForm1::TakeViewWidth() {
   Frame.FViewWidth = ClientWidth() - GroupBox1->width() - GroupBox2->width();
@@ -65,18 +68,23 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+// The time strip, while it shows, along the bottom of the view's strip.
 void TForm1::LayoutClientArea() {
   const int height = ClientHeight();
   SettingsScroller->Layout(0, height);
   ResultsScroller->Layout(ClientWidth() - GroupBox2->width(), height);
   const int stripWidth = std::max(0, GroupBox2->x() - GroupBox1->width());
-  FViewContainer->setGeometry(GroupBox1->width(), 0, stripWidth, height);
+  TTimeStrip* timeStrip = Time->Strip;
+  const int timeStripHeight =
+      timeStrip->isVisibleTo(this) ? std::min(height, timeStrip->sizeHint().height()) : 0;
+  timeStrip->setGeometry(GroupBox1->width(), height - timeStripHeight, stripWidth, timeStripHeight);
+  FViewContainer->setGeometry(GroupBox1->width(), 0, stripWidth, height - timeStripHeight);
 }
 
 // The projection for FovY and FViewWidth / ClientHeight, with the viewport back on the
 // strip; then a repaint. Before the context exists only the frame's values change.
 void TForm1::FormResize() {
-  Frame.ClientHeight = ClientHeight();
+  Frame.ClientHeight = ViewHeight();
   Frame.Pan.reset();
   if (FView->ApplyView(Frame)) FView->RequestRepaint();
 }
@@ -197,11 +205,13 @@ void TForm1::FormMouseMove(int x, int y) {
     Frame.FTiltX = y > DownY ? Frame.FTiltX + kDragTurn : Frame.FTiltX - kDragTurn;
   } else {
     // The window's outer height: the picture sits higher than the pointer by the frame,
-    // caption and menu bar, as the viewport is measured from the client area's bottom.
+    // caption and menu bar, as the viewport is measured from the client area's bottom (the
+    // view's, above the time strip while it shows).
     const int outerHeight = frameGeometry().height();
     const int width = Frame.FViewWidth;
-    Frame.Pan = view::TViewport{x - width / 2 - FViewContainer->x(), outerHeight / 2 - y, width,
-                                outerHeight};
+    Frame.Pan =
+        view::TViewport{x - width / 2 - FViewContainer->x(),
+                        outerHeight / 2 - y - (ClientHeight() - ViewHeight()), width, outerHeight};
     FView->ApplyView(Frame);
   }
   ViewChanged();

@@ -143,8 +143,13 @@ void TAnalysisControl::InstantAxisItemClick() { ArrowsChanged(); }
 void TAnalysisControl::ArrowsChanged() {
   EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   FollowShown();
-  ArrowLegend->ShowArrows(window_.frame->Arrows);
+  ArrowLegend->ShowArrows(window_.frame->Arrows, speed_);
   window_.paint();
+}
+
+void TAnalysisControl::ShowSpeed(const QString& caption) {
+  speed_ = caption;
+  ArrowsChanged();
 }
 
 // Made the first time, owned by the main window (so it stays above it) and put beside the 3D

@@ -74,6 +74,8 @@ class TAnalysisControl : public QObject {
   void ResultsShown();
   // The moment shown was reached by a move in time: the plots' cursor goes to it.
   void MovedInTime();
+  // The speed's caption in the legend's first line (empty at the program's own pace).
+  void ShowSpeed(const QString& caption);
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
@@ -98,4 +100,5 @@ class TAnalysisControl : public QObject {
 
   melovir::RunHistory& history_;
   TWindow window_;
+  QString speed_;  // the speed's caption in the legend
 };

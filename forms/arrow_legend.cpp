@@ -93,17 +93,22 @@ QRect TArrowLegend::AreaInView() const {
   return {x(), parent()->height() - y() - height(), width(), height()};
 }
 
-void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
+void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows, const QString& speed) {
   rows_.clear();
   for (const view::TArrowKind kind : view::ShownKinds(arrows)) {
     rows_.push_back({kind, QString::fromUtf8(view::InfoOf(kind).Caption)});
   }
-  if (rows_.empty()) {
+  if (rows_.empty() && speed.isEmpty()) {
     hide();
     return;
   }
-  scaleCaption_ = arrows.WholeRunScale ? QStringLiteral("Масштаб стрелок: по всему прогону")
-                                       : QStringLiteral("Масштаб стрелок: по текущему моменту");
+  QStringList firstLine;
+  if (!speed.isEmpty()) firstLine << QStringLiteral("Скорость %1").arg(speed);
+  if (!rows_.empty()) {
+    firstLine << (arrows.WholeRunScale ? QStringLiteral("Масштаб стрелок: по всему прогону")
+                                       : QStringLiteral("Масштаб стрелок: по текущему моменту"));
+  }
+  firstLine_ = firstLine.join(QStringLiteral(". "));
   // As wide as the widest caption needs, and no narrower than the axis legend.
   int width = kWidth;
   const QFont font = forms::SansSerifFont(11);
@@ -111,7 +116,7 @@ void TArrowLegend::ShowArrows(const view::TAnalysisArrows& arrows) {
     const double caption = platform::RichTextSize(row.caption, font).width();
     width = std::max(width, kTextLeft + static_cast<int>(std::ceil(caption)) + kPadding);
   }
-  const double scale = platform::RichTextSize(scaleCaption_, font).width();
+  const double scale = platform::RichTextSize(firstLine_, font).width();
   width = std::max(width, kArrowLeft + static_cast<int>(std::ceil(scale)) + kPadding);
   resize(width, 2 * kPadding + kRowHeight * (static_cast<int>(rows_.size()) + 1));
   Place();
@@ -130,7 +135,7 @@ void TArrowLegend::Paint(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
   painter.drawText(QRect(kArrowLeft, kPadding, width() - kArrowLeft, kRowHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, scaleCaption_);
+                   Qt::AlignLeft | Qt::AlignVCenter, firstLine_);
   for (std::size_t k = 0; k < rows_.size(); ++k) {
     const int top = kPadding + kRowHeight * static_cast<int>(k + 1);
     const int middle = top + kRowHeight / 2;

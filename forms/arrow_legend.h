@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The legend of the analysis arrows' colours: the scale in force, then one row per arrow
-// shown, a short coloured arrow and what it stands for, drawn like the axis legend. It is a window
+// The legend of the analysis arrows' colours: the speed when it is not the program's own pace
+// and the scale in force, then one row per arrow shown, a short coloured arrow and what it
+// stands for, drawn like the axis legend. It is a window
 // of its own in the 3D view's lower left corner, above the picture, so that it shows whole wherever
 // the view does, and lets the mouse through to the view.
 #pragma once
@@ -24,8 +25,11 @@ class TArrowLegend : public QRasterWindow {
     QString caption;
   };
 
-  // The rows for the arrows shown; the legend is visible while there is any.
-  void ShowArrows(const view::TAnalysisArrows& arrows);
+  // The rows for the arrows shown, and the speed's caption (empty at the program's own pace);
+  // the legend is visible while there is any of them.
+  void ShowArrows(const view::TAnalysisArrows& arrows, const QString& speed = {});
+  // The first line: the speed and the scale the arrows are drawn to.
+  const QString& FirstLine() const { return firstLine_; }
   const std::vector<Row>& Rows() const { return rows_; }
   // Where the legend stands over the view, from the view's lower-left corner, y up; empty
   // while it is hidden.
@@ -41,5 +45,5 @@ class TArrowLegend : public QRasterWindow {
   void Place();
 
   std::vector<Row> rows_;
-  QString scaleCaption_;  // which scale the arrows are drawn to
+  QString firstLine_;
 };

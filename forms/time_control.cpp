@@ -2,21 +2,40 @@
 #include "forms/time_control.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
-#include <memory>
+#include <cmath>
+#include <limits>
 
 #include "forms/go_to_time_dialog.h"
 #include "forms/menu_items.h"
+#include "forms/time_strip.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
 #include "platform/work_progress.h"
 
 namespace {
+
+// The speeds, slowest first: how much faster than one step per kOwnPace the run goes. Slower
+// ones make a step per longer tick, faster ones more steps per tick.
+struct SpeedRow {
+  const char* name;
+  const char* caption;
+  double factor;
+};
+const SpeedRow kSpeeds[] = {
+    {"SpeedQuarterItem", "×¼", 0.25}, {"SpeedHalfItem", "×½", 0.5},
+    {"SpeedNormalItem", "×1", 1},     {"SpeedDoubleItem", "×2", 2},
+    {"SpeedFourfoldItem", "×4", 4},   {"SpeedTenfoldItem", "×10", 10},
+};
+constexpr std::size_t kOwnSpeed = 2;
+// The tick of the program's own pace; ms.
+constexpr int kOwnPace = 100;
 
 QString StepCount(std::int64_t steps) { return QLocale().toString(static_cast<qlonglong>(steps)); }
 
@@ -33,7 +52,76 @@ TTimeControl::TTimeControl(melovir::RunHistory& history, TWindow window)
   connect(StepForwardItem, &QAction::triggered, this, &TTimeControl::StepForwardItemClick);
   connect(StepBackItem, &QAction::triggered, this, &TTimeControl::StepBackItemClick);
   connect(GoToTimeItem, &QAction::triggered, this, &TTimeControl::GoToTimeItemClick);
+  Menu->addSeparator();
+  TimeStripItem = forms::AddCheckItem(Menu, "TimeStripItem", "Полоса времени");
+  CreateSpeedMenu();
+  CreateStrip(window_.stripArea);
 }
+
+TTimeControl::~TTimeControl() { delete Strip; }
+
+void TTimeControl::CreateSpeedMenu() {
+  SpeedMenu = Menu->addMenu(QStringLiteral("Скорость"));
+  SpeedMenu->setObjectName(QStringLiteral("SpeedMenu"));
+  auto* choice = new QActionGroup(SpeedMenu);
+  for (const SpeedRow& row : kSpeeds) {
+    QAction* item = forms::AddCheckItem(SpeedMenu, row.name, row.caption);
+    choice->addAction(item);
+    SpeedItems.push_back(item);
+  }
+  SpeedItems[kOwnSpeed]->setChecked(true);
+  connect(choice, &QActionGroup::triggered, this, [this] {
+    Strip->ShowSpeed(SpeedCaption());
+    emit SpeedChanged();
+  });
+}
+
+// Shown and hidden by its item; it asks for moments, which are shown as the menu shows them.
+void TTimeControl::CreateStrip(QWidget* area) {
+  Strip = new TTimeStrip(history_, area);
+  Strip->hide();
+  Strip->ShowSpeed(SpeedCaption());
+  connect(TimeStripItem, &QAction::toggled, this, [this](bool shown) {
+    Strip->setVisible(shown);
+    emit StripToggled();
+  });
+  connect(Strip, &TTimeStrip::TimeChosen, this, [this](double t) {
+    window_.previewPath();
+    MoveNearTime(t);
+  });
+  connect(Strip, &TTimeStrip::StepChosen, this, [this](int steps) {
+    window_.previewPath();
+    StepAside(steps);
+  });
+  connect(Strip, &TTimeStrip::EndChosen, this, [this] {
+    window_.previewPath();
+    MoveToStep(std::numeric_limits<std::int64_t>::max());
+  });
+}
+
+double TTimeControl::Speed() const {
+  for (std::size_t k = 0; k < SpeedItems.size(); ++k) {
+    if (SpeedItems[k]->isChecked()) return kSpeeds[k].factor;
+  }
+  return kSpeeds[kOwnSpeed].factor;
+}
+
+int TTimeControl::StepsPerTick() const {
+  return std::max(1, static_cast<int>(std::lround(Speed())));
+}
+
+int TTimeControl::TickInterval() const {
+  return static_cast<int>(std::lround(kOwnPace * StepsPerTick() / Speed()));
+}
+
+QString TTimeControl::SpeedCaption() const {
+  for (std::size_t k = 0; k < SpeedItems.size(); ++k) {
+    if (SpeedItems[k]->isChecked()) return QString::fromUtf8(kSpeeds[k].caption);
+  }
+  return QString::fromUtf8(kSpeeds[kOwnSpeed].caption);
+}
+
+void TTimeControl::FollowParameters() { Strip->Follow(); }
 
 void TTimeControl::StopRun() {
   if (window_.runState() == TRunState::Running) window_.setRunState(TRunState::Paused);
@@ -97,8 +185,7 @@ QString TTimeControl::TimeProblem(double t) const {
 
 // The steps are made with a progress window once they take longer than half a second;
 // «Отмена» there gives the move up.
-bool TTimeControl::MoveToTime(double t) {
-  StopRun();
+melovir::RunHistory::MoveOutcome TTimeControl::MoveHistoryTo(double t) {
   platform::TWorkProgress progress(
       window_.window, QStringLiteral("MoveProgress"), QStringLiteral("Перейти к моменту"),
       QStringLiteral("Шаги прогона до момента t = %1…").arg(platform::ShortestText(t)));
@@ -111,10 +198,70 @@ bool TTimeControl::MoveToTime(double t) {
                               .arg(platform::ShortestText(t)),
                           window_.window);
   }
-  if (outcome != melovir::RunHistory::MoveOutcome::Made) return false;
+  return outcome;
+}
+
+bool TTimeControl::MoveToTime(double t) {
+  StopRun();
+  if (MoveHistoryTo(t) != melovir::RunHistory::MoveOutcome::Made) return false;
   ReopenRun();
   ShowMoved();
   return true;
+}
+
+bool TTimeControl::MoveToStep(std::int64_t step) {
+  StopRun();
+  const melovir::MotionModel& m = history_.Model();
+  bool toTheEnd = false;
+  if (step > history_.Steps()) {
+    // Recorded to half a step past the one asked for, so that its time, a sum of rounded
+    // steps, is among them whichever way the sums rounded.
+    const melovir::Extended reach =
+        history_.NewestTime() +
+        (static_cast<melovir::Extended>(step - history_.Steps()) + 0.5L) * m.TimeStep;
+    toTheEnd = !(reach < m.Duration);
+    const double until = toTheEnd ? m.Duration : static_cast<double>(reach);
+    const QString problem = TimeProblem(until);
+    if (!problem.isEmpty()) {
+      platform::ShowMessage(problem, window_.window);
+      return false;
+    }
+    if (MoveHistoryTo(until) != melovir::RunHistory::MoveOutcome::Made) return false;
+  }
+  const std::int64_t shown = std::min(step, history_.Steps());
+  history_.MoveTo(shown == 0 ? 0 : history_.TimeOf(shown - 1));
+  // A run ends with its first step at or past the duration, which no move to a time makes.
+  if (toTheEnd && shown < step && !history_.Finished()) history_.Step();
+  ReopenRun();
+  ShowMoved();
+  return true;
+}
+
+// Within the record the nearer of the recorded steps around t; beyond it the step a whole
+// number of steps after the newest.
+bool TTimeControl::MoveNearTime(double t) {
+  const melovir::MotionModel& m = history_.Model();
+  if (!(t > 0)) return MoveToStep(0);
+  if (t >= m.Duration) return MoveToStep(std::numeric_limits<std::int64_t>::max());
+  if (t > history_.NewestTime()) {
+    const melovir::Extended ahead =
+        std::nearbyint((melovir::Extended{t} - history_.NewestTime()) / m.TimeStep);
+    constexpr auto kMost = static_cast<melovir::Extended>(std::numeric_limits<std::int32_t>::max());
+    return MoveToStep(history_.Steps() +
+                      static_cast<std::int64_t>(std::clamp<melovir::Extended>(ahead, 1, kMost)));
+  }
+  const std::int64_t before = history_.StepsAtOrBefore(t);
+  const double earlier = before == 0 ? 0 : history_.TimeOf(before - 1);
+  const bool later = before < history_.Steps() && history_.TimeOf(before) - t < t - earlier;
+  return MoveToStep(later ? before + 1 : before);
+}
+
+// From a moment between two steps, back is the step before it and on the step after.
+void TTimeControl::StepAside(int steps) {
+  if (steps > 0 ? history_.Finished() : history_.AtStart()) return;
+  const std::int64_t at = history_.ShownSteps();
+  const bool onAStep = history_.ShownTime() == (at == 0 ? 0.0 : history_.TimeOf(at - 1));
+  MoveToStep(steps > 0 ? at + 1 : (onAStep ? at - 1 : at));
 }
 
 void TTimeControl::CursorMovedTo(double t) {

@@ -32,6 +32,7 @@
 
 #include "forms/Unit1.h"
 #include "forms/analysis_control.h"
+#include "forms/arrow_legend.h"
 #include "forms/go_to_time_dialog.h"
 #include "forms/history_samples.h"
 #include "forms/kinematics_window.h"
@@ -39,6 +40,7 @@
 #include "forms/time_control.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
+#include "panel_table.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/locale_numbers.h"
 #include "reference_motion.h"
@@ -46,16 +48,7 @@
 
 namespace {
 
-// The result fields in the order of melovir-table's default columns after "step".
-QStringList PanelTexts(const TForm1& form) {
-  QStringList texts;
-  for (const QLineEdit* field :
-       {form.Edit12, form.Edit13, form.Edit14, form.Edit15, form.Edit16, form.Edit17, form.Edit18,
-        form.Edit22, form.Edit19, form.Edit20, form.Edit21, form.Edit23}) {
-    texts << field->text();
-  }
-  return texts;
-}
+using panel_table::PanelTexts;
 
 // The times of the default run's first `count` steps: 0.02 added again and again.
 std::vector<double> StepTimes(int count) {
@@ -156,6 +149,9 @@ class TestUnit1Time : public QObject {
   void captionsNameTheModelsPoint();
   void plotsCursorMovesTheStoppedRun();
   void longRunsPlotsAxisFollowsTheRecord();
+  void speedShowsTheStepsOfTheOwnPace_data();
+  void speedShowsTheStepsOfTheOwnPace();
+  void speedKeepsTheRunGoingAndShowsInTheLegend();
 
  private:
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -257,14 +253,16 @@ void TestUnit1Time::shortcutsLeaveTheViewKeys() {
   QStringList captions;
   for (const QAction* item : form_->Time->Menu->actions()) captions << item->text();
   QCOMPARE(captions, QStringList({QStringLiteral("Шаг вперёд"), QStringLiteral("Шаг назад"),
-                                  QStringLiteral("Перейти к моменту…")}));
+                                  QStringLiteral("Перейти к моменту…"), QString(),
+                                  QStringLiteral("Полоса времени"), QStringLiteral("Скорость")}));
   QCOMPARE(form_->Time->StepForwardItem->shortcut(), QKeySequence(Qt::Key_F8));
   QCOMPARE(form_->Time->StepBackItem->shortcut(), QKeySequence(Qt::Key_F7));
   QCOMPARE(form_->Time->GoToTimeItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
   const int viewKeys[] = {Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape, Qt::Key_End,
                           Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,
                           Qt::Key_Down,   Qt::Key_Insert, Qt::Key_Delete};
-  for (const QAction* item : form_->Time->Menu->actions()) {
+  for (const QAction* item :
+       {form_->Time->StepForwardItem, form_->Time->StepBackItem, form_->Time->GoToTimeItem}) {
     const int key = item->shortcut()[0].key();
     QVERIFY(std::find(std::begin(viewKeys), std::end(viewKeys), key) == std::end(viewKeys));
   }
@@ -808,6 +806,87 @@ void TestUnit1Time::longRunsPlotsAxisFollowsTheRecord() {
   const double newest = form_->History.NewestTime();
   QVERIFY2(end >= newest && end <= 2 * newest, qPrintable(QString::number(end)));
   plots->close();
+}
+
+void TestUnit1Time::speedShowsTheStepsOfTheOwnPace_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("stepsPerTick");
+  QTest::addColumn<int>("interval");
+  QTest::newRow("quarter-a-step-per-400-ms") << "SpeedQuarterItem"
+                                             << "×¼" << 1 << 400;
+  QTest::newRow("half-a-step-per-200-ms") << "SpeedHalfItem"
+                                          << "×½" << 1 << 200;
+  QTest::newRow("own-pace-a-step-per-100-ms") << "SpeedNormalItem"
+                                              << "×1" << 1 << 100;
+  QTest::newRow("double-two-steps-a-tick") << "SpeedDoubleItem"
+                                           << "×2" << 2 << 100;
+  QTest::newRow("fourfold-four-steps-a-tick") << "SpeedFourfoldItem"
+                                              << "×4" << 4 << 100;
+  QTest::newRow("tenfold-ten-steps-a-tick") << "SpeedTenfoldItem"
+                                            << "×10" << 10 << 100;
+}
+
+// Each tick at a speed shows exactly what the run at its own pace shows at that step (as
+// melovir-table writes the default run's 541 steps), Дельта t untouched; the last tick shows
+// step 541 however many steps it had left, and the tick after it ends the run.
+void TestUnit1Time::speedShowsTheStepsOfTheOwnPace() {
+  QFETCH(QString, item);
+  QFETCH(QString, caption);
+  QFETCH(int, stepsPerTick);
+  QFETCH(int, interval);
+  const std::vector<QStringList> rows = panel_table::TableRows({});
+  QCOMPARE(rows.size(), std::size_t{541});
+  ClickButton1();
+  form_->Button2Click();
+  ClickButton1();  // paused at the start: the ticks below are the only ones
+  auto* speed = form_->Time->SpeedMenu->findChild<QAction*>(item);
+  QVERIFY(speed != nullptr);
+  QCOMPARE(speed->text(), caption);
+  speed->trigger();
+  QCOMPARE(form_->Timer1->interval(), interval);
+  QCOMPARE(form_->Time->SpeedCaption(), caption);
+  for (std::size_t step = stepsPerTick;; step += stepsPerTick) {
+    form_->Timer1Timer();
+    const std::size_t shown = std::min(step, rows.size());
+    QCOMPARE(form_->Model.TrajCount(), static_cast<int>(shown) + 1);
+    QCOMPARE(PanelTexts(*form_), rows[shown - 1]);
+    if (shown == rows.size()) break;
+  }
+  QCOMPARE(form_->Model.TimeStep, 0.02);
+  QVERIFY(form_->Button1->isEnabled());
+  form_->Timer1Timer();
+  QVERIFY(!form_->Button1->isEnabled());
+  QCOMPARE(PanelTexts(*form_), rows.back());
+  // F8 is one step at every speed.
+  Press(Qt::Key_F7);
+  Press(Qt::Key_F7);
+  Press(Qt::Key_F8);
+  QCOMPARE(PanelTexts(*form_), rows[rows.size() - 2]);
+}
+
+// A new speed changes neither the run's state nor its time; the legend's first line names it
+// while it is not the program's own pace, with or without arrows.
+void TestUnit1Time::speedKeepsTheRunGoingAndShowsInTheLegend() {
+  const TArrowLegend* legend = form_->Analysis->ArrowLegend;
+  QVERIFY(!legend->isVisible());
+  QTRY_VERIFY(form_->Model.TrajCount() > 2);
+  form_->Time->SpeedItems.back()->trigger();
+  QVERIFY(form_->Timer1->isActive());
+  QCOMPARE(form_->Button1->text(), QStringLiteral("Остановить"));
+  QVERIFY(legend->isVisible());
+  QCOMPARE(legend->FirstLine(), QStringLiteral("Скорость ×10"));
+  QVERIFY(legend->Rows().empty());
+  const int before = form_->Model.TrajCount();
+  QTRY_VERIFY(form_->Model.TrajCount() >= before + 20);
+  form_->Analysis->PointVectorsItem->trigger();
+  QCOMPARE(legend->FirstLine(),
+           QStringLiteral("Скорость ×10. Масштаб стрелок: по текущему моменту"));
+  form_->Time->SpeedItems[2]->trigger();
+  QCOMPARE(legend->FirstLine(), QStringLiteral("Масштаб стрелок: по текущему моменту"));
+  form_->Analysis->PointVectorsItem->trigger();
+  QVERIFY(!legend->isVisible());
+  QCOMPARE(form_->Timer1->interval(), 100);
 }
 
 QTEST_MAIN(TestUnit1Time)
