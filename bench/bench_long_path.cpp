@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the main window keeps its events waiting while the exact picture of a long path is
-// drawn anew: after a step back (F7) and after a drag's release, at 3 * 10^5 and 10^6
+// drawn anew: after a step back (F7) and after a drag's release, at 10^5, 3 * 10^5 and 10^6
 // entries of the default run's step. Reported: the longest stretch in which the event loop
 // answered nothing (the longest gap between the beats of a 1 ms timer, the action's own
 // handling included), the time until the exact frame shows, and, for a release while the
@@ -150,7 +150,7 @@ void Release(benchmark::State& state) {
 }
 
 const bool kRegistered = [] {
-  for (const std::int64_t entries : {300000, 1000000}) {
+  for (const std::int64_t entries : {100000, 300000, 1000000}) {
     benchmark::RegisterBenchmark("StepBack", &StepBack)
         ->Args({entries})
         ->Iterations(3)
