@@ -82,12 +82,13 @@ fuzz:
 windows-deps:
 	./scripts/install-deps windows
 
-# The Qt for MinGW is built once into a cache folder, then reused; cached-build prints the
-# folder, and only the folder, on its standard output.
+# The Qt and giflib for MinGW are built once into cache folders, then reused; cached-build
+# prints the folder, and only the folder, on its standard output.
 windows: windows-deps
 	qt=$$(JOBS=$(QT_JOBS) ./scripts/windows/cached-build mingw-qt) && \
+	gif=$$(JOBS=$(QT_JOBS) ./scripts/windows/cached-build mingw-giflib) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMELOVIR_WERROR=$(WERROR) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt;$$gif" \
 	  -DMELOVIR_LINUX_BUILD=$(CURDIR)/$(BUILD_DIR) && \
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) && \
 	./scripts/windows/make-zip $(WINDOWS_DIR) "$$qt" && \

@@ -61,7 +61,7 @@ void TForm1::Tick(int steps) {
 // than the program's own pace.
 void TForm1::SpeedChanged() {
   Timer1->setInterval(Time->TickInterval());
-  Analysis->ShowSpeed(Time->Speed() == 1 ? QString() : Time->SpeedCaption());
+  Analysis->ShowSpeed(Time->Speed(), Time->Speed() == 1 ? QString() : Time->SpeedCaption());
 }
 
 void TForm1::Button1Click() { SetRunState(Running ? TRunState::Paused : TRunState::Running); }

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <initializer_list>
 
+#include "forms/animation_export.h"
 #include "forms/arrow_legend.h"
 #include "forms/form_fonts.h"
 #include "forms/history_samples.h"
@@ -77,6 +78,7 @@ TAnalysisControl::TAnalysisControl(melovir::RunHistory& history, TWindow window)
   Menu->addSeparator();
   PlotsItem = forms::AddMenuItem(Menu, "PlotsItem", "Графики…");
   SaveImageItem = forms::AddMenuItem(Menu, "SaveImageItem", "Сохранить изображение…");
+  RecordAnimationItem = forms::AddMenuItem(Menu, "RecordAnimationItem", "Записать анимацию…");
   Menu->addSeparator();
   KinematicsItem = forms::AddMenuItem(Menu, "KinematicsItem", "Кинематика тела…");
   connect(PointVectorsItem, &QAction::triggered, this, &TAnalysisControl::PointVectorsItemClick);
@@ -86,6 +88,8 @@ TAnalysisControl::TAnalysisControl(melovir::RunHistory& history, TWindow window)
   connect(scaleChoice, &QActionGroup::triggered, this, &TAnalysisControl::ArrowsChanged);
   connect(PlotsItem, &QAction::triggered, this, &TAnalysisControl::PlotsItemClick);
   connect(SaveImageItem, &QAction::triggered, this, &TAnalysisControl::SaveImageItemClick);
+  connect(RecordAnimationItem, &QAction::triggered, this,
+          &TAnalysisControl::RecordAnimationItemClick);
   connect(KinematicsItem, &QAction::triggered, this, &TAnalysisControl::KinematicsItemClick);
 
   ArrowLegend = new TArrowLegend(window_.view);
@@ -143,12 +147,13 @@ void TAnalysisControl::InstantAxisItemClick() { ArrowsChanged(); }
 void TAnalysisControl::ArrowsChanged() {
   EnableAccelerationParts(AccelerationPartsItem, PointVectorsItem);
   FollowShown();
-  ArrowLegend->ShowArrows(window_.frame->Arrows, speed_);
+  ArrowLegend->ShowArrows(window_.frame->Arrows, speedCaption_);
   window_.paint();
 }
 
-void TAnalysisControl::ShowSpeed(const QString& caption) {
-  speed_ = caption;
+void TAnalysisControl::ShowSpeed(double speed, const QString& caption) {
+  speed_ = speed;
+  speedCaption_ = caption;
   ArrowsChanged();
 }
 
@@ -209,15 +214,15 @@ void TAnalysisControl::SaveImageItemClick() {
 
 // The time and the run's parameters in the picture's upper left corner, on the legend's
 // background, factor times as large as the screen would show them.
-void TAnalysisControl::PaintCaptionOnto(QImage& image, int factor) const {
+void TAnalysisControl::PaintCaptionOnto(QImage& image, int factor, double time) const {
   const view::TSceneView* sceneView = window_.view;
   const qreal scale = factor * sceneView->devicePixelRatio();
   QPainter painter(&image);
   painter.scale(scale, scale);
   painter.setFont(forms::SansSerifFont(11));
-  const QString text = QStringLiteral("t = %1\n%2")
-                           .arg(platform::FloatToStrF(history_.ShownTime()),
-                                forms::RunParametersText(history_.Model()));
+  const QString text =
+      QStringLiteral("t = %1\n%2")
+          .arg(platform::FloatToStrF(time), forms::RunParametersText(history_.Model()));
   const int margin = 8;
   const QRect bounds =
       painter.fontMetrics()
@@ -243,11 +248,18 @@ void TAnalysisControl::PaintLegendOnto(QImage& image, int factor) const {
   QPainter(&image).drawImage(ArrowLegend->position() * scale, legend);
 }
 
+QImage TAnalysisControl::ViewPicture(const melovir::MotionModel& state,
+                                     const view::TSceneFrame& frame, int factor,
+                                     bool captioned) const {
+  QImage image = window_.view->FrameImage(state, frame, factor);
+  if (!image.isNull()) PaintLegendOnto(image, factor);
+  if (!image.isNull() && captioned) PaintCaptionOnto(image, factor, state.CurTime);
+  return image;
+}
+
 bool TAnalysisControl::SaveViewImage(const QString& path, int factor, bool captioned) {
   // The frame as the view draws it (shifted or not), factor times as many pixels.
-  QImage image = window_.view->FrameImage(history_.Model(), *window_.frame, factor);
-  if (!image.isNull()) PaintLegendOnto(image, factor);
-  if (!image.isNull() && captioned) PaintCaptionOnto(image, factor);
+  const QImage image = ViewPicture(history_.Model(), *window_.frame, factor, captioned);
   const QString problem = image.isNull() ? QStringLiteral("изображение не удалось построить")
                                          : platform::SavePngFile(path, image);
   if (problem.isEmpty()) return true;
@@ -256,4 +268,28 @@ bool TAnalysisControl::SaveViewImage(const QString& path, int factor, bool capti
           QStringLiteral("Не удалось сохранить изображение в файл «%1»: %2").arg(path, problem)),
       window_.window);
   return false;
+}
+
+void TAnalysisControl::RecordAnimationItemClick() { AnimationExport().Run(); }
+
+TAnimationExport TAnalysisControl::AnimationExport() const {
+  std::vector<double> recordedTimes;
+  for (std::int64_t step = 0; step < history_.Steps(); ++step) {
+    recordedTimes.push_back(history_.TimeOf(step));
+  }
+  // Each state's arrows of its own kinematics, to its moment's scale where that is chosen.
+  const auto picture = [this, shown = *window_.frame](const melovir::MotionModel& state, int factor,
+                                                      bool captioned) {
+    view::TSceneFrame frame = shown;
+    if (frame.Arrows.Any()) {
+      frame.Arrows.Kinematics = melovir::CalcBodyKinematics(state);
+      if (!frame.Arrows.WholeRunScale) {
+        frame.Arrows.Scales = melovir::MomentScales(state, frame.Arrows.Kinematics);
+      }
+    }
+    return ViewPicture(state, frame, factor, captioned);
+  };
+  const view::TSceneView* sceneView = window_.view;
+  return TAnimationExport(window_.window, history_.Model(), std::move(recordedTimes),
+                          sceneView->size() * sceneView->devicePixelRatio(), picture, speed_);
 }

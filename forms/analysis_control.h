@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu of the main window: the arrows over the scene with their legend, the
-// windows "Графики" and "Кинематика тела", and saving the 3D view. All of it shows the moment
+// windows "Графики" and "Кинематика тела", saving the 3D view and writing the run as an
+// animation. All of it shows the moment
 // the run's history shows, and changes nothing while its items are off.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "view/scene_frame.h"
 
 class QAction;
+class TAnimationExport;
 class QImage;
 class QMainWindow;
 class QMenu;
@@ -51,6 +53,7 @@ class TAnalysisControl : public QObject {
   QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
+  QAction* RecordAnimationItem = nullptr;    // writes the run as an animated GIF
   QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
   TArrowLegend* ArrowLegend = nullptr;       // colours of the arrows shown, in the view's corner
   // The run's samples as the plots show them, and the two windows, made when first opened.
@@ -63,6 +66,7 @@ class TAnalysisControl : public QObject {
   void InstantAxisItemClick();
   void PlotsItemClick();
   void SaveImageItemClick();
+  void RecordAnimationItemClick();
   void KinematicsItemClick();
 
   // The arrows the items choose, with the kinematics and the scales of the moment shown.
@@ -74,13 +78,21 @@ class TAnalysisControl : public QObject {
   void ResultsShown();
   // The moment shown was reached by a move in time: the plots' cursor goes to it.
   void MovedInTime();
-  // The speed's caption in the legend's first line (empty at the program's own pace).
-  void ShowSpeed(const QString& caption);
+  // The speed in force (1 at the program's own pace), which an animation plays at, and its
+  // caption in the legend's first line (empty at the program's own pace).
+  void ShowSpeed(double speed, const QString& caption);
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
   // With captioned, the time and the run's parameters are written in its upper left corner.
   bool SaveViewImage(const QString& path, int factor, bool captioned = false);
+  // «Записать анимацию…» of the run as it stands, its frames drawn as the view is drawn now.
+  TAnimationExport AnimationExport() const;
+  // The picture of the view for a state of the run (the moment shown or a clip's), drawn
+  // with frame offscreen at factor times the view's pixels, with the legend and, captioned,
+  // the state's time and the run's parameters: what SaveViewImage saves.
+  QImage ViewPicture(const melovir::MotionModel& state, const view::TSceneFrame& frame, int factor,
+                     bool captioned) const;
 
  signals:
   // The user put the plots' cursor on the step at time t.
@@ -96,9 +108,10 @@ class TAnalysisControl : public QObject {
   // The arrow legend, as the view shows it, painted onto the view's picture at factor.
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
-  void PaintCaptionOnto(QImage& image, int factor) const;
+  void PaintCaptionOnto(QImage& image, int factor, double time) const;
 
   melovir::RunHistory& history_;
   TWindow window_;
-  QString speed_;  // the speed's caption in the legend
+  double speed_ = 1;      // the speed in force
+  QString speedCaption_;  // its caption in the legend
 };

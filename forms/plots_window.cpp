@@ -230,22 +230,23 @@ TableSaved SaveCsv(const TRunSamples& source, const QString& path, numtext::Tabl
   platform::TWorkProgress progress(parent, QStringLiteral("SaveProgress"),
                                    QStringLiteral("Сохранить"), rowsText(0));
   TableSaved saved;
-  std::int64_t written = 0;
+  platform::TSaveStream file(path);
+  saved.problem = file.Open();
   std::string text;
   melovir::AppendSamplesHeader(text, form);
-  saved.problem = platform::SaveFilePieces(path, [&](QByteArray& piece) {
-    if (shortened) return platform::TPiece::GiveUp;
+  std::int64_t written = 0;
+  while (saved.problem.isEmpty() && !saved.givenUp && !shortened) {
     for (const std::int64_t end = std::min(rows, written + kRowsPerPiece); written < end;
          ++written) {
       melovir::AppendSamplesRow(text, source.SampleOf(written), form);
     }
-    piece.append(text.data(), static_cast<qsizetype>(text.size()));
+    saved.problem =
+        file.Write(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
     text.clear();
-    saved.givenUp =
-        !progress.Report(rows > 0 ? static_cast<double>(written) / rows : 1, rowsText(written));
-    if (saved.givenUp) return platform::TPiece::GiveUp;
-    return written < rows ? platform::TPiece::More : platform::TPiece::Last;
-  });
+    if (saved.problem.isEmpty() && written == rows) return {file.Commit()};
+    saved.givenUp = !progress.Report(static_cast<double>(written) / rows, rowsText(written));
+  }
+  // A stream not committed leaves the old file as it was.
   if (shortened) {
     saved.problem = QStringLiteral("запись прогона сократилась во время сохранения");
   }

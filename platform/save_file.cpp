@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 
@@ -119,33 +118,30 @@ QString FileErrorReason(const QString& errorText) {
   return text;
 }
 
-QString SaveFileContents(const QString& path, const QByteArray& bytes) {
-  return SaveFilePieces(path, [&](QByteArray& piece) {
-    piece = bytes;
-    return TPiece::Last;
-  });
+TSaveStream::TSaveStream(const QString& path) : file_(path) {}
+
+QString TSaveStream::Open() {
+  return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? QString() : ReasonOf(file_);
 }
 
-QString SaveFilePieces(const QString& path, const std::function<TPiece(QByteArray&)>& next) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return ReasonOf(file);
-  QByteArray piece;
-  for (TPiece follows = TPiece::More; follows == TPiece::More;) {
-    piece.resize(0);  // its room kept for the next piece
-    follows = next(piece);
-    if (follows == TPiece::GiveUp) {
-      file.cancelWriting();
-      return QString();
-    }
-    if (!WriteAll(file, piece)) {
-      const QString reason = ReasonOf(file);
-      file.cancelWriting();
-      return reason;
-    }
-  }
-  if (!file.commit()) return ReasonOf(file);
-  LastSaveFolder() = QFileInfo(path).absolutePath();
+QString TSaveStream::Write(const QByteArray& bytes) {
+  if (WriteAll(file_, bytes)) return QString();
+  const QString reason = ReasonOf(file_);
+  file_.cancelWriting();
+  return reason;
+}
+
+QString TSaveStream::Commit() {
+  if (!file_.commit()) return ReasonOf(file_);
+  LastSaveFolder() = QFileInfo(file_.fileName()).absolutePath();
   return QString();
+}
+
+QString SaveFileContents(const QString& path, const QByteArray& bytes) {
+  TSaveStream stream(path);
+  QString problem = stream.Open();
+  if (problem.isEmpty()) problem = stream.Write(bytes);
+  return problem.isEmpty() ? stream.Commit() : problem;
 }
 
 QString SavePngFile(const QString& path, const QImage& image) {

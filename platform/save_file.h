@@ -4,9 +4,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
-#include <functional>
+
+#ifdef Q_OS_WIN
+// windows.h makes GetSaveFileName a macro (GetSaveFileNameW): every file that declares, defines
+// or calls the function below sees it, so that they all name the same function.
+#include <qt_windows.h>
+#endif
 
 class QImage;
 class QWidget;
@@ -35,19 +41,23 @@ QString WithTypeExtension(const QString& path, const QString& filter);
 // saved (its folder is then the next save dialog's), else the reason (never empty).
 QString SaveFileContents(const QString& path, const QByteArray& bytes);
 
-// What a piece of a file saved in pieces is followed by.
-enum class TPiece {
-  More,    // further pieces
-  Last,    // nothing: the file is complete
-  GiveUp,  // nothing: the save is given up, the file left as it was
-};
+// A file written piece by piece, all or nothing as SaveFileContents writes it whole: the
+// pieces go to a temporary file in the same folder, which takes the file's place at Commit. A
+// stream given up (destroyed before Commit, or after a failure) removes its temporary file and
+// leaves an existing file as it was. Each call is empty on success, else the reason (never
+// empty).
+class TSaveStream {
+ public:
+  explicit TSaveStream(const QString& path);
 
-// Puts in the file at path, all or nothing, the bytes that next gives a piece at a time: each
-// call appends a piece to the bytes it is handed (empty then) and says what follows. The
-// pieces go to a temporary file as SaveFileContents writes, which takes the file's place only
-// when the last was written. Empty when the file was saved or the save given up, else the
-// reason (never empty).
-QString SaveFilePieces(const QString& path, const std::function<TPiece(QByteArray&)>& next);
+  QString Open();
+  QString Write(const QByteArray& bytes);
+  // The file in place; its folder is then the next save dialog's.
+  QString Commit();
+
+ private:
+  QSaveFile file_;
+};
 
 // The image as PNG, encoded in memory first so that a failed write costs no half-written
 // picture; the result as SaveFileContents gives it.

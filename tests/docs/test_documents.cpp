@@ -190,6 +190,17 @@ class TestDocuments : public QObject {
                "зелёная",
                "пурпурная",
                "melovir-<дата-время>.png"};
+    QTest::newRow("help-animation") << "help.rtf"
+                                    << QStringList{"«Записать анимацию…»",
+                                                   "«Записать анимацию»",
+                                                   "«Начало, t =»",
+                                                   "«Конец, t =»",
+                                                   "«Размер:»",
+                                                   "«С временем и параметрами»",
+                                                   "«Записать…»",
+                                                   "«Анимация GIF»",
+                                                   "«Отмена»",
+                                                   "melovir-<дата-время>.gif"};
     QTest::newRow("help-time-menu") << "help.rtf"
                                     << QStringList{"Меню «Время»",
                                                    "Alt+А",

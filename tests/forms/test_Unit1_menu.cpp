@@ -169,12 +169,13 @@ void TestUnit1Menu::analysisMenuLeftOfHelp() {
     if (!item->isSeparator()) captions << item->text();
   }
   QCOMPARE(captions,
-           QStringList(
-               {QStringLiteral("Векторы скорости и ускорения точки"),
-                QStringLiteral("Составляющие ускорения"), QStringLiteral("Мгновенная ось, ω и ε"),
-                QStringLiteral("Масштаб стрелок по текущему моменту"),
-                QStringLiteral("Масштаб стрелок по всему прогону"), QStringLiteral("Графики…"),
-                QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
+           QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
+                        QStringLiteral("Составляющие ускорения"),
+                        QStringLiteral("Мгновенная ось, ω и ε"),
+                        QStringLiteral("Масштаб стрелок по текущему моменту"),
+                        QStringLiteral("Масштаб стрелок по всему прогону"),
+                        QStringLiteral("Графики…"), QStringLiteral("Сохранить изображение…"),
+                        QStringLiteral("Записать анимацию…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
        {Form1->Analysis->PointVectorsItem, Form1->Analysis->AccelerationPartsItem,
         Form1->Analysis->InstantAxisItem}) {

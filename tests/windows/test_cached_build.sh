@@ -16,7 +16,8 @@ tools="$scratch/tools"
 mkdir -p "$tools"
 
 # A tool that logs like a build step; `cmake --install` also makes the folders that an install
-# leaves for the recipe to edit, and `apt-get source` unpacks a folder with a configure script.
+# leaves for the recipe to edit, and `apt-get source` unpacks a folder with a configure script
+# and a Makefile.
 stub() { printf '#!/usr/bin/env bash\n%s\n' "$2" >"$tools/$1" && chmod +x "$tools/$1"; }
 log='for i in $(seq 200); do echo "[$i/200] building step $i of $0 $*"; done'
 for tool in cmake make ninja x86_64-w64-mingw32-g++-posix; do
@@ -30,7 +31,8 @@ stub apt-get "$log"'
 package=${3%%=*}
 mkdir -p "$package-1.0"
 printf "#!/usr/bin/env bash\n%s\n" '"'$log'"' >"$package-1.0/configure"
-chmod +x "$package-1.0/configure"'
+chmod +x "$package-1.0/configure"
+printf "SOURCES = a.c \\\\\n\tb.c\n" >"$package-1.0/Makefile"'
 stub apt-cache 'printf "Package: %s\nVersion: %s\n" "$2" "${SOURCE_VERSION:-1.0-1}"'
 stub dpkg-query 'format=$2; shift 2
 for p; do [[ $format == *Package* ]] && echo "$p 1.0-1" || echo "1.0-1"; done'
