@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Melovir: the program body. Sets the application title, creates the four windows in
-// order and runs the event loop until the main window closes.
+// order and runs the event loop until the main window closes. `melovir FILE` opens the
+// variant FILE once the main window shows.
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/file_control.h"
 #include "forms/form_fonts.h"
 #include "model/float_environment.h"
 #include "platform/message_box.h"
@@ -83,6 +86,16 @@ void LoadToolkitTranslation(QTranslator& translator) {
   }
 }
 
+// The variant file the command line names: its first argument that is no option (Qt has
+// taken its own options out), or nothing.
+QString VariantArgument() {
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype k = 1; k < arguments.size(); ++k) {
+    if (!arguments[k].startsWith(u'-')) return arguments[k];
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -121,6 +134,10 @@ int main(int argc, char* argv[]) {
   AboutBox = new TAboutBox;
 
   Form1->showMaximized();
+  // Opened in the event loop, so that its messages stand over the shown window.
+  if (const QString variant = VariantArgument(); !variant.isEmpty()) {
+    QTimer::singleShot(0, Form1, [variant] { Form1->File->OpenVariant(variant); });
+  }
   application.exec();
 
   delete AboutBox;

@@ -64,6 +64,10 @@ foreach(size 16 24 32 48 256)
     RENAME melovir.png)
 endforeach()
 
+# The type of the variant files, which the menu entry opens.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/melovir-mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME melovir.xml)
+
 # The menu entry names the installed paths, so it is written at install time, when the
 # prefix (`cmake --install <build> --prefix <dir>`) is known; its Path= is the documents'
 # folder, from where the program finds them.

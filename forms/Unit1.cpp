@@ -15,8 +15,10 @@
 #include <utility>
 
 #include "forms/analysis_control.h"
+#include "forms/file_control.h"
 #include "forms/form_fonts.h"
 #include "forms/panel_scroller.h"
+#include "forms/run_captions.h"
 #include "forms/time_control.h"
 #include "platform/close_up_combo_box.h"
 #include "platform/group_box_style.h"
@@ -37,6 +39,7 @@ constexpr QPoint kRestoredPosition{20, 20};
 constexpr int kTickInterval = 100;  // ms
 // A view that has stood still this long after a drag, zoom or pan is drawn exactly again.
 constexpr int kViewSettleInterval = 150;  // ms
+const char kCaption[] = "Качение конуса по конусу (без проскальзывания)";
 
 // One control of the layout: its member, parent, name, caption or text and place. A
 // label's place has no size: it sizes itself to its text.
@@ -218,7 +221,7 @@ QGroupBox* CreatePanel(QWidget* client, const char* name, const char* caption, i
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Качение конуса по конусу (без проскальзывания)"));
+  setWindowTitle(QString::fromUtf8(kCaption));
   setFont(forms::SansSerifFont(11));
   // Only a click on the 3D view gives the keyboard focus to the window itself (see
   // ViewMousePressed); a click on a panel, a label or the menu bar leaves it where it is,
@@ -227,6 +230,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateControls();
   MakeResultFieldsOpaque();
   CreateView();
+  CreateFileControl();
   CreateTimeAndAnalysis();
   SetTabOrder();
   NameControlsForScreenReaders();
@@ -364,6 +368,7 @@ void TForm1::CreateTimeAndAnalysis() {
                                     .previewPath = [this] { ViewChanged(); }});
   Analysis = new TAnalysisControl(History, {.window = this,
                                             .before = Time->Menu->menuAction(),
+                                            .fileMenu = File->Menu,
                                             .view = FView,
                                             .viewContainer = FViewContainer,
                                             .frame = &Frame,
@@ -376,6 +381,22 @@ void TForm1::CreateTimeAndAnalysis() {
     FormResize();
   });
   connect(Analysis, &TAnalysisControl::PlotsCursorMoved, Time, &TTimeControl::CursorMovedTo);
+}
+
+// Its menu goes leftmost. A variant's title follows the caption and the saved pictures'.
+void TForm1::CreateFileControl() {
+  File = new TFileControl(
+      History, {.window = this,
+                .type = [this](const TFileControl::TFieldTexts& texts) { TypeFields(texts); },
+                .shownPoint = [this]() -> TFileControl::TShownPoint {
+                  return {ComboBox1->currentIndex(), Edit1->text()};
+                },
+                .timeProblem = [this](double t) { return Time->TimeProblem(t); },
+                .moveToTime = [this](double t) { return Time->MoveToTime(t); }});
+  connect(File, &TFileControl::TitleChanged, this, [this](const QString& title) {
+    setWindowTitle(forms::WithVariantTitle(QString::fromUtf8(kCaption), title));
+    Analysis->SetVariantTitle(title);
+  });
 }
 
 // Full keyboard focus order of the window; disabled controls are skipped on the way.

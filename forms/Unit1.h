@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include "forms/file_control.h"
 #include "forms/run_state.h"
 #include "history/run_history.h"
 #include "view/scene_frame.h"
@@ -25,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TAnalysisControl;
+class TFileControl;
 class TPanelScroller;
 class TTimeControl;
 namespace view {
@@ -160,9 +162,10 @@ class TForm1 : public QMainWindow {
   bool Running = true;
 
   // The "Время" menu (right of "Анализ") and the "Анализ" menu (left of "Справка"), each
-  // with the windows it opens.
+  // with the windows it opens; the "Файл" menu, leftmost, with the variants and the problem.
   TTimeControl* Time = nullptr;
   TAnalysisControl* Analysis = nullptr;
+  TFileControl* File = nullptr;
 
   // Window events.
   void FormCreate();
@@ -209,6 +212,10 @@ class TForm1 : public QMainWindow {
   void Edit11Change();
   void ComboBox1Change();
   void ComboBox1CloseUp();
+  // The texts typed into the entry fields one after another, each with its handler as the
+  // user's typing raises it (also where the text stays the same), the percent first, which
+  // the height reads; then the point list's item chosen.
+  void TypeFields(const TFileControl::TFieldTexts& texts);
 
   // The "Справка" menu (Unit1_menu.cpp).
   void N2Click();
@@ -229,7 +236,11 @@ class TForm1 : public QMainWindow {
   // Builds the menu, the two panels with every control, the 3D view and the timer.
   void CreateControls();
   void CreateView();
-  // The "Время" and "Анализ" menus, which lend the window's run state and view.
+  // The "Файл" menu, which lends the entry fields and the moves in time; its variant's title
+  // follows the window's caption.
+  void CreateFileControl();
+  // The "Время" and "Анализ" menus, which lend the window's run state and view; the
+  // animation's item goes into "Файл".
   void CreateTimeAndAnalysis();
   void SetTabOrder();
   // Names each field, the point list and the spinner after its caption, for screen readers.

@@ -194,3 +194,40 @@ void TForm1::ComboBox1Change() {
 
 // Closing the list restarts the run even when the choice stayed the same.
 void TForm1::ComboBox1CloseUp() { Button2Click(); }
+
+// The texts are valid numbers, so no handler meets a bad entry.
+void TForm1::TypeFields(const TFileControl::TFieldTexts& texts) {
+  struct Typed {
+    QLineEdit* field;
+    const QString& text;
+    void (TForm1::*handler)();
+  };
+  const Typed fields[] = {
+      {Edit1, texts.percent, &TForm1::Edit1Change},
+      {Edit2, texts.height, &TForm1::Edit2Change},
+      {Edit3, texts.halfAngle, &TForm1::Edit3Change},
+      {Edit25, texts.slope, &TForm1::Edit25Change},
+      {Edit4, texts.a, &TForm1::Edit4Change},
+      {Edit6, texts.b, &TForm1::Edit6Change},
+      {Edit8, texts.n, &TForm1::Edit8Change},
+      {Edit10, texts.duration, &TForm1::Edit10Change},
+      {Edit11, texts.step, &TForm1::Edit11Change},
+  };
+  for (const Typed& typed : fields) {
+    if (typed.field->text() == typed.text) {
+      (this->*typed.handler)();
+    } else {
+      typed.field->setText(typed.text);
+    }
+    // A long number shows its first digits in a narrow field.
+    typed.field->setCursorPosition(0);
+  }
+  // As at the program's start: the first item shown, its rule not applied.
+  if (!texts.pointItem) {
+    ComboBox1->setCurrentIndex(kContactPoint);
+    SetDepthControlsEnabled(*this, false);
+    return;
+  }
+  ComboBox1->setCurrentIndex(*texts.pointItem);
+  ComboBox1Change();
+}

@@ -78,9 +78,11 @@ TAnalysisControl::TAnalysisControl(melovir::RunHistory& history, TWindow window)
   Menu->addSeparator();
   PlotsItem = forms::AddMenuItem(Menu, "PlotsItem", "Графики…");
   SaveImageItem = forms::AddMenuItem(Menu, "SaveImageItem", "Сохранить изображение…");
-  RecordAnimationItem = forms::AddMenuItem(Menu, "RecordAnimationItem", "Записать анимацию…");
   Menu->addSeparator();
   KinematicsItem = forms::AddMenuItem(Menu, "KinematicsItem", "Кинематика тела…");
+  window_.fileMenu->addSeparator();
+  RecordAnimationItem =
+      forms::AddMenuItem(window_.fileMenu, "RecordAnimationItem", "Записать анимацию…");
   connect(PointVectorsItem, &QAction::triggered, this, &TAnalysisControl::PointVectorsItemClick);
   connect(AccelerationPartsItem, &QAction::triggered, this,
           &TAnalysisControl::AccelerationPartsItemClick);
@@ -103,7 +105,7 @@ TAnalysisControl::TAnalysisControl(melovir::RunHistory& history, TWindow window)
   }
   connect(ArrowLegend, &QWindow::visibleChanged, this, &TAnalysisControl::FollowView);
   Samples = new THistorySamples(
-      history_, [this] { return forms::RunParametersText(history_.Model()); }, this);
+      history_, [this] { return RunDescription(); }, this);
   connect(Samples, &TRunSamples::ShownMomentChanged, this, &TAnalysisControl::FollowShown);
 }
 
@@ -205,11 +207,15 @@ void TAnalysisControl::SaveImageItemClick() {
   QString filter = filters.front();
   const QString suggested = QStringLiteral("melovir-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  const QString path = platform::GetSaveFileName(
+  const QString path = platform::ChooseSaveFileName(
       window_.window, QStringLiteral("Сохранить изображение"), suggested, filters, &filter);
   if (path.isEmpty()) return;
   const ImageSize& size = kImageSizes[std::max<qsizetype>(0, filters.indexOf(filter))];
   SaveViewImage(path, size.factor, size.captioned);
+}
+
+QString TAnalysisControl::RunDescription() const {
+  return forms::WithVariantTitle(forms::RunParametersText(history_.Model()), variantTitle_);
 }
 
 // The time and the run's parameters in the picture's upper left corner, on the legend's
@@ -221,8 +227,7 @@ void TAnalysisControl::PaintCaptionOnto(QImage& image, int factor, double time) 
   painter.scale(scale, scale);
   painter.setFont(forms::SansSerifFont(11));
   const QString text =
-      QStringLiteral("t = %1\n%2")
-          .arg(platform::FloatToStrF(time), forms::RunParametersText(history_.Model()));
+      QStringLiteral("t = %1\n%2").arg(platform::FloatToStrF(time), RunDescription());
   const int margin = 8;
   const QRect bounds =
       painter.fontMetrics()

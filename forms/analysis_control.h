@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu of the main window: the arrows over the scene with their legend, the
-// windows "Графики" and "Кинематика тела", saving the 3D view and writing the run as an
-// animation. All of it shows the moment
-// the run's history shows, and changes nothing while its items are off.
+// windows "Графики" and "Кинематика тела" and saving the 3D view; and the "Файл" menu's item
+// that writes the run as an animation. All of it shows the moment the run's history shows,
+// and changes nothing while its items are off.
 #pragma once
 
 #include <QList>
@@ -34,6 +34,7 @@ class TAnalysisControl : public QObject {
   struct TWindow {
     QMainWindow* window;          // owner of the analysis windows, whose menu bar takes the menu
     QAction* before;              // the menu stands before this menu of the bar
+    QMenu* fileMenu;              // the "Файл" menu, whose last item writes the animation
     view::TSceneView* view;       // the 3D view, which the legend stands in and which is saved
     QWidget* viewContainer;       // where the view lies in the main window
     view::TSceneFrame* frame;     // the frame the view draws; its arrows are the analysis'
@@ -53,7 +54,7 @@ class TAnalysisControl : public QObject {
   QAction* RunScaleItem = nullptr;           // ... the largest of the whole run is
   QAction* PlotsItem = nullptr;              // opens the plots window
   QAction* SaveImageItem = nullptr;          // saves the 3D view as PNG
-  QAction* RecordAnimationItem = nullptr;    // writes the run as an animated GIF
+  QAction* RecordAnimationItem = nullptr;    // in "Файл": writes the run as an animated GIF
   QAction* KinematicsItem = nullptr;         // opens the window of the body's kinematics
   TArrowLegend* ArrowLegend = nullptr;       // colours of the arrows shown, in the view's corner
   // The run's samples as the plots show them, and the two windows, made when first opened.
@@ -81,6 +82,8 @@ class TAnalysisControl : public QObject {
   // The speed in force (1 at the program's own pace), which an animation plays at, and its
   // caption in the legend's first line (empty at the program's own pace).
   void ShowSpeed(double speed, const QString& caption);
+  // The title of the variant opened (empty: none), after the parameters in saved pictures.
+  void SetVariantTitle(const QString& title) { variantTitle_ = title; }
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.
@@ -109,9 +112,12 @@ class TAnalysisControl : public QObject {
   void PaintLegendOnto(QImage& image, int factor) const;
   // The time and the run's parameters, painted onto the view's picture at factor.
   void PaintCaptionOnto(QImage& image, int factor, double time) const;
+  // The run's parameters with the variant's title, as saved pictures are captioned.
+  QString RunDescription() const;
 
   melovir::RunHistory& history_;
   TWindow window_;
   double speed_ = 1;      // the speed in force
   QString speedCaption_;  // its caption in the legend
+  QString variantTitle_;
 };

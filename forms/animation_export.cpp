@@ -98,7 +98,7 @@ void TAnimationExport::Run() {
   QString filter = QStringLiteral("Анимация GIF (*.gif)");
   const QString suggested = QStringLiteral("melovir-%1.gif")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
-  const QString path = platform::GetSaveFileName(window_, kTitle, suggested, {filter}, &filter);
+  const QString path = platform::ChooseSaveFileName(window_, kTitle, suggested, {filter}, &filter);
   if (!path.isEmpty()) Write(path, options);
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <utility>
 
+#include "forms/dialog_buttons.h"
 #include "forms/form_fonts.h"
 #include "numtext/number_text.h"
 #include "platform/locale_numbers.h"
@@ -31,14 +32,7 @@ TGoToTimeDialog::TGoToTimeDialog(TimeCheck check, QWidget* parent)
   TimeEdit->setMinimumWidth(240);
   TimeLabel->setBuddy(TimeEdit);
 
-  auto* buttons = new QDialogButtonBox(this);
-  OkButton = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
-  CancelButton = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  OkButton->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TGoToTimeDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TGoToTimeDialog::reject);
+  QDialogButtonBox* buttons = forms::OkCancelButtons(this, OkButton, CancelButton);
 
   auto* field = new QFormLayout;
   field->addRow(TimeLabel, TimeEdit);

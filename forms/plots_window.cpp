@@ -807,7 +807,7 @@ void TPlotsWindow::SaveButtonClick() {
   const QString suggested = QStringLiteral("melovir-plots-%1.png")
                                 .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"));
   const QString path =
-      platform::GetSaveFileName(this, QStringLiteral("Сохранить"), suggested, filters, &filter);
+      platform::ChooseSaveFileName(this, QStringLiteral("Сохранить"), suggested, filters, &filter);
   if (path.isEmpty()) return;
   SaveTo(path, kSaveTypes[std::max<qsizetype>(0, filters.indexOf(filter))].format);
 }

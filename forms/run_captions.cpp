@@ -30,4 +30,8 @@ QString RunParametersText(const melovir::MotionParameters& m) {
            Short(m.CoefB), Short(m.PowerN), PointCaption(m), Short(m.Duration), Short(m.TimeStep));
 }
 
+QString WithVariantTitle(const QString& caption, const QString& title) {
+  return title.isEmpty() ? caption : QStringLiteral("%1 — %2").arg(caption, title);
+}
+
 }  // namespace forms

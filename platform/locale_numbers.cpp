@@ -22,9 +22,18 @@ QString SignificantText(double value) {
   return QString::fromStdString(numtext::SignificantText(value, DecimalSeparator().toStdString()));
 }
 
-QString ShortestText(double value) {
+namespace {
+
+template <typename Number>
+QString Shortest(Number value) {
   return QString::fromStdString(numtext::ShortestText(value, DecimalSeparator().toStdString()));
 }
+
+}  // namespace
+
+QString ShortestText(float value) { return Shortest(value); }
+QString ShortestText(double value) { return Shortest(value); }
+QString ShortestText(long double value) { return Shortest(value); }
 
 QString GeneralText(double value, int digits) {
   return QString::fromStdString(

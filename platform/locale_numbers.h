@@ -18,9 +18,12 @@ QString FloatToStrF(long double value);
 
 // The value to its significant digits (numtext::SignificantText) with the locale's separator.
 QString SignificantText(double value);
-// The shortest text that reads back as value, and value in at most `digits` significant
-// digits as printf's %g writes them, with the locale's separator.
+// The shortest text that reads back as value in its own type (what an entry field shows for
+// a value it is to store: "45,1" for the float 45.1f), and value in at most `digits`
+// significant digits as printf's %g writes them, with the locale's separator.
+QString ShortestText(float value);
 QString ShortestText(double value);
+QString ShortestText(long double value);
 QString GeneralText(double value, int digits);
 
 }  // namespace platform

@@ -84,8 +84,8 @@ QString SaveDialogFolder() {
   return QDir::homePath();
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
-                        const QStringList& filters, QString* selectedFilter) {
+QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                           const QStringList& filters, QString* selectedFilter) {
   const QString path = QFileDialog::getSaveFileName(
       parent, caption, QDir(SaveDialogFolder()).filePath(suggestedName), filters.join(u";;"),
       selectedFilter);

@@ -23,11 +23,12 @@ namespace platform {
 // exists, at first the user's pictures folder (else documents, else home).
 QString SaveDialogFolder();
 
-// A save dialog in SaveDialogFolder() offering suggestedName, with the file type filters
+// A save dialog in SaveDialogFolder() offering suggestedName (not named GetSaveFileName,
+// which windows.h makes a macro of), with the file type filters
 // (the chosen one in and out through selectedFilter). The path of the chosen file with the
 // chosen type's extension (WithTypeExtension), empty when the dialog was cancelled.
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
-                        const QStringList& filters, QString* selectedFilter);
+QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                           const QStringList& filters, QString* selectedFilter);
 
 // path as it is when its file name ends with one of the extensions of filter (a file type
 // filter as "CSV (*.csv)", compared without regard to case), else with the first of them

@@ -26,6 +26,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/message_box.h"
+#include "tests/program_checks.h"
 #include "tests/test_platform.h"
 
 #ifdef Q_OS_WIN
@@ -135,10 +136,8 @@ void CheckRunningProgram() {
 }
 
 void Observe() {
-  static const QDeadlineTimer deadline(60000);
-  if (deadline.hasExpired()) {
+  if (test_program::TimedOut()) {
     seen.timedOut = true;
-    QCoreApplication::exit(1);
     return;
   }
   if (QMessageBox* box = OpenErrorReport()) {
@@ -153,14 +152,7 @@ void Observe() {
 void InstallObserver() { QTimer::singleShot(0, Observe); }
 Q_COREAPP_STARTUP_FUNCTION(InstallObserver)
 
-int checks = 0;
-int failures = 0;
-
-void Check(bool passed, const char* what) {
-  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what);
-  ++checks;
-  if (!passed) ++failures;
-}
+using test_program::Check;
 
 }  // namespace
 
@@ -215,6 +207,5 @@ int main(int argc, char* argv[]) {
         "the error reports show the main window's font family");
   std::printf("  font family: %s\n", qPrintable(seen.windowFamily));
   for (const QString& text : seen.reportTexts) std::printf("  report: %s\n", qPrintable(text));
-  std::printf("%d passed, %d failed\n", checks - failures, failures);
-  return failures == 0 ? 0 : 1;
+  return test_program::Finish();
 }

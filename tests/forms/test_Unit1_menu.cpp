@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "dialog_answers.h"
 #include "forms/About.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -159,23 +160,22 @@ void TestUnit1Menu::itemShowsItsWindowModally() {
 
 void TestUnit1Menu::analysisMenuLeftOfHelp() {
   const QList<QAction*> bar = Form1->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[0], Form1->Analysis->Menu->menuAction());
-  QCOMPARE(bar[1], Form1->Time->Menu->menuAction());
-  QCOMPARE(bar[2], Form1->N1->menuAction());
+  QCOMPARE(bar.size(), 4);
+  QCOMPARE(bar[1], Form1->Analysis->Menu->menuAction());
+  QCOMPARE(bar[2], Form1->Time->Menu->menuAction());
+  QCOMPARE(bar[3], Form1->N1->menuAction());
   QCOMPARE(Form1->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   QStringList captions;
   for (const QAction* item : Form1->Analysis->Menu->actions()) {
     if (!item->isSeparator()) captions << item->text();
   }
   QCOMPARE(captions,
-           QStringList({QStringLiteral("Векторы скорости и ускорения точки"),
-                        QStringLiteral("Составляющие ускорения"),
-                        QStringLiteral("Мгновенная ось, ω и ε"),
-                        QStringLiteral("Масштаб стрелок по текущему моменту"),
-                        QStringLiteral("Масштаб стрелок по всему прогону"),
-                        QStringLiteral("Графики…"), QStringLiteral("Сохранить изображение…"),
-                        QStringLiteral("Записать анимацию…"), QStringLiteral("Кинематика тела…")}));
+           QStringList(
+               {QStringLiteral("Векторы скорости и ускорения точки"),
+                QStringLiteral("Составляющие ускорения"), QStringLiteral("Мгновенная ось, ω и ε"),
+                QStringLiteral("Масштаб стрелок по текущему моменту"),
+                QStringLiteral("Масштаб стрелок по всему прогону"), QStringLiteral("Графики…"),
+                QStringLiteral("Сохранить изображение…"), QStringLiteral("Кинематика тела…")}));
   for (const QAction* item :
        {Form1->Analysis->PointVectorsItem, Form1->Analysis->AccelerationPartsItem,
         Form1->Analysis->InstantAxisItem}) {
@@ -569,22 +569,8 @@ void TestUnit1Menu::viewSaveFailedPartWayKeepsTheOldFile() {
 #ifndef Q_OS_WIN
 namespace {
 
-// Once a save dialog is up: what it shows (its folder and its file), then answer(dialog).
-struct SeenDialog {
-  QString folder;
-  QString file;
-};
-void AnswerSaveDialog(SeenDialog& seen, std::function<void(QFileDialog*)> answer) {
-  QTimer::singleShot(0, [&seen, answer] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
-      if (dialog == nullptr || !dialog->isVisible()) continue;
-      seen = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
-      return answer(dialog);
-    }
-    AnswerSaveDialog(seen, answer);
-  });
-}
+using test_window::SeenDialog;
+constexpr auto AnswerSaveDialog = test_window::AnswerFileDialog;
 
 }  // namespace
 

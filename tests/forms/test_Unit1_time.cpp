@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog_answers.h"
 #include "forms/Unit1.h"
 #include "forms/analysis_control.h"
 #include "forms/arrow_legend.h"
@@ -83,18 +84,6 @@ bool PanelShowsTheMoment(const TForm1& form, double t, const reference::State& s
     }
   }
   return all;
-}
-
-// Runs action with the dialog once it shows modally.
-void WhenDialogShown(std::function<void(TGoToTimeDialog*)> action) {
-  QTimer::singleShot(0, [action] {
-    auto* dialog = qobject_cast<TGoToTimeDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && QApplication::activeWindow() == dialog) {
-      action(dialog);
-    } else {
-      WhenDialogShown(action);
-    }
-  });
 }
 
 // The row of the kinematics table whose name starts with name.
@@ -196,7 +185,7 @@ void TestUnit1Time::cleanup() {
 
 void TestUnit1Time::GoTo(const QString& text, std::function<void(TGoToTimeDialog*)> check) {
   bool checked = false;
-  WhenDialogShown([&](TGoToTimeDialog* dialog) {
+  test_window::WhenDialogShown<TGoToTimeDialog>([&](TGoToTimeDialog* dialog) {
     dialog->TimeEdit->clear();
     QTest::keyClicks(dialog->TimeEdit, text);
     QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
@@ -237,8 +226,8 @@ void TestUnit1Time::menusOpenFromTheKeyboard() {
   QFETCH(int, letter);
   QFETCH(QString, menu);
   const QList<QAction*> bar = form_->MainMenu1->actions();
-  QCOMPARE(bar.size(), 3);
-  QCOMPARE(bar[1], form_->Time->Menu->menuAction());
+  QCOMPARE(bar.size(), 4);
+  QCOMPARE(bar[2], form_->Time->Menu->menuAction());
   QCOMPARE(form_->Time->Menu->title(), QStringLiteral("&Время"));
   QCOMPARE(form_->Analysis->Menu->title(), QStringLiteral("&Анализ"));
   PressAlt(static_cast<char16_t>(letter));
@@ -472,7 +461,7 @@ void TestUnit1Time::goToTheStartAndTheEnd() {
 void TestUnit1Time::goToTimeStopsTheRun() {
   QTRY_VERIFY(form_->Model.TrajCount() > 2);
   bool seen = false;
-  WhenDialogShown([&](TGoToTimeDialog* dialog) {
+  test_window::WhenDialogShown<TGoToTimeDialog>([&](TGoToTimeDialog* dialog) {
     seen = !form_->Running && !form_->Timer1->isActive() &&
            form_->Button1->text() == QStringLiteral("Запустить");
     QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);

@@ -43,3 +43,22 @@ function(validate_entry validator entry)
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   expect("desktop-file-validate:\n${output}" result EQUAL 0 AND NOT output MATCHES "error")
 endfunction()
+
+# The variant files' type under share: the shared MIME database made from the installed
+# package file alone (update-mime-database, in a copy under work) gives *.melovir that type,
+# and the menu entry opens that type.
+function(check_variant_type share entry work)
+  set(type application/x-melovir-variant)
+  set(database "${work}/mime")
+  file(REMOVE_RECURSE "${database}")
+  file(COPY "${share}/mime/packages/melovir.xml" DESTINATION "${database}/packages")
+  execute_process(COMMAND update-mime-database "${database}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  expect("update-mime-database:\n${output}" result EQUAL 0)
+  file(STRINGS "${database}/globs2" globs REGEX "melovir")
+  expect("globs2 holds ${globs}" globs MATCHES "^[0-9]+:${type}:\\*\\.melovir$")
+  # Read whole: a list of the entry's lines would split the value at its ';'.
+  file(READ "${entry}" text)
+  string(FIND "${text}" "\nMimeType=${type};\n" at)
+  expect("${entry} opens no ${type}" NOT at EQUAL -1)
+endfunction()

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into scratch prefixes: the programs, the two documents (unchanged), the
 # icon at each of its sizes, and a menu entry named after the application whose Path= is the
-# installed documents' folder, whose Exec= names the installed program and whose Icon= is the
-# icon's theme name, also for a prefix with a space
+# installed documents' folder, whose Exec= names the installed program with the file it opens,
+# whose Icon= is the icon's theme name and which opens the variant files' type (installed too), also for a prefix with a space
 # and for a staged install (DESTDIR), where the entry must name the final prefix.
 #
 # On Windows the programs and documents go side by side into the prefix instead.
@@ -61,8 +61,9 @@ function(check_installation prefix root)
   entry_value("${lines}" Icon icon_value)
   expect("Name=${name}" name STREQUAL "Тарвиль")
   expect("Path=${path}, expected ${prefix}/share/melovir" path STREQUAL "${prefix}/share/melovir")
-  expect("Exec=${exec}" exec STREQUAL "\"${prefix}/bin/melovir\"")
+  expect("Exec=${exec}" exec STREQUAL "\"${prefix}/bin/melovir\" %f")
   expect("Icon=${icon_value}" icon_value STREQUAL "melovir")
+  check_variant_type("${root}/share" "${entry}" "${WORK_DIR}/${case_name}-mime")
   if(VALIDATOR)
     validate_entry("${VALIDATOR}" "${entry}")
   endif()

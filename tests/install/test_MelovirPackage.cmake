@@ -121,6 +121,7 @@ set(expected_files
   usr/share/man/ru/man1/melovir-table.1.gz
   usr/share/melovir/View.rtf usr/share/melovir/help.rtf
   usr/share/metainfo/${APPSTREAM_ID}.metainfo.xml
+  usr/share/mime/packages/melovir.xml
 )
 run(dpkg-deb --contents "${deb}")
 string(REGEX REPLACE "\n$" "" listing "${output}")
@@ -201,9 +202,10 @@ entry_value("${lines}" Exec exec)
 entry_value("${lines}" Path path)
 entry_value("${lines}" Icon icon)
 expect("Name=${name}" name STREQUAL "Тарвиль")
-expect("Exec=${exec}" exec STREQUAL "\"/usr/bin/melovir\"")
+expect("Exec=${exec}" exec STREQUAL "\"/usr/bin/melovir\" %f")
 expect("Path=${path}" path STREQUAL "/usr/share/melovir")
 expect("Icon=${icon}" icon STREQUAL "melovir")
+check_variant_type("${root}/usr/share" "${entry}" "${WORK_DIR}")
 message(STATUS "menu-entry: ok")
 
 # The installed programs find every library; melovir-table runs from its installed place.

@@ -7,13 +7,16 @@
 #   elsewhere  unpacked there, and started from another folder (as from a console), so that it
 #           reads its documents from its own folder;
 #   msi     installed silently from the MSI package, started through its Start-menu entry
-#           «Тарвиль», then removed silently, which must leave no file of it.
+#           «Тарвиль», then removed silently, which must leave no file of it;
+#   variant installed from the MSI package, a variant file in a Cyrillic folder opened as
+#           Explorer opens it on a double-click: through the command the package registered
+#           for .melovir, in the file's own folder; the main window shows the variant's title.
 # Each start must find the documents (the main window opens and no error report does) and tick
 # (the main window's picture changes).
 #
-#   test_started_program.sh <wine-run> <build folder> folder|elsewhere|msi
+#   test_started_program.sh <wine-run> <build folder> folder|elsewhere|msi|variant
 set -euo pipefail
-[[ $# -eq 3 ]] || { echo "usage: $0 <wine-run> <build folder> folder|elsewhere|msi" >&2; exit 2; }
+[[ $# -eq 3 ]] || { echo "usage: $0 <wine-run> <build folder> folder|elsewhere|msi|variant" >&2; exit 2; }
 wine_run=$1 build=$2 mode=$3
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 scratch=$(mktemp -d)
@@ -57,6 +60,18 @@ case $mode in
     left=$(find "$installed" "$entry" 2>/dev/null || true)
     [[ -z $left ]] || fail "left after removal: $left"
     echo "installed and removed silently; nothing left"
+    ;;
+  variant)
+    msi="$build/melovir-$version-x64.msi"
+    "$wine_run" msiexec /i "$msi" /qn || fail "silent install exited with $?"
+    command=$("$wine_run" reg query 'HKCR\Melovir.Variant\shell\open\command' /ve 2>/dev/null | tr -d '\r')
+    [[ $command == *'Melovir\melovir.exe" "%1"'* ]] || fail "no command opens a variant: $command"
+    folder="$scratch/Рабочий стол/Уроки механики"
+    mkdir -p "$folder"
+    printf 'title = Вариант 3\r\nheight = 45\r\n' >"$folder/Вариант 3.melovir"
+    (cd "$folder" && "$wine_run" start /unix "$folder/Вариант 3.melovir" >/dev/null 2>&1 &)
+    main_title='^Качение конуса по конусу \(без проскальзывания\) — Вариант 3$'
+    check_started "Вариант 3.melovir opened from $folder through its type"
     ;;
   *) fail "unknown mode $mode" ;;
 esac
