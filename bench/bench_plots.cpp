@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one tick of the main window (step, frame, results, and the plots' drawing that
 // the tick asks for) with 10^4 steps recorded, without the plots window and with it open;
-// and the plots window's own share: one sample appended and drawn on the screen.
+// the plots window's own share: one sample appended and drawn on the screen; and the save of
+// the table of 10^6 steps with the memory it takes.
 // Needs a display; under Mesa's software renderer the 3D frame dominates a tick.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "bench/shown_window.h"
@@ -77,5 +80,40 @@ void AppendAndDraw(benchmark::State& state) {
   state.counters["samples"] = static_cast<double>(history.Steps());
 }
 BENCHMARK(AppendAndDraw)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory so far, in MB (Linux's VmHWM).
+double PeakResidentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+  }
+  return 0;
+}
+
+// The table of a record of 10^6 steps (Дельта t 0,001) saved as csv, the progress window shown
+// as the save goes on; reported with how much the peak resident memory grew meanwhile.
+void SaveTable(benchmark::State& state) {
+  bench::Application("bench_plots");
+  melovir::RunHistory history;
+  melovir::SetDefaults(history.Model());
+  history.Model().Duration = 1001;
+  history.Model().TimeStep = 0.001;
+  history.CreateTrajectory();
+  history.MoveTo(1000.0005);
+  THistorySamples samples(
+      history, [] { return QString(); }, nullptr);
+  TPlotsWindow window(samples, nullptr);
+  QTemporaryDir folder;
+  const double before = PeakResidentMegabytes();
+  for (auto _ : state)
+    window.SaveTo(folder.filePath(QStringLiteral("run.csv")), TPlotsWindow::SaveFormat::Csv);
+  state.counters["peak_growth_MB"] = PeakResidentMegabytes() - before;
+  state.counters["file_MB"] =
+      static_cast<double>(QFile(folder.filePath(QStringLiteral("run.csv"))).size()) / 1e6;
+  state.counters["rows"] = static_cast<double>(history.Steps());
+}
+BENCHMARK(SaveTable)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one tick of the main window at the laid-out size (step, frame, results and the
 // repaint of the results panel that the event loop then does), against the frame alone as
-// the view presents it (adding the new entries to the backdrop it keeps), a frame after the
-// view has turned (the backdrop drawn anew, as when a drag is let go), and a frame while the
-// view is dragged (a long path previewed), with trajectories of the default run's length,
-// 10^4, 10^5, 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs a
+// the view presents it (adding the new entries to the backdrop it keeps), the exact frame
+// after the view has turned (the backdrop drawn anew, as when a drag is let go), and a frame
+// while the view is dragged (a long path previewed), with trajectories of the default run's
+// length, 10^4, 10^5, 3 * 10^5 and 10^6 entries, and of a long run's 10^5 and 3 * 10^5. Needs a
 // display; under Mesa's software renderer the frame dominates. The renderer has the
 // program's two threads unless LP_NUM_THREADS says otherwise. Side by side on a busy
 // machine: --benchmark_repetitions=5
@@ -31,9 +31,15 @@ std::unique_ptr<TForm1> ShownWindow(int trajectoryCount, double timeStep) {
   form->Model.Duration = 1e9;
   form->Model.TimeStep = timeStep;
   while (form->Model.TrajCount() < trajectoryCount) form->History.Step();
-  // The repaint that showing the window asked for, so that no measured tick draws it.
+  // The repaint that showing the window asked for, and for a long path the exact backdrop
+  // drawn in slices after it, so that no measured tick draws them.
   QElapsedTimer waited;
   waited.start();
+  while (waited.elapsed() < 200 || form->FView->Redrawing()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  // Then the exact frame the finished redraw asked for.
+  waited.restart();
   while (waited.elapsed() < 200) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return form;
 }
@@ -71,12 +77,19 @@ void Frame(benchmark::State& state) {
   });
 }
 
-// A frame after the view has turned by a degree, as while the view is dragged: the axes and
-// the whole trajectory are drawn anew.
+// A frame after the view has turned by a degree, as when a drag is let go: the axes and the
+// whole trajectory are drawn anew (for a long path in slices between the events, the path
+// previewed meanwhile), until the exact frame shows.
 void TurnedFrame(benchmark::State& state) {
   Measure(state, [](TForm1& form) {
     form.Frame.FSpinZ += 1;
     form.FView->PresentFrame(form.Model, form.Frame);
+    if (!form.FView->Redrawing()) return;
+    while (form.FView->Redrawing()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const long long finished = form.FView->PresentedFrames();
+    while (form.FView->PresentedFrames() == finished) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   });
 }
 

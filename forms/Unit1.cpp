@@ -336,6 +336,8 @@ void TForm1::CreateView() {
   FViewContainer->setObjectName(QStringLiteral("FViewContainer"));
   FViewContainer->setFocusPolicy(Qt::NoFocus);
   connect(FView, &view::TSceneView::paintRequested, this, &TForm1::FormPaint);
+  connect(FView, &view::TSceneView::redrawPending, this,
+          [this] { FView->ContinueRedraw(Model, Frame); });
   connect(FView, &view::TSceneView::contextRecreated, this, &TForm1::FormResize);
   connect(FView, &view::TSceneView::contextFailed, this, &TForm1::ViewContextFailed);
   connect(FView, &view::TSceneView::mousePressed, this, &TForm1::ViewMousePressed);

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <sstream>
+#include <string>
 
 #include "forms/form_fonts.h"
 #include "forms/run_samples.h"
@@ -29,6 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/rich_text.h"
 #include "platform/save_file.h"
+#include "platform/work_progress.h"
 
 namespace {
 
@@ -201,15 +202,56 @@ QString SavePng(QCustomPlot* plot, const QString& path) {
   return platform::SavePngFile(path, image);
 }
 
-QString SaveCsv(const TRunSamples& source, const QString& path, numtext::TableForm form) {
-  std::vector<KinematicsSample> samples;
-  samples.reserve(static_cast<std::size_t>(source.Count()));
-  for (std::int64_t k = 0; k < source.Count(); ++k) samples.push_back(source.SampleOf(k));
-  std::ostringstream text;
-  melovir::WriteSamplesCsv(text, samples, form);
-  const std::string bytes = text.str();
-  return platform::SaveFileContents(path,
-                                    QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+// Rows of the table formatted between two reports of the save's progress.
+constexpr std::int64_t kRowsPerPiece = 4096;
+
+// What a table's save came to: written (no problem), given up with «Отмена», or the problem.
+struct TableSaved {
+  QString problem;
+  bool givenUp = false;
+};
+
+// The record's steps as a table, formatted and written a piece of rows at a time, so that
+// the text is never held whole, with the rows written shown once that takes half a second.
+// The steps recorded when it starts are written; the run goes on meanwhile, and a record that
+// loses some of them (cut or emptied) ends the save with nothing written.
+TableSaved SaveCsv(const TRunSamples& source, const QString& path, numtext::TableForm form,
+                   QWidget* parent) {
+  const std::int64_t rows = source.Count();
+  bool shortened = false;
+  QObject watch;
+  QObject::connect(&source, &TRunSamples::SamplesCut, &watch,
+                   [&](qint64 count) { shortened |= count < rows; });
+  QObject::connect(&source, &TRunSamples::SamplesReset, &watch, [&] { shortened = true; });
+  const auto rowsText = [rows](std::int64_t written) {
+    return QStringLiteral("Записано строк: %1 из %2")
+        .arg(QLocale().toString(static_cast<qlonglong>(written)),
+             QLocale().toString(static_cast<qlonglong>(rows)));
+  };
+  platform::TWorkProgress progress(parent, QStringLiteral("SaveProgress"),
+                                   QStringLiteral("Сохранить"), rowsText(0));
+  TableSaved saved;
+  platform::TSaveStream file(path);
+  saved.problem = file.Open();
+  std::string text;
+  melovir::AppendSamplesHeader(text, form);
+  std::int64_t written = 0;
+  while (saved.problem.isEmpty() && !saved.givenUp && !shortened) {
+    for (const std::int64_t end = std::min(rows, written + kRowsPerPiece); written < end;
+         ++written) {
+      melovir::AppendSamplesRow(text, source.SampleOf(written), form);
+    }
+    saved.problem =
+        file.Write(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    text.clear();
+    if (saved.problem.isEmpty() && written == rows) return {file.Commit()};
+    saved.givenUp = !progress.Report(static_cast<double>(written) / rows, rowsText(written));
+  }
+  // A stream not committed leaves the old file as it was.
+  if (shortened) {
+    saved.problem = QStringLiteral("запись прогона сократилась во время сохранения");
+  }
+  return saved;
 }
 
 // The value a curve holds for value: NaN, which the graph leaves as a gap in its line, where
@@ -808,19 +850,24 @@ QString TPlotsWindow::WithTitle(Paint paint) {
 }
 
 bool TPlotsWindow::SaveTo(const QString& path, SaveFormat format) {
-  // A picture is saved at the window's text size, whatever the screen shows.
-  const double shownScale = textScale_;
-  if (shownScale != 1) SetTextScale(1);
-  const QString problem = format == SaveFormat::Svg ? WithTitle([&] { return SaveSvg(Plot, path); })
-                          : format == SaveFormat::Png
-                              ? WithTitle([&] { return SavePng(Plot, path); })
-                              : SaveCsv(samples_, path,
-                                        format == SaveFormat::PanelCsv ? numtext::TableForm::Panel
-                                                                       : numtext::TableForm::Csv);
-  if (shownScale != 1) SetTextScale(shownScale);
-  if (problem.isEmpty()) return true;
-  platform::ShowMessage(platform::ErrorReportText(
-                            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, problem)),
-                        this);
+  TableSaved saved;
+  if (format == SaveFormat::Svg || format == SaveFormat::Png) {
+    // A picture is saved at the window's text size, whatever the screen shows.
+    const double shownScale = textScale_;
+    if (shownScale != 1) SetTextScale(1);
+    saved.problem = WithTitle(
+        [&] { return format == SaveFormat::Svg ? SaveSvg(Plot, path) : SavePng(Plot, path); });
+    if (shownScale != 1) SetTextScale(shownScale);
+  } else {
+    saved = SaveCsv(
+        samples_, path,
+        format == SaveFormat::PanelCsv ? numtext::TableForm::Panel : numtext::TableForm::Csv, this);
+  }
+  if (saved.givenUp) return false;
+  if (saved.problem.isEmpty()) return true;
+  platform::ShowMessage(
+      platform::ErrorReportText(
+          QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, saved.problem)),
+      this);
   return false;
 }

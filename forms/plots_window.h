@@ -68,7 +68,9 @@ class TPlotsWindow : public QWidget {
   // step of the record as a table in csv or in the results panel's form.
   enum class SaveFormat { Png, Svg, Csv, PanelCsv };
   // Saves in format, whatever the file name's extension. The pictures carry a title with the
-  // run's parameters. A failure is shown in a message box; false then.
+  // run's parameters. A table is written a piece at a time, never held whole, with the rows
+  // written shown (and «Отмена») once that takes half a second. A failure is shown in a
+  // message box; false then, and false for a table's save given up; the file stays as it was.
   bool SaveTo(const QString& path, SaveFormat format);
   // Its text (the axes, the legend, the values, the check boxes), the cursor and its rings this
   // many times the window's size. Saved pictures keep the window's size.

@@ -3,28 +3,23 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "forms/go_to_time_dialog.h"
 #include "forms/menu_items.h"
 #include "forms/time_strip.h"
 #include "platform/locale_numbers.h"
 #include "platform/message_box.h"
+#include "platform/work_progress.h"
 
 namespace {
-
-// A move that has taken this long shows its progress.
-constexpr qint64 kQuietMilliseconds = 500;
 
 // The speeds, slowest first: how much faster than one step per kOwnPace the run goes. Slower
 // ones make a step per longer tick, faster ones more steps per tick.
@@ -167,31 +162,16 @@ QString TTimeControl::TimeProblem(double t) const {
   return {};
 }
 
-// The steps are made with a progress window once they take longer than kQuietMilliseconds;
+// The steps are made with a progress window once they take longer than half a second;
 // «Отмена» there gives the move up.
 melovir::RunHistory::MoveOutcome TTimeControl::MoveHistoryTo(double t) {
-  QElapsedTimer clock;
-  clock.start();
-  std::unique_ptr<QProgressDialog> progress;
+  platform::TWorkProgress progress(
+      window_.window, QStringLiteral("MoveProgress"), QStringLiteral("Перейти к моменту"),
+      QStringLiteral("Шаги прогона до момента t = %1…").arg(platform::ShortestText(t)));
   const auto outcome = history_.MoveTo(t, [&](std::int64_t made, std::int64_t expected) {
-    if (!progress) {
-      if (clock.elapsed() < kQuietMilliseconds) return true;
-      progress = std::make_unique<QProgressDialog>(
-          QStringLiteral("Шаги прогона до момента t = %1…").arg(platform::ShortestText(t)),
-          QStringLiteral("Отмена"), 0, 1000, window_.window);
-      progress->setObjectName(QStringLiteral("MoveProgress"));
-      progress->setWindowTitle(QStringLiteral("Перейти к моменту"));
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setMinimumDuration(0);
-      progress->setAutoReset(false);
-      // Wide enough for the whole caption in the title bar.
-      progress->setMinimumWidth(360);
-    }
-    const double share = expected > 0 ? static_cast<double>(made) / expected : 0;
-    progress->setValue(static_cast<int>(1000 * std::min(share, 1.0)));
-    return !progress->wasCanceled();
+    return progress.Report(expected > 0 ? static_cast<double>(made) / expected : 0);
   });
-  progress.reset();
+  progress.Close();
   if (outcome == melovir::RunHistory::MoveOutcome::OutOfMemory) {
     platform::ShowMessage(QStringLiteral("Для перехода к моменту t = %1 не хватило памяти.")
                               .arg(platform::ShortestText(t)),

@@ -90,23 +90,21 @@ KinematicsSample SampleOf(const QuantitySource& source) {
   return sample;
 }
 
-bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,
-                     numtext::TableForm form) {
+void AppendSamplesHeader(std::string& text, numtext::TableForm form) {
   const char separator = numtext::FieldSeparator(form);
-  std::string text;
   text += FindQuantity("t")->Key;
   for (const SampleQuantity& quantity : kSampleQuantities) (text += separator) += quantity.key;
   text += '\n';
-  for (const KinematicsSample& s : samples) {
-    numtext::AppendTableNumber(text, s.Time, form);
-    for (const SampleQuantity& quantity : kSampleQuantities) {
-      text += separator;
-      numtext::AppendTableNumber(text, s.*quantity.field, form);
-    }
-    text += '\n';
+}
+
+void AppendSamplesRow(std::string& text, const KinematicsSample& sample, numtext::TableForm form) {
+  const char separator = numtext::FieldSeparator(form);
+  numtext::AppendTableNumber(text, sample.Time, form);
+  for (const SampleQuantity& quantity : kSampleQuantities) {
+    text += separator;
+    numtext::AppendTableNumber(text, sample.*quantity.field, form);
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(out.flush());
+  text += '\n';
 }
 
 }  // namespace melovir

@@ -3,8 +3,7 @@
 // the arrows (the run's largest magnitudes) and the samples of the time plots.
 #pragma once
 
-#include <ostream>
-#include <span>
+#include <string>
 #include <string_view>
 
 #include "model/body_kinematics.h"
@@ -68,11 +67,11 @@ KinematicsSample SampleOf(const QuantitySource& source);
 // The sample of the state the model holds now.
 KinematicsSample SampleOf(const MotionModel& m);
 
-// The samples as a table in one of melovir-table's forms: the header t,v,a,w,e,at,an (the
-// quantities' keys), then
-// one row per sample, each value as numtext::AppendTableNumber writes it. False when the
-// stream failed.
-bool WriteSamplesCsv(std::ostream& out, std::span<const KinematicsSample> samples,
-                     numtext::TableForm form = numtext::TableForm::Csv);
+// A table of samples in one of melovir-table's forms, a line at a time, each appended to text
+// with its line end: the header t,v,a,w,e,at,an (the quantities' keys), then one row per
+// sample, each value as numtext::AppendTableNumber writes it.
+void AppendSamplesHeader(std::string& text, numtext::TableForm form = numtext::TableForm::Csv);
+void AppendSamplesRow(std::string& text, const KinematicsSample& sample,
+                      numtext::TableForm form = numtext::TableForm::Csv);
 
 }  // namespace melovir

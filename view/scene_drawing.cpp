@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
-#include "view/path_reduction.h"
 #include "view/window_projection.h"
 
 namespace view {
@@ -72,38 +73,6 @@ void DrawTrajectoryFrom(const melovir::MotionModel& m, const TSceneFrame& frame,
   }
 }
 
-// The same path, of only the points and segments that add to the picture (TPathReduction);
-// the segments sent as separate lines.
-void DrawReducedTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
-                           int pixelScale) {
-  const std::int64_t count = m.TrajCount();
-  const TWindowProjection project;
-  const auto toWindow = [&](const melovir::TPoint3& p) { return project({p.X, p.Y, p.Z}); };
-  const auto scale = static_cast<double>(pixelScale);
-  TPathReduction reduction(project.Width(), project.Height(), kTrajectoryPointSize * scale,
-                           kTrajectoryLineWidth * scale);
-  if (frame.DrawPoints) {
-    BeginPoints(pixelScale);
-    for (std::int64_t k = 0; k < count; ++k) {
-      if (reduction.KeepPoint(toWindow(Entry(m, k)))) Vertex(Entry(m, k));
-    }
-    glEnd();
-  }
-  if (frame.DrawLines && count > 1) {
-    BeginLines(pixelScale, GL_LINES);
-    TWindowPoint last = toWindow(Entry(m, 1));
-    for (std::int64_t k = 2; k < count; ++k) {
-      const TWindowPoint next = toWindow(Entry(m, k));
-      if (reduction.KeepSegment(last, next)) {
-        Vertex(Entry(m, k - 1));
-        Vertex(Entry(m, k));
-      }
-      last = next;
-    }
-    glEnd();
-  }
-}
-
 // Of the path's count entries, every stride-th point from entry 0 on and the segment that
 // ends at every stride-th entry, as separate lines; stride = ceil(count / kWholePathEntries).
 void DrawPreviewTrajectory(const melovir::MotionModel& m, const TSceneFrame& frame,
@@ -125,6 +94,15 @@ void DrawPreviewTrajectory(const melovir::MotionModel& m, const TSceneFrame& fra
     }
     glEnd();
   }
+}
+
+// The backdrop cleared and the axes drawn, inside the camera, which is left pushed.
+void BeginBackdrop(const melovir::MotionModel& m, const TSceneFrame& frame, int pixelScale) {
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  PushCamera(frame);
+  glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
+  DrawAxes(m);
 }
 
 void DrawFixedCone(const melovir::MotionModel& m, GLUquadric* quadric) {
@@ -177,19 +155,71 @@ void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUq
 
 void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale,
                   std::int64_t wholePathEntries, TLongPath longPath) {
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  PushCamera(frame);
-  glLineWidth(kAxisLineWidth * static_cast<GLfloat>(pixelScale));
-  DrawAxes(model);
+  if (model.TrajCount() > wholePathEntries && longPath == TLongPath::Reduced) {
+    constexpr auto kAll = std::numeric_limits<std::int64_t>::max();
+    TPathChoice choice = StartPathChoice(model, frame, pixelScale);
+    choice.Advance(model.Trajectory.Entries, kAll);
+    BeginChosenBackdrop(model, frame, pixelScale);
+    SendChosen(model, frame, choice, 0, kAll, pixelScale);
+    return;
+  }
+  BeginBackdrop(model, frame, pixelScale);
   if (model.TrajCount() <= wholePathEntries) {
     DrawTrajectoryFrom(model, frame, 0, pixelScale);
-  } else if (longPath == TLongPath::Preview) {
-    DrawPreviewTrajectory(model, frame, pixelScale);
   } else {
-    DrawReducedTrajectory(model, frame, pixelScale);
+    DrawPreviewTrajectory(model, frame, pixelScale);
   }
   glPopMatrix();
+}
+
+TPathChoice StartPathChoice(const melovir::MotionModel& model, const TSceneFrame& frame,
+                            int pixelScale) {
+  PushCamera(frame);
+  const TWindowProjection project;
+  glPopMatrix();
+  const auto scale = static_cast<double>(pixelScale);
+  return TPathChoice(project, model.TrajCount(), frame.DrawPoints, frame.DrawLines,
+                     kTrajectoryPointSize * scale, kTrajectoryLineWidth * scale);
+}
+
+void BeginChosenBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame,
+                         int pixelScale) {
+  BeginBackdrop(model, frame, pixelScale);
+  glPopMatrix();
+}
+
+std::int64_t SendChosen(const melovir::MotionModel& model, const TSceneFrame& frame,
+                        const TPathChoice& choice, std::int64_t from, std::int64_t most,
+                        int pixelScale) {
+  const std::vector<std::int32_t>& points = choice.Points();
+  const std::vector<std::int32_t>& ends = choice.SegmentEnds();
+  const auto pointCount = static_cast<std::int64_t>(points.size());
+  const std::int64_t all = choice.Primitives();
+  const std::int64_t end = most < all - from ? from + most : all;
+  const auto at = [](const std::vector<std::int32_t>& v, std::int64_t k) {
+    return v[static_cast<std::size_t>(k)];
+  };
+  PushCamera(frame);
+  // Each block is begun where a piece reaches into it, an empty one where a piece reaches its
+  // place, so that the GL state it sets is set as in one piece.
+  if (choice.SendsPoints() && (from < pointCount || (points.empty() && from == 0))) {
+    BeginPoints(pixelScale);
+    for (std::int64_t k = from; k < std::min(end, pointCount); ++k) {
+      Vertex(Entry(model, at(points, k)));
+    }
+    glEnd();
+  }
+  if (choice.SendsLines() && (end > pointCount || (ends.empty() && end == all))) {
+    BeginLines(pixelScale, GL_LINES);
+    for (std::int64_t k = std::max(from, pointCount); k < end; ++k) {
+      const std::int32_t last = at(ends, k - pointCount);
+      Vertex(Entry(model, last - 1));
+      Vertex(Entry(model, last));
+    }
+    glEnd();
+  }
+  glPopMatrix();
+  return end;
 }
 
 void DrawTrajectorySince(const melovir::MotionModel& model, const TSceneFrame& frame,

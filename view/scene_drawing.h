@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/motion_model.h"
+#include "view/path_choice.h"
 #include "view/scene_description.h"
 #include "view/scene_frame.h"
 
@@ -52,6 +53,24 @@ void DrawScene(const melovir::MotionModel& model, const TSceneFrame& frame, GLUq
 void DrawBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame, int pixelScale = 1,
                   std::int64_t wholePathEntries = kWholePathEntries,
                   TLongPath longPath = TLongPath::Reduced);
+
+// The choice of what the exact backdrop of the model's path sends (TLongPath::Reduced), for
+// the frame's view as set in the context (SetView), nothing placed yet.
+TPathChoice StartPathChoice(const melovir::MotionModel& model, const TSceneFrame& frame,
+                            int pixelScale = 1);
+
+// The backdrop of a long path's exact picture begun: cleared, the axes drawn.
+void BeginChosenBackdrop(const melovir::MotionModel& model, const TSceneFrame& frame,
+                         int pixelScale = 1);
+
+// Of a complete choice for the path's first choice.Entries() entries, the primitives from
+// the from-th on, at most `most` of them (the points first, then the segments), added to a
+// backdrop begun with BeginChosenBackdrop that holds those before. Sent in one piece or in
+// several, they draw what DrawBackdrop draws of the path, to the pixel, and leave the GL state
+// it leaves. The index after the last one sent: choice.Primitives() when all are.
+std::int64_t SendChosen(const melovir::MotionModel& model, const TSceneFrame& frame,
+                        const TPathChoice& choice, std::int64_t from, std::int64_t most,
+                        int pixelScale = 1);
 
 // Trajectory entries from first on (their points, and the segments from entry first - 1),
 // added to a backdrop of the same frame values that holds the entries before first. The

@@ -62,6 +62,10 @@ TSceneView::TSceneView(QWindow* parent) : QWindow(parent) {
   // A compatibility context: the scene is drawn in immediate mode.
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   setFormat(format);
+  redrawTimer_ = new QTimer(this);
+  redrawTimer_->setSingleShot(true);
+  redrawTimer_->setInterval(0);
+  connect(redrawTimer_, &QTimer::timeout, this, &TSceneView::redrawPending);
 }
 
 TSceneView::~TSceneView() { ReleaseContext(); }
@@ -118,13 +122,28 @@ bool TSceneView::PresentFrame(const melovir::MotionModel& model, const TSceneFra
   if (!BeginFrame()) return false;
   const double ratio = devicePixelRatio();
   // A path that is drawn whole, or previewed, is drawn straight into the window, as the
-  // rasteriser draws there; a longer one over the backdrop kept offscreen.
-  if (model.TrajCount() <= kWholePathEntries || longPath == TLongPath::Preview ||
-      !layer_.DrawFrame(model, frame, quadric_, ratio, size() * ratio)) {
-    DrawFrame(model, frame, quadric_, ratio, 1, longPath);
+  // rasteriser draws there; a longer one over the backdrop kept offscreen, and previewed
+  // while that is drawn anew.
+  TPathLayer::TOutcome layered = TPathLayer::TOutcome::NoBuffers;
+  if (model.TrajCount() > kWholePathEntries && longPath == TLongPath::Reduced) {
+    layered = layer_.DrawFrame(model, frame, quadric_, ratio, size() * ratio);
   }
+  if (layered == TPathLayer::TOutcome::Redrawing) {
+    longPath = TLongPath::Preview;
+    redrawTimer_->start();
+  }
+  if (layered != TPathLayer::TOutcome::Drawn) DrawFrame(model, frame, quadric_, ratio, 1, longPath);
   EndFrame();
   return true;
+}
+
+void TSceneView::ContinueRedraw(const melovir::MotionModel& model, const TSceneFrame& frame) {
+  if (!layer_.Redrawing() || !MakeCurrent()) return;
+  if (layer_.Continue(model, frame, devicePixelRatio())) {
+    RequestRepaint();
+  } else if (layer_.Redrawing()) {
+    redrawTimer_->start();
+  }
 }
 
 QImage TSceneView::FrameImage(const melovir::MotionModel& model, const TSceneFrame& frame,

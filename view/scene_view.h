@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -47,9 +48,16 @@ class TSceneView : public QWindow {
   // Draws the frame and presents it; false when the window cannot show one. For a path of
   // more than kWholePathEntries entries, the axes and the trajectory are kept from the frame
   // before while the view stays the same (TPathLayer); as a preview, such a path is drawn in
-  // part straight into the window instead (TLongPath::Preview).
+  // part straight into the window instead (TLongPath::Preview). So is it while its exact
+  // backdrop is drawn anew, which goes on in slices: redrawPending() asks for each.
   bool PresentFrame(const melovir::MotionModel& model, const TSceneFrame& frame,
                     TLongPath longPath = TLongPath::Reduced);
+  // One slice of the exact backdrop's redraw, for the model and frame the next frame draws.
+  // When that finishes it, a repaint is requested; while more remains, redrawPending()
+  // asks for the next slice. A redraw that they no longer describe is given up.
+  void ContinueRedraw(const melovir::MotionModel& model, const TSceneFrame& frame);
+  // Whether the exact backdrop of a long path is being drawn anew.
+  bool Redrawing() const { return layer_.Redrawing(); }
   // The frame as PresentFrame draws it, with pixelScale times the window's device pixels in
   // each direction and every line width and point size pixelScale times the screen's,
   // drawn offscreen, or without framebuffer objects in the window's back buffer, which is not
@@ -69,6 +77,9 @@ class TSceneView : public QWindow {
  signals:
   // The window needs its picture drawn: it was exposed, or a repaint was requested.
   void paintRequested();
+  // The exact backdrop is being drawn anew: the owner calls ContinueRedraw, once per signal.
+  // Sent from the event loop, so that the window's other events come between the slices.
+  void redrawPending();
   // The context was created anew after a loss; GL state set earlier is gone.
   void contextRecreated();
   // No context could be made (told once for the window's life): the step that failed and,
@@ -101,6 +112,7 @@ class TSceneView : public QWindow {
   bool failureTold_ = false;
   GLUquadric* quadric_ = nullptr;
   TPathLayer layer_;
+  QTimer* redrawTimer_ = nullptr;  // the next slice of a redraw, once the events are answered
   long long presentedFrames_ = 0;
 };
 

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <chrono>
 #include <memory>
 
 #include "forms/Unit1.h"
+#include "forms/time_control.h"
 #include "settle.h"
 #include "tests/test_platform.h"
 #include "view/path_layer.h"
@@ -30,6 +32,7 @@ class TestUnit1Frames : public QObject {
   void tickFrameAsDrawnAlone();
   void stateAfterFrames();
   void dragPreviewsLongPath();
+  void tickDuringExactRedraw();
 
  private:
   // The frame the main window shows now.
@@ -37,6 +40,8 @@ class TestUnit1Frames : public QObject {
   // The scene-drawing code's frame for the window's model and frame values, after one
   // frame before it that brings the same GL state.
   QImage frameDrawnAlone(view::TLongPath longPath = view::TLongPath::Reduced);
+  // The exact frame of the window's model and frame values, its backdrop drawn in one go.
+  QImage exactFrameDrawnAlone();
   // The same, as draw draws it into the window of its own.
   template <typename Draw>
   QImage drawnAlone(Draw draw);
@@ -94,6 +99,17 @@ QImage TestUnit1Frames::frameDrawnAlone(view::TLongPath longPath) {
   return drawnAlone([&] {
     view::DrawFrame(form_->Model, form_->Frame, quadric_, alone_->devicePixelRatio(), 1, longPath);
   });
+}
+
+QImage TestUnit1Frames::exactFrameDrawnAlone() {
+  view::TPathLayer layer{std::chrono::hours(1)};
+  const qreal ratio = alone_->devicePixelRatio();
+  const QImage exact = drawnAlone([&] {
+    QCOMPARE(layer.DrawFrame(form_->Model, form_->Frame, quadric_, ratio, alone_->size() * ratio),
+             view::TPathLayer::TOutcome::Drawn);
+  });
+  layer.Release();
+  return exact;
 }
 
 template <typename Draw>
@@ -187,15 +203,31 @@ void TestUnit1Frames::dragPreviewsLongPath() {
 
   form_->FormMouseUp();
   form_->FormPaint();
-  Settle();
-  view::TPathLayer layer;
-  const qreal ratio = alone_->devicePixelRatio();
-  const QImage exact = drawnAlone([&] {
-    QVERIFY(layer.DrawFrame(form_->Model, form_->Frame, quadric_, ratio, alone_->size() * ratio));
-  });
-  layer.Release();
+  const QImage exact = exactFrameDrawnAlone();
   QVERIFY(exact != preview);
-  QCOMPARE(shownFrame(), exact);
+  QTRY_COMPARE(shownFrame(), exact);
+}
+
+// A step back on a long path has its exact backdrop drawn anew in slices, the path previewed
+// meanwhile; a tick then steps the run and presents its frame at once, previewed too, and the
+// exact frame that follows has the tick's entry.
+void TestUnit1Frames::tickDuringExactRedraw() {
+  form_->Model.Duration = 1e9;
+  while (form_->Model.TrajCount() < 10 * view::kWholePathEntries) form_->History.Step();
+  const int entries = form_->Model.TrajCount();
+  form_->Time->StepBackItemClick();
+  QVERIFY(form_->FView->Redrawing());
+  const long long before = form_->FView->PresentedFrames();
+  form_->Timer1Timer();
+  QCOMPARE(form_->FView->PresentedFrames(), before + 1);
+  QCOMPARE(form_->Model.TrajCount(), entries);
+  QVERIFY(form_->FView->Redrawing());
+  SKIP_CHILD_WINDOW_GL_READBACK_UNDER_WINE();
+  QCOMPARE(shownFrame(), frameDrawnAlone(view::TLongPath::Preview));
+  QTRY_VERIFY_WITH_TIMEOUT(!form_->FView->Redrawing(), 60000);
+  const QImage exact = exactFrameDrawnAlone();
+  QVERIFY(exact != frameDrawnAlone(view::TLongPath::Preview));
+  QTRY_COMPARE(shownFrame(), exact);
 }
 
 QTEST_MAIN(TestUnit1Frames)

@@ -9,22 +9,30 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
+#include "forms/history_samples.h"
 #include "forms/plots_window.h"
 #include "forms/run_samples.h"
+#include "history/run_history.h"
 #include "message_catcher.h"
 #include "model/motion_model.h"
 #include "model/run_analysis.h"
 #include "platform/locale_numbers.h"
+#include "platform/save_file.h"
+#include "reference_motion.h"
 #include "tests/save_checks.h"
 
 namespace {
@@ -173,6 +181,7 @@ class TestPlotsWindow : public QObject {
   void savesPlotAndNumbers();
   void failedSaveIsReported();
   void picturesTitledTableForSpreadsheets();
+  void longTableSavedInPiecesOrNotAtAll();
 #ifdef Q_OS_LINUX
   void saveFailedPartWayKeepsTheOldFile_data();
   void saveFailedPartWayKeepsTheOldFile();
@@ -825,6 +834,85 @@ void TestPlotsWindow::failedSaveIsReported() {
     QCOMPARE(catcher.texts[k],
              QStringLiteral("Не удалось записать файл «%1»: Нет такого файла или каталога.")
                  .arg(paths[k]));
+  }
+}
+
+// A table of a record of 10^6 steps of the default run (Дельта t 0,001) is formatted and
+// written a piece at a time, the rows written shown with «Отмена»: given up, the save leaves
+// the old file as it was and no other, and says nothing; made, the table has a row per step,
+// each with its step's time and the values the textbook's formulas give at that time.
+void TestPlotsWindow::longTableSavedInPiecesOrNotAtAll() {
+  constexpr std::int64_t kSteps = 1'000'000;
+  constexpr double kTimeStep = 0.001;
+  melovir::RunHistory history;
+  melovir::SetDefaults(history.Model());
+  history.Model().Duration = 1001;
+  history.Model().TimeStep = kTimeStep;
+  history.CreateTrajectory();
+  QCOMPARE(history.MoveTo(kSteps * kTimeStep + kTimeStep / 2),
+           melovir::RunHistory::MoveOutcome::Made);
+  QCOMPARE(history.Steps(), kSteps);
+  THistorySamples samples(
+      history, [] { return QString(); }, nullptr);
+  TPlotsWindow window(samples, nullptr);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(u"run.csv"_qs);
+  QCOMPARE(platform::SaveFileContents(path, "old table"), QString());
+
+  QString progressText;
+  std::function<void()> cancelWhenShown = [&] {
+    auto* progress = window.findChild<QProgressDialog*>(u"SaveProgress"_qs);
+    if (progress == nullptr || !progress->isVisible() || progress->value() == 0) {
+      QTimer::singleShot(20, cancelWhenShown);
+      return;
+    }
+    progressText = progress->labelText();
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  };
+  QTimer::singleShot(0, cancelWhenShown);
+  MessageCatcher catcher;
+  QVERIFY(!window.SaveTo(path, SaveFormat::Csv));
+  QVERIFY2(progressText.startsWith(u"Записано строк: "), qPrintable(progressText));
+  QVERIFY2(progressText.endsWith(u" из "_qs + QLocale().toString(qlonglong{kSteps})),
+           qPrintable(progressText));
+  QCOMPARE(test_platform::FileBytes(path), QByteArray("old table"));
+  QCOMPARE(test_platform::FolderEntries(folder.path()), QStringList{u"run.csv"_qs});
+
+  QVERIFY(window.SaveTo(path, SaveFormat::Csv));
+  QCOMPARE(catcher.texts, QStringList());
+  const QList<QByteArray> lines = test_platform::FileBytes(path).trimmed().split('\n');
+  QCOMPARE(lines.size(), kSteps + 1);
+  QCOMPARE(lines[0], QByteArray("t,v,a,w,e,at,an"));
+  // The steps' times: Дельта t added again and again.
+  std::vector<double> times;
+  for (double t = 0; times.size() < kSteps;) times.push_back(t += kTimeStep);
+  for (const int step : {0, 1233, 500000, 999999}) {
+    const QList<QByteArray> fields = lines[step + 1].split(',');
+    QCOMPARE(fields.size(), 7);
+    const double t = fields[0].toDouble();
+    QCOMPARE(t, times[static_cast<std::size_t>(step)]);
+    const reference::State state = reference::DefaultRunAt(t);
+    const double speed = reference::Norm(state.velocity);
+    const double acceleration = reference::Norm(state.acceleration);
+    const double tangential =
+        (state.velocity[0] * state.acceleration[0] + state.velocity[1] * state.acceleration[1] +
+         state.velocity[2] * state.acceleration[2]) /
+        speed;
+    const double wanted[] = {speed,
+                             acceleration,
+                             reference::Norm(state.omega),
+                             reference::Norm(state.epsilon),
+                             tangential,
+                             std::sqrt(acceleration * acceleration - tangential * tangential)};
+    for (int k = 0; k < TPlotsWindow::kSeriesCount; ++k) {
+      const double read = fields[k + 1].toDouble();
+      QVERIFY2(std::abs(read - wanted[k]) <= 1e-6 * std::abs(wanted[k]) + 1e-9,
+               qPrintable(QStringLiteral("step %1, column %2: %3, not %4")
+                              .arg(step)
+                              .arg(k + 1)
+                              .arg(read, 0, 'g', 17)
+                              .arg(wanted[k], 0, 'g', 17)));
+    }
   }
 }
 

@@ -149,15 +149,22 @@ TEST(KinematicsSample, IsTheModelsStateNow) {
   EXPECT_EQ(s.Normal, body.NormalAcceleration);
 }
 
+// The table of the samples: the header, then a row of each.
+std::string TableOf(const std::vector<KinematicsSample>& samples,
+                    numtext::TableForm form = numtext::TableForm::Csv) {
+  std::string text;
+  AppendSamplesHeader(text, form);
+  for (const KinematicsSample& s : samples) AppendSamplesRow(text, s, form);
+  return text;
+}
+
 // Every value, NaN and the infinities included, reads back from the text unchanged.
-TEST(WriteSamplesCsv, ReadsBack) {
+TEST(SamplesTable, ReadsBack) {
   const std::vector<KinematicsSample> samples = {
       {0.02, 1.0 / 3, 2e-300, 123456789.125, 0.1, -0.30000000000000004, kNaN},
       {10.819999999999858, 0, kInf, -kInf, 5e-324, -kNaN, 1e300},
   };
-  std::ostringstream out;
-  ASSERT_TRUE(WriteSamplesCsv(out, samples));
-  std::istringstream in(out.str());
+  std::istringstream in(TableOf(samples));
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "t,v,a,w,e,at,an");
@@ -184,21 +191,13 @@ TEST(WriteSamplesCsv, ReadsBack) {
 }
 
 // The panel's form: ';' between fields, each number as the results panel writes it.
-TEST(WriteSamplesCsv, PanelFormAsTheResultsPanelWritesNumbers) {
+TEST(SamplesTable, PanelFormAsTheResultsPanelWritesNumbers) {
   const std::vector<KinematicsSample> samples = {
       {0.02, 1.0 / 3, 1234567.0, -20.52125, 0, kNaN, kInf},
   };
-  std::ostringstream out;
-  ASSERT_TRUE(WriteSamplesCsv(out, samples, numtext::TableForm::Panel));
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(TableOf(samples, numtext::TableForm::Panel),
             "t;v;a;w;e;at;an\n"
             "0,0200;0,3333;1,23457E0006;-20,5212;0,0000;NAN;INF\n");
-}
-
-TEST(WriteSamplesCsv, FailedStreamIsReported) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  EXPECT_FALSE(WriteSamplesCsv(out, std::vector<KinematicsSample>(3)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTest>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr int kViewSize = 400;
+// A slice long enough for any backdrop of these tests: redrawn in one go.
+constexpr std::chrono::hours kOneGo{1};
 
 using Vec3 = std::array<double, 3>;
 
@@ -139,6 +142,10 @@ class TestSceneDrawing : public QObject {
   void previewAddsNoPixels();
   void previewSendsEveryStrideth_data();
   void previewSendsEveryStrideth();
+  void slicedRedrawAsDrawnInOneGo_data();
+  void slicedRedrawAsDrawnInOneGo();
+  void changeDuringSlicedRedraw_data();
+  void changeDuringSlicedRedraw();
 
  private:
   // Draws one frame and reads it back before presenting it.
@@ -148,8 +155,14 @@ class TestSceneDrawing : public QObject {
   // run of the given entries stepped by timeStep, after a first frame, which turns the depth
   // test on as for every frame after it.
   void showRun(int entries, double timeStep);
+  // The same with the data row's entries, timeStep, points and lines drawn or not.
+  void showRowsRun();
   // The frame as the view's kept backdrop draws it, as the window shows it.
   QImage layeredFrame();
+  // The same of another layer, and what that layer did (the picture counts only when Drawn).
+  QImage layeredFrame(view::TPathLayer& layer, view::TPathLayer::TOutcome* outcome);
+  // Slices of the layer's redraw until it is finished or given up; how many were made.
+  int finishRedraw(view::TPathLayer& layer);
   // The frame with the whole path, drawn offscreen as the kept backdrop is.
   QImage wholeOffscreenFrame();
   // The picture of a draw into the view's back buffer, presented after.
@@ -160,7 +173,7 @@ class TestSceneDrawing : public QObject {
   std::vector<GLfloat> feedback(Draw draw, GLint* used);
 
   std::unique_ptr<view::TSceneView> view_;
-  view::TPathLayer layer_;
+  view::TPathLayer layer_{kOneGo};
   GLUquadric* quadric_ = nullptr;
   melovir::MotionModel model_;
   view::TSceneFrame values_;
@@ -197,12 +210,40 @@ void TestSceneDrawing::showRun(int entries, double timeStep) {
   frame();
 }
 
+void TestSceneDrawing::showRowsRun() {
+  QFETCH(int, entries);
+  QFETCH(double, timeStep);
+  QFETCH(bool, points);
+  QFETCH(bool, lines);
+  values_.DrawPoints = points;
+  values_.DrawLines = lines;
+  showRun(entries, timeStep);
+}
+
 QImage TestSceneDrawing::layeredFrame() {
+  view::TPathLayer::TOutcome outcome{};
+  const QImage image = layeredFrame(layer_, &outcome);
+  [&] { QCOMPARE(outcome, view::TPathLayer::TOutcome::Drawn); }();
+  return image;
+}
+
+QImage TestSceneDrawing::layeredFrame(view::TPathLayer& layer,
+                                      view::TPathLayer::TOutcome* outcome) {
   const QSize size = view_->size() * view_->devicePixelRatio();
   return drawn([&] {
-           QVERIFY(layer_.DrawFrame(model_, values_, quadric_, view_->devicePixelRatio(), size));
+           *outcome = layer.DrawFrame(model_, values_, quadric_, view_->devicePixelRatio(), size);
          })
       .convertToFormat(QImage::Format_RGB32);
+}
+
+int TestSceneDrawing::finishRedraw(view::TPathLayer& layer) {
+  view_->MakeCurrent();
+  int slices = 0;
+  while (layer.Redrawing()) {
+    ++slices;
+    if (layer.Continue(model_, values_, view_->devicePixelRatio())) break;
+  }
+  return slices;
 }
 
 QImage TestSceneDrawing::wholeOffscreenFrame() {
@@ -492,15 +533,9 @@ void TestSceneDrawing::longPathAsDrawnWhole_data() {
 // pixel of either has its colour within one pixel in the other), save where the rasteriser
 // settles the edge of a point apart in a framebuffer of its own, which the points alone show.
 void TestSceneDrawing::longPathAsDrawnWhole() {
-  QFETCH(int, entries);
-  QFETCH(double, timeStep);
-  QFETCH(bool, points);
-  QFETCH(bool, lines);
   QFETCH(bool, offscreenWithinAPixel);
   QFETCH(float, spinStep);
-  values_.DrawPoints = points;
-  values_.DrawLines = lines;
-  showRun(entries, timeStep);
+  showRowsRun();
   for (float spinZ = 180; spinZ < 270; spinZ += spinStep) {
     values_.FSpinZ = spinZ;
     const QString angle = QStringLiteral("FSpinZ %1").arg(spinZ);
@@ -610,15 +645,9 @@ void TestSceneDrawing::previewAddsNoPixels_data() {
 // its red pixels is red in the whole drawing in the window, where both are drawn, and within
 // a pixel of red in the exact frame the kept backdrop shows.
 void TestSceneDrawing::previewAddsNoPixels() {
-  QFETCH(int, entries);
-  QFETCH(double, timeStep);
-  QFETCH(bool, points);
-  QFETCH(bool, lines);
   QFETCH(float, spinZ);
   values_.FSpinZ = spinZ;
-  values_.DrawPoints = points;
-  values_.DrawLines = lines;
-  showRun(entries, timeStep);
+  showRowsRun();
   const QImage preview = frame(view::kWholePathEntries, view::TLongPath::Preview)
                              .convertToFormat(QImage::Format_RGB32);
   const QImage whole =
@@ -703,6 +732,94 @@ void TestSceneDrawing::previewSendsEveryStrideth() {
     QVERIFY2(Distance2D(from, entry(end - 1)) < 0.01 && Distance2D(to, entry(end)) < 0.01,
              qPrintable(QString::number(j)));
   }
+}
+
+void TestSceneDrawing::slicedRedrawAsDrawnInOneGo_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<double>("timeStep");
+  QTest::addColumn<bool>("points");
+  QTest::addColumn<bool>("lines");
+
+  QTest::newRow("dense-steps") << 20000 << 0.001 << true << true;
+  QTest::newRow("long-chords") << 30000 << 0.02 << true << true;
+  QTest::newRow("dense-lines-only") << 20000 << 0.001 << false << true;
+  QTest::newRow("dense-points-only") << 20000 << 0.001 << true << false;
+}
+
+// A backdrop redrawn a slice at a time (each slice as short as it can be: one look at the
+// clock's worth of entries) shows, once finished, the frame that the backdrop drawn in one go
+// shows, pixel for pixel; until then the layer draws nothing.
+void TestSceneDrawing::slicedRedrawAsDrawnInOneGo() {
+  showRowsRun();
+  view::TPathLayer sliced{std::chrono::milliseconds(0)};
+  view::TPathLayer::TOutcome outcome{};
+  layeredFrame(sliced, &outcome);
+  QCOMPARE(outcome, view::TPathLayer::TOutcome::Redrawing);
+  layeredFrame(sliced, &outcome);
+  QCOMPARE(outcome, view::TPathLayer::TOutcome::Redrawing);
+  QVERIFY(finishRedraw(sliced) > 10);
+  QVERIFY(!sliced.Redrawing());
+  const QImage slicedFrame = layeredFrame(sliced, &outcome);
+  QCOMPARE(outcome, view::TPathLayer::TOutcome::Drawn);
+  const QImage oneGo = layeredFrame();
+  QVERIFY(CountColor(oneGo, Qt::red) > 1000);
+  QCOMPARE(slicedFrame, oneGo);
+  sliced.Release();
+}
+
+void TestSceneDrawing::changeDuringSlicedRedraw_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("givenUp");
+
+  QTest::newRow("ticks-at-every-slice") << "tick" << false;
+  QTest::newRow("turned") << "turn" << true;
+  QTest::newRow("stepped-back") << "step-back" << true;
+  QTest::newRow("lines-unticked") << "lines" << true;
+}
+
+// What comes while a backdrop is redrawn in slices: ticks, which add entries, leave the redraw
+// going, and the frame it finally shows has them all, as the whole path drawn offscreen shows
+// it; a change of the view or a step back gives the redraw up, and the one begun anew shows
+// the new frame, as the whole path drawn offscreen shows it.
+void TestSceneDrawing::changeDuringSlicedRedraw() {
+  QFETCH(QString, change);
+  QFETCH(bool, givenUp);
+  showRun(20000, 0.001);
+  view::TPathLayer sliced{std::chrono::milliseconds(0)};
+  view::TPathLayer::TOutcome outcome{};
+  layeredFrame(sliced, &outcome);
+  QCOMPARE(outcome, view::TPathLayer::TOutcome::Redrawing);
+  for (int k = 0; k < 5; ++k) QVERIFY(!sliced.Continue(model_, values_, view_->devicePixelRatio()));
+  const int before = model_.TrajCount();
+  int ticks = 0;
+  if (change == "tick") {
+    // A tick draws its frame, which the layer leaves to its owner while it redraws.
+    while (sliced.Redrawing()) {
+      melovir::StepMotion(model_);
+      ++ticks;
+      layeredFrame(sliced, &outcome);
+      QCOMPARE(outcome, view::TPathLayer::TOutcome::Redrawing);
+      view_->MakeCurrent();
+      sliced.Continue(model_, values_, view_->devicePixelRatio());
+    }
+    QVERIFY(ticks > 10);
+  } else {
+    if (change == "turn") values_.FSpinZ += 5;
+    if (change == "step-back") melovir::TruncateTrajectory(model_, before - 1);
+    if (change == "lines") values_.DrawLines = false;
+    view_->MakeCurrent();
+    QVERIFY(!sliced.Continue(model_, values_, view_->devicePixelRatio()));
+    QCOMPARE(sliced.Redrawing(), !givenUp);
+    layeredFrame(sliced, &outcome);
+    QCOMPARE(outcome, view::TPathLayer::TOutcome::Redrawing);
+  }
+  finishRedraw(sliced);
+  const QImage shown = layeredFrame(sliced, &outcome);
+  QCOMPARE(outcome, view::TPathLayer::TOutcome::Drawn);
+  QCOMPARE(model_.TrajCount(), before + ticks - (change == "step-back" ? 1 : 0));
+  QVERIFY(CountColor(shown, Qt::red) > 1000);
+  QCOMPARE(shown, wholeOffscreenFrame());
+  sliced.Release();
 }
 
 QTEST_MAIN(TestSceneDrawing)
