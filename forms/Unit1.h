@@ -293,6 +293,8 @@ class TForm1 : public QMainWindow {
   bool ViewWidthTaken = false;  // FViewWidth is final (taken from the maximized window)
   // FViewWidth as taken once, while full screen has the view's width follow its strip.
   std::optional<int> LaidOutViewWidth;
+  // The analysis windows were last put by the view in full screen.
+  bool AnalysisPlacedInFullScreen = false;
   std::unique_ptr<TPanelScale> ResultsPanelScale;
   int WheelRemainder = 0;  // wheel rotation not yet counted as a notch
   // A disabled control for which the window holds the keyboard focus, or nullptr.

@@ -70,6 +70,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   }
   FitViewWidth();
   FormResize();
+  // The window system may lay the window out in full screen, or out of it, after it says the
+  // state changed: the analysis windows go by the view as it then lies.
+  if (isFullScreen() || AnalysisPlacedInFullScreen) Analysis->PlaceWindows();
+  AnalysisPlacedInFullScreen = isFullScreen();
 }
 
 void TForm1::FitViewWidth() {

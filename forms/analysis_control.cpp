@@ -167,15 +167,15 @@ void TAnalysisControl::SetTextScale(double scale) {
   if (scale == textScale_) return;
   textScale_ = scale;
   ArrowLegend->SetTextScale(scale);
-  if (PlotsWindow != nullptr) {
-    PlotsWindow->SetTextScale(scale);
-    PlacePlotsWindow();
-  }
-  if (KinematicsWindow != nullptr) {
-    KinematicsWindow->SetTextScale(scale);
-    PlaceKinematicsWindow();
-  }
+  if (PlotsWindow != nullptr) PlotsWindow->SetTextScale(scale);
+  if (KinematicsWindow != nullptr) KinematicsWindow->SetTextScale(scale);
+  PlaceWindows();
   ArrowsChanged();
+}
+
+void TAnalysisControl::PlaceWindows() {
+  if (PlotsWindow != nullptr) PlacePlotsWindow();
+  if (KinematicsWindow != nullptr) PlaceKinematicsWindow();
 }
 
 void TAnalysisControl::PlacePlotsWindow() {

@@ -89,6 +89,8 @@ class TAnalysisControl : public QObject {
   // The legend, the arrows' labels and the two windows' text this many times the window's
   // size.
   void SetTextScale(double scale);
+  // The two windows, where made, put anew by the view as it now lies (at the text's scale).
+  void PlaceWindows();
 
   // The 3D view as drawn now (view values and arrows), rendered offscreen at factor times
   // its size and written to path as PNG. A failure is shown in a message box; false then.

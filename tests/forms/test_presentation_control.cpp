@@ -350,7 +350,8 @@ void TestPresentationControl::fullScreenGrowsTheTextAndEscLeavesIt() {
 }
 
 // The plots and the kinematics windows take the scale, fit on the screen with their frames
-// (framed as they are, not as the main window in full screen is) and cut none of their text;
+// (framed as they are, not as the main window in full screen is), leave the results in sight
+// (put by the view in full screen, not as it lay before) and cut none of their text;
 // F11 there goes into and out of full screen too, and out of it their text is as laid out.
 void TestPresentationControl::analysisWindowsWhole() {
   form_->Analysis->PlotsItem->trigger();
@@ -367,14 +368,17 @@ void TestPresentationControl::analysisWindowsWhole() {
   QVERIFY(EnterFullScreen(plots));
   const double scale = form_->Presentation->TextScale();
   const QRect screen = form_->screen()->availableGeometry();
+  const int results = form_->GroupBox2->mapToGlobal(QPoint()).x();
   for (QWidget* window : std::initializer_list<QWidget*>{plots, kinematics}) {
     const QRect frame = window->frameGeometry();
-    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1 framed at %2,%3 %4×%5")
-                                                    .arg(window->objectName())
-                                                    .arg(frame.x())
-                                                    .arg(frame.y())
-                                                    .arg(frame.width())
-                                                    .arg(frame.height())));
+    QVERIFY2(screen.contains(frame) && frame.right() < results,
+             qPrintable(QStringLiteral("%1 framed at %2,%3 %4×%5, the results from %6")
+                            .arg(window->objectName())
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(results)));
   }
   QVERIFY(std::abs(pixels(plots->Plot->xAxis->tickLabelFont()) - axisFace * scale) <= 1);
   QVERIFY(std::abs(pixels(plots->Plot->axisRect()->axis(QCPAxis::atLeft)->labelFont()) -
