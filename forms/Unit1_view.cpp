@@ -92,9 +92,10 @@ void TForm1::TextScaleChanged() {
   ResultsPanelScale->Apply(scale);
   ResultsScroller->SetContentHeight(ResultsPanelScale->PanelHeight(scale));
   Time->Strip->SetTextScale(scale);
-  Analysis->SetTextScale(scale);
   LayoutClientArea();
   FitViewWidth();
+  // The analysis windows go by the view as now laid out.
+  Analysis->SetTextScale(scale);
   FormResize();
 }
 

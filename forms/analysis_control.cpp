@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -202,6 +203,8 @@ void TAnalysisControl::PlaceByView(QWidget* window, QSize wanted, QSize least, Q
   const QMargins frame = forms::ShownFrameMargins();
   QRect place = forms::PlaceBesideOrOverView(view, view, frame, wanted, least, corner);
   const QRect screen = container->screen()->availableGeometry() - frame;
+  // The least size its layout asks for with the text's new size.
+  if (QLayout* layout = window->layout()) layout->activate();
   const QSize needed = place.size().expandedTo(window->minimumSizeHint()).boundedTo(screen.size());
   place.setLeft(place.right() + 1 - needed.width());
   if (corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner) {
