@@ -25,6 +25,10 @@ export WINEPREFIX=$MELOVIR_WINEPREFIX
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../started_program.sh"
 
+# Makes the prefix before the program starts, so that the wait for its window, which starts
+# with it, is not spent on Wine setting up a new prefix (long on a loaded machine).
+make_prefix() { "$wine_run" cmd /c exit >/dev/null 2>&1 || fail "Wine could not make a prefix"; }
+
 # Waits for the main window and checks it; then ends the prefix's programs.
 check_started() {
   wait_started "$1"
@@ -38,6 +42,7 @@ case $mode in
     folder="$scratch/Рабочий стол/Мои программы/melovir $version"
     mkdir -p "$folder" "$scratch/elsewhere"
     cp -r "$build/melovir-$version-windows-x64/." "$folder/"
+    make_prefix
     if [[ $mode == folder ]]; then
       (cd "$folder" && "$wine_run" melovir.exe >/dev/null 2>&1 &)
       check_started "melovir.exe started in $folder"
