@@ -27,12 +27,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Записать анимацию");
 
-// The shortest text that reads back as value, with the decimal separator in force.
-QString NumberText(double value) {
-  return QString::number(value, 'g', QLocale::FloatingPointShortest)
-      .replace(u'.', platform::DecimalSeparator());
-}
-
 // Hundredths of a second as seconds, without trailing zeros: "54,1", "0,05", "4000".
 QString SecondsText(long long centiseconds) {
   QString text = QString::number(centiseconds / 100);
@@ -121,7 +115,7 @@ QString TAnimationExport::RangeProblem(double start, double end) const {
       return QStringLiteral(
                  "В промежутке нет ни одного шага прогона: прогон идёт от t = 0 шагами Дельта t "
                  "= %1, пока не дойдёт до Длительности %2.")
-          .arg(NumberText(run_.TimeStep), NumberText(run_.Duration));
+          .arg(platform::ShortestText(run_.TimeStep), platform::ShortestText(run_.Duration));
     case melovir::ClipProblem::TooManyFrames:
       return QStringLiteral(
                  "В анимации было бы %1, а их может быть не больше %2. Выберите более короткий "
@@ -223,9 +217,9 @@ TAnimationDialog::TAnimationDialog(const TAnimationExport& clip, double duration
   setWindowTitle(kTitle);
   setFont(forms::SansSerifFont(11));
 
-  StartEdit = new QLineEdit(NumberText(0), this);
+  StartEdit = new QLineEdit(platform::ShortestText(0.0), this);
   StartEdit->setObjectName(QStringLiteral("StartEdit"));
-  EndEdit = new QLineEdit(NumberText(duration), this);
+  EndEdit = new QLineEdit(platform::ShortestText(duration), this);
   EndEdit->setObjectName(QStringLiteral("EndEdit"));
   SizeBox = new QComboBox(this);
   SizeBox->setObjectName(QStringLiteral("SizeBox"));
